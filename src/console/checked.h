@@ -1,0 +1,90 @@
+// Checked single-precision arithmetic and the fatal error it raises.
+//
+// A failed operation deep in a formula ends the program from wherever it
+// happens: the checked operations throw FatalError, and only the top of the
+// run cycle catches it, writes the report, closes the openings file and
+// returns the exit status.  The formulas stay readable because they need no
+// error plumbing.
+//
+// Overflow is any result of magnitude 2^127 (about 1.7014118E38) or more,
+// although float itself reaches 3.4E38.  A result too small for float's
+// normal range becomes 0 without a message.
+#ifndef CONSOLE_CHECKED_H_
+#define CONSOLE_CHECKED_H_
+
+#include <cmath>
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace hfpath {
+
+enum class FatalKind {
+  kDivisionByZero,       // "Division by zero"
+  kOverflow,             // "Overflow"
+  kIllegalFunctionCall,  // "Illegal function call"
+  kTooManyFiles,         // "Too many files": muf.dat cannot be created
+  kDiskFull,             // "Disk full": muf.dat cannot be written
+};
+
+// The message of the fatal error report, exactly as the screen shows it.
+const char* FatalMessage(FatalKind kind);
+// The fixed program location shown after " at address ", e.g. "0D1E:0042".
+const char* FatalAddress(FatalKind kind);
+
+class FatalError : public std::exception {
+ public:
+  // `reason` is what the operating system said, if anything; it goes to
+  // standard error, never onto the screen.
+  explicit FatalError(FatalKind kind, std::string reason = {})
+      : kind_(kind), reason_(std::move(reason)) {}
+  FatalKind kind() const { return kind_; }
+  const std::string& reason() const { return reason_; }
+  const char* what() const noexcept override { return FatalMessage(kind_); }
+
+ private:
+  FatalKind kind_;
+  std::string reason_;
+};
+
+// Magnitudes at or above this are an overflow (2^127).
+inline constexpr float kOverflowLimit = 0x1p127f;
+
+// Returns x, or 0 when x is below float's normal range.
+// Throws FatalError(kOverflow) when |x| >= 2^127, x is infinite or NaN.
+inline float Checked(float x) {
+  if (std::isnan(x) || std::fabs(x) >= kOverflowLimit) {
+    throw FatalError(FatalKind::kOverflow);
+  }
+  if (std::fpclassify(x) == FP_SUBNORMAL) return 0.0f;
+  return x;
+}
+
+// a / b; "Division by zero" when b is 0.
+inline float Div(float a, float b) {
+  if (b == 0.0f) throw FatalError(FatalKind::kDivisionByZero);
+  return Checked(a / b);
+}
+
+// Square root; "Illegal function call" for a negative argument.
+inline float Sqrt(float x) {
+  if (x < 0.0f) throw FatalError(FatalKind::kIllegalFunctionCall);
+  return Checked(std::sqrt(x));
+}
+
+// base ^ exponent.  0 to a negative power is "Division by zero"; a negative
+// base to a power that is not whole is "Illegal function call"; a negative
+// base to a whole power is computed normally ((-2)^3 = -8).
+inline float Pow(float base, float exponent) {
+  if (base == 0.0f && exponent < 0.0f) {
+    throw FatalError(FatalKind::kDivisionByZero);
+  }
+  if (base < 0.0f && std::trunc(exponent) != exponent) {
+    throw FatalError(FatalKind::kIllegalFunctionCall);
+  }
+  return Checked(std::pow(base, exponent));
+}
+
+}  // namespace hfpath
+
+#endif  // CONSOLE_CHECKED_H_
