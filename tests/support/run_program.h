@@ -1,0 +1,28 @@
+// Runs the built hfpath executable as a script would: answers on standard
+// input, standard output and standard error captured, in a directory of the
+// test's choice.
+#ifndef SUPPORT_RUN_PROGRAM_H_
+#define SUPPORT_RUN_PROGRAM_H_
+
+#include <string>
+
+namespace hfpath::testing {
+
+struct ProgramRun {
+  std::string out;   // standard output
+  std::string err;   // standard error
+  int status = -1;   // exit status, or 128 + signal when killed
+};
+
+// Runs HFPATH_EXE in `dir` with `input` as standard input.
+ProgramRun RunProgram(const std::string& input, const std::string& dir);
+
+// A fresh empty directory under the system's temporary directory.
+std::string MakeTempDir();
+
+// The whole content of a file, or "<missing>" when it cannot be read.
+std::string ReadFile(const std::string& path);
+
+}  // namespace hfpath::testing
+
+#endif  // SUPPORT_RUN_PROGRAM_H_
