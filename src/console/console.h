@@ -29,6 +29,7 @@ struct Interrupted {
 
 class Console {
  public:
+  // Calls backend.Start(screen()) once, before any output.
   explicit Console(Backend& backend);
 
   // All 25 rows blank, cursor at row 1, column 1.
@@ -76,6 +77,11 @@ class Console {
   Backend& backend() { return backend_; }
 
  private:
+  // Prompt and mark as one item, one answer line, then EndLine.
+  std::string ReadLine(std::string_view prompt, bool prompt_mark);
+  // "Overflow" (when `overflow`) and "?Redo from start", each on a line.
+  void Redo(bool overflow);
+
   Screen screen_;
   Backend& backend_;
 };

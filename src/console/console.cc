@@ -1,0 +1,125 @@
+#include "console/console.h"
+
+#include <cmath>
+#include <string>
+
+#include "console/answer.h"
+#include "console/number_text.h"
+
+namespace hfpath {
+
+Console::Console(Backend& backend) : backend_(backend) {
+  backend_.Start(screen_);
+}
+
+void Console::ClearScreen() {
+  backend_.BeforeClear(screen_);
+  screen_.Clear();
+}
+
+void Console::MoveCursor(float row, float col) {
+  // Only the nearest whole numbers count; the range test comes first so
+  // that a huge or NaN value never reaches the conversion to int.
+  const float r = std::round(row);
+  const float c = std::round(col);
+  if (!(r >= 1.0f && r <= static_cast<float>(kScreenRows) && c >= 1.0f &&
+        c <= static_cast<float>(kScreenCols))) {
+    throw FatalError(FatalKind::kIllegalFunctionCall);
+  }
+  screen_.PlaceCursor(static_cast<int>(r), static_cast<int>(c));
+}
+
+void Console::PrintText(std::string_view text) {
+  screen_.WriteItem(DecodeUtf8(text));
+}
+
+void Console::PrintNumber(float x) {
+  std::string text = NumberText(x);
+  text += ' ';
+  screen_.WriteItem(DecodeUtf8(text));
+}
+
+void Console::NextZone() { screen_.NextZone(); }
+
+void Console::EndLine() { screen_.EndLine(); }
+
+void Console::PrintFormatted(std::string_view format, float x) {
+  screen_.Write(DecodeUtf8(FormatField(format, x)));
+}
+
+std::string Console::ReadLine(std::string_view prompt, bool prompt_mark) {
+  std::string shown(prompt);
+  if (prompt_mark) shown += "? ";
+  PrintText(shown);
+  std::string line;
+  switch (backend_.ReadAnswer(screen_, &line)) {
+    case ReadResult::kLine:
+      break;
+    case ReadResult::kEndOfInput:
+      throw EndOfInput{};
+    case ReadResult::kInterrupt:
+      throw Interrupted{backend_.InterruptSignal()};
+  }
+  screen_.EndLine();
+  return line;
+}
+
+void Console::Redo(bool overflow) {
+  if (overflow) {
+    PrintText("Overflow");
+    screen_.EndLine();
+  }
+  PrintText("?Redo from start");
+  screen_.EndLine();
+}
+
+std::string Console::AskText(std::string_view prompt, bool prompt_mark) {
+  for (;;) {
+    const std::string line = ReadLine(prompt, prompt_mark);
+    std::string text;
+    if (ParseTextAnswer(line, &text)) return text;
+    Redo(false);
+  }
+}
+
+std::vector<float> Console::AskNumbers(std::string_view prompt,
+                                       bool prompt_mark, int count) {
+  for (;;) {
+    const std::string line = ReadLine(prompt, prompt_mark);
+    std::vector<float> values;
+    const AnswerVerdict verdict = ParseNumberAnswers(line, count, &values);
+    if (verdict == AnswerVerdict::kOk) return values;
+    Redo(verdict == AnswerVerdict::kOverflow);
+  }
+}
+
+void Console::PauseStep() {
+  if (!backend_.PauseStep(screen_)) {
+    throw Interrupted{backend_.InterruptSignal()};
+  }
+}
+
+void Console::CheckInterrupt() {
+  if (backend_.PollInterrupt(screen_)) {
+    throw Interrupted{backend_.InterruptSignal()};
+  }
+}
+
+void Console::ReportFatal(const FatalError& error) {
+  screen_.EndLine();
+  std::string line = FatalMessage(error.kind());
+  line += " at address ";
+  line += FatalAddress(error.kind());
+  PrintText(line);
+  screen_.EndLine();
+  screen_.EndLine();
+}
+
+void Console::ReportBreak() {
+  screen_.EndLine();
+  PrintText("*Break*");
+}
+
+void Console::Finish() { backend_.Finish(screen_); }
+
+}  // namespace hfpath
