@@ -1,0 +1,95 @@
+// The sun at one point of the path on the entered date: declination and
+// equation of time from short series in the week of the year, the azimuths
+// of sunrise and sunset, and their clock times in local zone time and UT.
+//
+// Pure: values in, values out.  Every value is single precision and is
+// computed in the order the report prints it, so the digits on the screen
+// follow from float arithmetic alone.  The working values keep the names of
+// the program's documents.
+#ifndef SUN_SUN_EPHEMERIS_H_
+#define SUN_SUN_EPHEMERIS_H_
+
+#include <array>
+#include <string>
+
+namespace hfpath {
+
+// Degrees per radian for every angle of the sun report; the path's RadToDeg
+// is not used here.
+inline constexpr float SunRadToDeg = 57.2958f;
+// Radians per week, close to 2 pi / 52: the argument of both series.
+inline constexpr float WeekAngle = 0.1208304f;
+// Hours taken from the sunrise time and added to the sunset time.
+inline constexpr float kSunTimeShiftHours = 0.04f;
+
+// Days of the year before each month, element 0 unused (365-day year).
+using MonthTable = std::array<float, 13>;
+
+// Fills elements 1 to 12 of `DaysBeforeMonth` from the month data, in index
+// order; element 0 is left as it is.
+void LoadMonthTable(MonthTable& DaysBeforeMonth);
+
+// Reads x as degrees and minutes (DD.MM) and returns decimal degrees:
+// 52.22 -> 52.3667, -4.54 -> -4.9.  A fraction of .60 or more is not refused
+// and gives more than a whole degree (10.75 -> 11.25).
+float ConvertDdmmToDegrees(float x);
+
+// The clock texts of one sunrise or sunset.
+struct SunClock {
+  float WholeHours = 0.0f;    // floor(SunTime)
+  float ClockMinutes = 0.0f;  // 0..59, never carried into the hour
+  float UtHour = 0.0f;        // 0..23 after the wrap
+  std::string HourText;       // sign position and digits: " 4", "-1"
+  std::string MinuteText;     // always two digits: "07"
+  std::string UtHourText;     // two digits: "04"
+};
+
+// Formats the local clock time `SunTime` (decimal hours; a sunset counted
+// from noon when `SunsetMode` is 1) and its UT hour for a zone of
+// `ZoneHours` whole hours (UT = local - ZoneHours).
+SunClock FormatSunTime(float SunTime, float SunsetMode, float ZoneHours);
+
+// Every working value of one point's sun report.
+struct SunAtPoint {
+  float SunLat = 0.0f;  // converted to decimal degrees
+  float SunLon = 0.0f;  // converted, then moved into 0..360
+  float SunLatAdjusted = 0.0f;
+  float SunLonSigned = 0.0f;
+  float ZoneMeridian = 0.0f;         // degrees West, a multiple of 15
+  float MeridianOffsetHours = 0.0f;  // 0 up to 1
+  float ZoneHours = 0.0f;            // whole hours, UT = local - ZoneHours
+  float DayWeeks = 0.0f;
+  float SunDeclination = 0.0f;  // degrees
+  float EquationOfTime = 0.0f;  // minutes
+  float RiseRatio = 0.0f;
+
+  // |RiseRatio| >= 1: polar day or night.  Nothing below is computed.
+  bool no_sunrise = false;
+
+  float SunriseAzimuth = 0.0f;  // from SunLatAdjusted; read by HourRatio
+  // The bearings shown on the screen, from the true latitude.
+  float shown_sunrise_azimuth = 0.0f;
+  float shown_sunset_azimuth = 0.0f;
+  float HourRatio = 0.0f;
+  float SunriseSolarTime = 0.0f;  // hours of local apparent solar time
+
+  float sunrise_sun_time = 0.0f;  // SunTime handed to FormatSunTime
+  float sunset_sun_time = 0.0f;   // counted from noon
+  SunClock sunrise;
+  SunClock sunset;
+  // The stored UT times: whole minutes, not wrapped into 0..24.
+  float sunrise_ut = 0.0f;
+  float sunset_ut = 0.0f;
+};
+
+// The sun at the point (`SunLat`, `SunLon`), both read as DD.MM, West
+// positive, on day `DayOfMonth` of month `Month`.
+// REQUIRES: Month rounds to 1..12; `DaysBeforeMonth` is loaded.
+// Throws FatalError when an arithmetic step fails.
+SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, float Month,
+                             float DayOfMonth,
+                             const MonthTable& DaysBeforeMonth);
+
+}  // namespace hfpath
+
+#endif  // SUN_SUN_EPHEMERIS_H_
