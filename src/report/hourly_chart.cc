@@ -1,0 +1,224 @@
+#include "report/hourly_chart.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "app/program_state.h"
+#include "console/checked.h"
+#include "console/console.h"
+#include "model/absorption.h"
+#include "model/muf.h"
+#include "report/openings.h"
+
+namespace hfpath {
+
+namespace {
+
+constexpr float kFirstHour = 0.0f;
+constexpr float kLastHour = 23.0f;
+constexpr float kTopScaleRow = 5.0f;
+constexpr float kBottomScaleRow = 21.0f;
+
+// Slots of PathModel::Point.
+constexpr int kFirstMufSlot = 0;
+constexpr int kLastMufSlot = 1;
+constexpr int kFirstAbsorptionSlot = 2;
+
+// Column of an hour's marks: hour 0 just right of the frame's left bar.
+float HourColumn(float UtcHour) { return UtcHour + 2.0f; }
+
+}  // namespace
+
+PathModel::PathModel(const PathInputs& path, const PathGeometry& geometry,
+                     const AngleConstants& k)
+    : path_(path), geometry_(geometry), k_(k) {
+  // Two MUF points and two absorption points per hop; any path on the
+  // Earth has a handful of hops.
+  if (geometry.HopCount >= 1.0f && geometry.HopCount <= 64.0f) {
+    const size_t slots =
+        static_cast<size_t>(kFirstAbsorptionSlot) +
+        2 * static_cast<size_t>(geometry.HopCount);
+    points_.reserve(slots);
+    located_.reserve(slots);
+  }
+}
+
+PathModel PathModel::FromState(const ProgramState& state) {
+  const PathInputs path{state.ReceiverLat,    state.ReceiverLon,
+                        state.TransmitterLat, state.TransmitterLon,
+                        state.Month,          state.SunspotNumber};
+  const PathGeometry geometry{state.PathDistanceDeg,  state.PathDistanceKm,
+                              state.PathAzimuth,      state.LayerHeightKm,
+                              state.SeasonDeclination, state.HopCount,
+                              state.HopAngleDeg,      state.ElevationDeg};
+  const AngleConstants k{state.Pi, state.DegToRad, state.RadToDeg};
+  return PathModel(path, geometry, k);
+}
+
+ControlPoint PathModel::Point(int slot, float PathFraction) {
+  const size_t index = static_cast<size_t>(slot);
+  if (index >= points_.size()) {
+    points_.resize(index + 1);
+    located_.resize(index + 1, false);
+  }
+  if (!located_[index]) {
+    points_[index] = LocateControlPoint(PathFraction, path_, geometry_, k_);
+    located_[index] = true;
+  }
+  return points_[index];
+}
+
+void ComputeHourMuf(float UtcHour, PathModel& model, HourFigures* figures) {
+  HourFigures& f = *figures;
+  f.PathFraction = 0.5f;
+  ControlPoint point = model.Point(kFirstMufSlot, f.PathFraction);
+  f.ControlLat = point.ControlLat;
+  f.ControlLon = point.ControlLon;
+  f.PointMuf = ComputePointMuf(point, UtcHour, model.path(), model.geometry(),
+                               model.k());
+  f.PathMuf = f.PointMuf;
+
+  f.PathFraction = model.geometry().HopCount - 0.5f;
+  point = model.Point(kLastMufSlot, f.PathFraction);
+  f.ControlLat = point.ControlLat;
+  f.ControlLon = point.ControlLon;
+  f.PointMuf = ComputePointMuf(point, UtcHour, model.path(), model.geometry(),
+                               model.k());
+  if (f.PointMuf < f.PathMuf) f.PathMuf = f.PointMuf;
+}
+
+void ComputeHourAbsorption(float UtcHour, PathModel& model,
+                           HourFigures* figures) {
+  HourFigures& f = *figures;
+  f.AbsorptionSum = 0.0f;
+  int slot = kFirstAbsorptionSlot;
+  f.PathFraction = 0.25f;
+  while (f.PathFraction <= model.geometry().HopCount - 0.25f) {
+    const ControlPoint point = model.Point(slot++, f.PathFraction);
+    f.ControlLat = point.ControlLat;
+    f.ControlLon = point.ControlLon;
+    f.PointAbsorption = ComputePointAbsorption(
+        point, UtcHour, model.path(), model.geometry(), model.k());
+    f.AbsorptionSum = Checked(f.AbsorptionSum + f.PointAbsorption);
+    f.PathFraction = f.PathFraction + 0.5f;
+  }
+  f.PathLuf = Checked(f.AbsorptionSum * 2.0f);
+}
+
+HourFigures ComputeHour(float UtcHour, PathModel& model) {
+  HourFigures figures;
+  ComputeHourMuf(UtcHour, model, &figures);
+  ComputeHourAbsorption(UtcHour, model, &figures);
+  return figures;
+}
+
+float MufPlotRow(float PathMuf) {
+  // The even frequency nearest to PathMuf, an odd one going up; no bound
+  // toward the bottom, where the model never reaches.
+  float PlotRow = 22.0f - std::floor(PathMuf * 0.5f + 0.5f);
+  if (PlotRow < kTopScaleRow) PlotRow = kTopScaleRow;
+  return PlotRow;
+}
+
+float LufPlotRow(float AbsorptionSum) {
+  float PlotRow = 22.0f - std::floor(AbsorptionSum + 0.5f);
+  if (PlotRow < kTopScaleRow) PlotRow = kTopScaleRow;
+  if (PlotRow > kBottomScaleRow) PlotRow = kBottomScaleRow;
+  return PlotRow;
+}
+
+void PlotMufMark(Console& console, float UtcHour, float PathMuf) {
+  console.MoveCursor(MufPlotRow(PathMuf), HourColumn(UtcHour));
+  console.PrintText("+");
+  console.EndLine();
+}
+
+void PlotLufMark(Console& console, float UtcHour, float AbsorptionSum) {
+  const float PlotRow = LufPlotRow(AbsorptionSum);
+  console.MoveCursor(PlotRow, HourColumn(UtcHour));
+  // On the bottom line the mark keeps the look of the frame.
+  console.PrintText(PlotRow < kBottomScaleRow ? "-" : "_");
+  console.EndLine();
+}
+
+float DistanceMiles(float PathDistanceKm) {
+  return std::floor(Checked(PathDistanceKm * 0.6215f) + 0.5f);
+}
+
+void DrawChartFrame(const ProgramState& state, Console& console) {
+  // Every piece is an item of its own, each with its own fit test.
+  console.PrintText("From ");
+  console.PrintText(state.ReceiverName);
+  console.PrintText("  ");
+  console.PrintText(state.TargetLabel);
+  console.EndLine();
+
+  console.PrintText("Month  ");
+  console.PrintNumber(state.Month);
+  console.PrintText(" Day ");
+  console.PrintNumber(state.DayOfMonth);
+  console.PrintText("SSN:");
+  console.PrintNumber(state.SunspotNumber);
+  console.PrintText(" Dist. ");
+  console.PrintNumber(DistanceMiles(state.PathDistanceKm));
+  console.PrintText(" miles");
+  console.EndLine();
+
+  console.PrintText("Azim ");
+  console.PrintNumber(std::floor(state.PathAzimuth + 0.5f));
+  console.PrintText(" degr. F-Hops:");
+  console.PrintNumber(state.HopCount);
+  console.EndLine();
+
+  console.PrintText("__________________________  Mhz");
+  console.EndLine();
+  for (float ScaleMhz = 34.0f; ScaleMhz >= 4.0f; ScaleMhz -= 2.0f) {
+    console.PrintText("|                        | ");
+    console.PrintNumber(ScaleMhz);
+    console.EndLine();
+  }
+  console.PrintText("|________________________| ");
+  console.PrintNumber(2.0f);
+  console.EndLine();
+  console.PrintText(" 0 2 4 6 8 1 1 1 1 1 2 2 H(UTC)");
+  console.EndLine();
+  console.PrintText("           0 2 4 6 8 0 2 +:MUF -:LUF");
+  console.EndLine();
+  console.MoveCursor(5.0f, 30.0f);
+}
+
+void DrawHourlyChart(ProgramState& state, Console& console,
+                     OpeningsSink* openings) {
+  PathModel model = PathModel::FromState(state);
+  DrawChartFrame(state, console);
+  for (float UtcHour = kFirstHour; UtcHour <= kLastHour; UtcHour += 1.0f) {
+    state.UtcHour = UtcHour;
+    state.AbsorptionSum = 0.0f;
+    HourFigures f;
+
+    ComputeHourMuf(UtcHour, model, &f);
+    state.PathFraction = f.PathFraction;
+    state.ControlLat = f.ControlLat;
+    state.ControlLon = f.ControlLon;
+    state.PointMuf = f.PointMuf;
+    state.PathMuf = f.PathMuf;
+    PlotMufMark(console, UtcHour, state.PathMuf);
+
+    ComputeHourAbsorption(UtcHour, model, &f);
+    state.PathFraction = f.PathFraction;
+    state.ControlLat = f.ControlLat;
+    state.ControlLon = f.ControlLon;
+    state.PointAbsorption = f.PointAbsorption;
+    state.AbsorptionSum = f.AbsorptionSum;
+    PlotLufMark(console, UtcHour, state.AbsorptionSum);
+    state.PathLuf = f.PathLuf;
+
+    if (openings != nullptr && state.WantOpenings == "Y" &&
+        state.PathLuf < state.PathMuf) {
+      WriteOpening(state, *openings);
+    }
+  }
+  console.MoveCursor(22.0f, 27.0f);
+}
+
+}  // namespace hfpath

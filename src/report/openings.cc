@@ -1,0 +1,105 @@
+#include "report/openings.h"
+
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "app/program_state.h"
+#include "console/checked.h"
+#include "console/number_text.h"
+#include "console/signals.h"
+
+namespace hfpath {
+
+namespace {
+
+std::string Reason(const std::string& path, int err) {
+  return path + ": " + std::strerror(err);
+}
+
+}  // namespace
+
+std::string OpeningRecord(const ProgramState& state) {
+  std::string record = FileNumberText(state.UtcHour);
+  record += ',';
+  record += FileNumberText(state.PathMuf);
+  record += ',';
+  record += FileNumberText(state.PathLuf);
+  record += ",\"";
+  record += state.TargetLabel;
+  record += "\"\r\n";
+  return record;
+}
+
+void WriteOpening(const ProgramState& state, OpeningsSink& sink) {
+  sink.WriteRecord(OpeningRecord(state));
+}
+
+std::unique_ptr<OpeningsFile> OpeningsFile::Create(const std::string& path) {
+  // Remove whatever file or link holds the name, then create the file
+  // exclusively: if anything appears under the name in between, the open
+  // fails rather than writing through it.  unlink(2) never removes a
+  // directory, so a directory of that name stays as it is.
+  int unlink_error = 0;
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) unlink_error = errno;
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        0644);
+  if (fd < 0) {
+    // "File exists" after a failed unlink hides the real cause ("Is a
+    // directory", "Permission denied").
+    const int err = (errno == EEXIST && unlink_error != 0) ? unlink_error
+                                                           : errno;
+    throw FatalError(FatalKind::kTooManyFiles, Reason(path, err));
+  }
+  SetEmergencyFileTrailer(fd, kOpeningsEndByte);
+  return std::unique_ptr<OpeningsFile>(new OpeningsFile(fd, path));
+}
+
+OpeningsFile::OpeningsFile(int fd, std::string path)
+    : fd_(fd), path_(std::move(path)) {}
+
+OpeningsFile::~OpeningsFile() { Close(); }
+
+void OpeningsFile::WriteRecord(std::string_view record) {
+  if (fd_ < 0) return;
+  // One write(2) normally takes the whole record.  A short write is
+  // continued only to learn why it stopped; a record that cannot be
+  // completed is cut off again, so the file holds whole records only.
+  size_t done = 0;
+  while (done < record.size()) {
+    const ssize_t n = ::write(fd_, record.data() + done, record.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    const int err = n < 0 ? errno : ENOSPC;
+    // Best effort: the fatal error follows whatever these say.
+    if (::ftruncate(fd_, static_cast<off_t>(length_)) != 0) {
+    }
+    ::lseek(fd_, static_cast<off_t>(length_), SEEK_SET);
+    throw FatalError(FatalKind::kDiskFull, Reason(path_, err));
+  }
+  length_ += static_cast<long long>(record.size());
+}
+
+void OpeningsFile::Close() {
+  if (fd_ < 0) return;
+  // No room for the end byte (a full disk) leaves the file without it;
+  // there is nothing more to be done at this point.
+  ssize_t n;
+  do {
+    n = ::write(fd_, &kOpeningsEndByte, 1);
+  } while (n < 0 && errno == EINTR);
+  ClearEmergencyFileTrailer();
+  ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace hfpath

@@ -1,0 +1,95 @@
+// The openings file "muf.dat": one record per hour whose LUF lies below its
+// MUF, "hour,MUF,LUF,"label"" and CR LF, and the end byte 0x1A when the
+// file is closed.  Records go to a sink, so a test can swap the real file
+// for a string.
+#ifndef REPORT_OPENINGS_H_
+#define REPORT_OPENINGS_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace hfpath {
+
+struct ProgramState;
+
+// The name of the openings file, in the current directory.
+inline constexpr char kOpeningsFileName[] = "muf.dat";
+// Written once when the file is closed, after the last record.
+inline constexpr char kOpeningsEndByte = '\x1A';
+
+// Where the records of WriteOpening go.
+class OpeningsSink {
+ public:
+  virtual ~OpeningsSink() = default;
+  // Appends one whole record.  Throws FatalError(kDiskFull) when it cannot
+  // be written; the records before it stay.
+  virtual void WriteRecord(std::string_view record) = 0;
+  // Appends the end byte and closes.  Never throws; safe to call twice.
+  virtual void Close() = 0;
+};
+
+// The record of the hour in `state`: FileNumberText of UtcHour, PathMuf and
+// PathLuf, then TargetLabel between double quotes (nothing escaped), each
+// field followed by "," but the last, and CR LF.
+std::string OpeningRecord(const ProgramState& state);
+
+// Appends OpeningRecord(state) to `sink`.
+void WriteOpening(const ProgramState& state, OpeningsSink& sink);
+
+// The real file.  Every record reaches the operating system by the time
+// WriteRecord returns (one write(2) per record), so a killed program loses
+// nothing that the chart has shown.
+class OpeningsFile : public OpeningsSink {
+ public:
+  // Deletes `path` if it is a file (a symbolic link is removed, never
+  // followed) and creates it anew, exclusively, mode 0644.  Registers the
+  // end byte with the emergency cleanup of console/signals.h.
+  // Throws FatalError(kTooManyFiles) with the system's reason when the file
+  // cannot be created; a directory of that name is left untouched.
+  static std::unique_ptr<OpeningsFile> Create(const std::string& path);
+
+  // Closes the file if it is still open.
+  ~OpeningsFile() override;
+  OpeningsFile(const OpeningsFile&) = delete;
+  OpeningsFile& operator=(const OpeningsFile&) = delete;
+
+  // On a failed or short write (disk full, file-size limit) the file is cut
+  // back to its length before the record, then FatalError(kDiskFull) is
+  // thrown with the system's reason.
+  void WriteRecord(std::string_view record) override;
+  // Writes the end byte where there is room for it and closes the file.
+  void Close() override;
+
+  bool is_open() const { return fd_ >= 0; }
+
+ private:
+  OpeningsFile(int fd, std::string path);
+
+  int fd_;
+  const std::string path_;
+  long long length_ = 0;  // bytes of whole records written so far
+};
+
+// Keeps the records in memory, for tests.
+class StringOpeningsSink : public OpeningsSink {
+ public:
+  void WriteRecord(std::string_view record) override {
+    if (!closed_) contents_ += record;
+  }
+  void Close() override {
+    if (!closed_) contents_ += kOpeningsEndByte;
+    closed_ = true;
+  }
+
+  const std::string& contents() const { return contents_; }
+  bool closed() const { return closed_; }
+
+ private:
+  std::string contents_;
+  bool closed_ = false;
+};
+
+}  // namespace hfpath
+
+#endif  // REPORT_OPENINGS_H_
