@@ -6,6 +6,11 @@
 
 namespace hfpath {
 
+inline constexpr float kKmPerDegree = 111.1f;     // km per degree of arc
+inline constexpr float kEarthRadiusKm = 6367.0f;  // km
+inline constexpr float kMaxHopKm = 4500.0f;       // longest hop, km
+inline constexpr float kMinElevationDeg = 1.5f;   // lowest radiation angle
+
 // Pi = 4 atan(1) with DegToRad = Pi / 180 and RadToDeg = 180 / Pi.
 struct AngleConstants {
   float Pi;
@@ -35,9 +40,26 @@ struct PathGeometry {
   float ElevationDeg;       // radiation angle, >= 1.5
 };
 
-// Inverse cosine and sine in degrees, the argument held within -1 to 1.
+// Inverse cosine and sine in degrees, the argument held within -1 to 1:
+// ArcCosDeg(1) = 0, ArcCosDeg(-1) = 180, ArcSinDeg(+-1) = +-90 exactly.
 float ArcCosDeg(float x, const AngleConstants& k);
 float ArcSinDeg(float x, const AngleConstants& k);
+
+// The cosine or sine `numerator` / `denominator` of a spherical relation,
+// held within -1 to 1 without forming a quotient that could overflow.
+// Returns `at_zero` when the denominator is 0, where the relation has no
+// value of its own and the caller names the geometric limit.
+float UnitQuotient(float numerator, float denominator, float at_zero);
+
+// The outcome of the hop search: the fewest hops of at most kMaxHopKm that
+// radiate at kMinElevationDeg or more.
+struct HopChoice {
+  float HopCount;
+  float HopAngleDeg;
+  float ElevationDeg;
+};
+HopChoice SearchHops(float PathDistanceDeg, float PathDistanceKm,
+                     float LayerHeightKm, const AngleConstants& k);
 
 // Throws FatalError (console/checked.h) only for an arithmetic overflow of
 // an absurd input; every path the dialogues accept gives finite values.

@@ -1,0 +1,35 @@
+#include "model/control_point.h"
+
+#include <cmath>
+
+namespace hfpath {
+
+ControlPoint LocateControlPoint(float PathFraction, const PathInputs& path,
+                                const PathGeometry& geometry,
+                                const AngleConstants& k) {
+  const float d = k.DegToRad;
+  const float ControlArcDeg = PathFraction * geometry.HopAngleDeg;
+  const float sin_rx_lat = std::sin(path.ReceiverLat * d);
+  const float cos_rx_lat = std::cos(path.ReceiverLat * d);
+  const float sin_arc = std::sin(ControlArcDeg * d);
+  const float cos_arc = std::cos(ControlArcDeg * d);
+
+  ControlPoint point;
+  const float p = sin_rx_lat * cos_arc +
+                  std::cos(geometry.PathAzimuth * d) * cos_rx_lat * sin_arc;
+  point.ControlLat = ArcSinDeg(p, k);
+
+  // On a pole every longitude is the same point: keep the receiver's.
+  const float q = UnitQuotient(
+      cos_arc - sin_rx_lat * std::sin(point.ControlLat * d),
+      std::cos(point.ControlLat * d) * cos_rx_lat, 1.0f);
+  float ControlLonOffset = ArcCosDeg(q, k);
+  // Heading East moves toward smaller, West-positive longitudes.
+  if (geometry.PathAzimuth < 180.0f) ControlLonOffset = -ControlLonOffset;
+  point.ControlLon = path.ReceiverLon + ControlLonOffset;
+  if (point.ControlLon > 180.0f) point.ControlLon = point.ControlLon - 360.0f;
+  if (point.ControlLon < -180.0f) point.ControlLon = point.ControlLon + 360.0f;
+  return point;
+}
+
+}  // namespace hfpath
