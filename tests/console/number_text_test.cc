@@ -1,0 +1,220 @@
+#include "console/number_text.h"
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console/checked.h"
+
+namespace hfpath {
+namespace {
+
+struct TextCase {
+  float x;
+  const char* text;
+};
+
+TEST(NumberTextTest, TextForms) {
+  const TextCase cases[] = {
+      {12.5f, " 12.5"},
+      {-3.0f, "-3"},
+      {0.25f, " .25"},
+      {-0.5f, "-.5"},
+      {0.0f, " 0"},
+      {2.0f / 3.0f, " .6666667"},
+      {3.14159265f, " 3.141593"},
+      {105.23f, " 105.23"},
+      {1234567.0f, " 1234567"},
+      {9999999.6f, " 1E+07"},
+      {12345678.0f, " 1.234568E+07"},
+      {0.0000001f, " .0000001"},
+      {0.00000012345f, " 1.2345E-07"},
+      {0.01234567f, " 1.234567E-02"},
+      {0.00000001f, " 1E-08"},
+      {1E20f, " 1E+20"},
+      {0.1f, " .1"},
+      {1.0f, " 1"},
+      {18.0f, " 18"},
+      {-1E20f, "-1E+20"},
+      {1.5E-10f, " 1.5E-10"},
+      {100.0f, " 100"},
+      {1000000.0f, " 1000000"},
+      {10000000.0f, " 1E+07"},
+      {-0.0625f, "-.0625"},
+      {FLT_MAX, " 3.402823E+38"},
+      {104.96f, " 104.96"},
+  };
+  for (const TextCase& c : cases) {
+    EXPECT_EQ(NumberText(c.x), c.text) << c.text;
+  }
+}
+
+TEST(NumberTextTest, NegativeZeroPrintsAsZero) {
+  EXPECT_EQ(NumberText(-0.0f), " 0");
+  EXPECT_EQ(FileNumberText(-0.0f), "0");
+}
+
+// Floats that lie exactly halfway between two 7-digit values round up,
+// where printf would round the first two to the even neighbour.
+TEST(NumberTextTest, ExactTiesRoundHalfUp) {
+  const TextCase cases[] = {
+      {1234568.5f, " 1234569"},
+      {1048576.5f, " 1048577"},
+      {-1234568.5f, "-1234569"},
+      {1234567.5f, " 1234568"},
+      {16777215.0f, " 1.677722E+07"},  // 1.6777215E7 is exact
+      {0.10000002384185791015625f, " .1"},  // tail below the halfway point
+  };
+  for (const TextCase& c : cases) {
+    EXPECT_EQ(NumberText(c.x), c.text) << c.text;
+  }
+}
+
+TEST(NumberTextTest, FileForms) {
+  const TextCase cases[] = {
+      {5.0f, "5"}, {-3.0f, "-3"}, {0.25f, ".25"}, {0.5f, ".5"},
+      {0.0f, "0"}, {-0.5f, "-.5"}, {12345678.0f, "1.234568E+07"},
+  };
+  for (const TextCase& c : cases) {
+    EXPECT_EQ(FileNumberText(c.x), c.text) << c.text;
+  }
+}
+
+TEST(FormatFieldTest, Fields) {
+  struct Case {
+    const char* format;
+    float x;
+    const char* out;
+  } cases[] = {
+      {"###.#", 12.34f, " 12.3"},
+      {"###.#", -12.34f, "-12.3"},
+      {"###.#", 0.25f, "  0.3"},
+      {"###.#", 0.0f, "  0.0"},
+      {"###.#", -0.04f, " -0.0"},
+      {"###.#", 59.99f, " 60.0"},
+      {"###.#", 123.45f, "123.4"},  // held slightly below 123.45
+      {"####.#", -5.25f, "  -5.3"},
+      {"####.#", 1234.5f, "1234.5"},
+      {"## minutes", 0.0f, " 0 minutes"},
+      {"## minutes", 7.2f, " 7 minutes"},
+      {"## minutes", 45.5f, "46 minutes"},
+      {"###.#", 5.25f, "  5.3"},
+      {"###.#", -5.25f, " -5.3"},
+      {"##", 44.5f, "45"},
+      {"##", -0.3f, "-0"},
+      {"###.#", 99.95f, " 99.9"},  // held slightly below 99.95
+      {"###.#", 100.0f, "100.0"},
+      {"###.#", -99.96f, "%-100.0"},
+      {"###.#", -0.0f, "  0.0"},
+      {"Lasts ## minutes more", 12.0f, "Lasts 12 minutes more"},
+      {"no field", 3.0f, "no field"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatField(c.format, c.x), c.out)
+        << c.format << " with " << c.x;
+  }
+}
+
+TEST(FormatFieldTest, TooWideForTheFieldStartsWithPercent) {
+  struct Case {
+    const char* format;
+    float x;
+    const char* out;
+  } cases[] = {
+      {"###.#", 999.96f, "%1000.0"},
+      {"###.#", -123.45f, "%-123.4"},
+      {"## minutes", 99.94f, "%100 minutes"},
+      {"##", 99.4f, "99"},
+      {"##", 99.5f, "%100"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatField(c.format, c.x), c.out)
+        << c.format << " with " << c.x;
+  }
+}
+
+struct ParseCase {
+  const char* text;
+  float value;
+};
+
+TEST(ParseNumberTest, Grammar) {
+  const ParseCase cases[] = {
+      {"", 0.0f},
+      {"abc", 0.0f},
+      {"7", 7.0f},
+      {"-7", -7.0f},
+      {"+7", 7.0f},
+      {"1 2 . 5", 12.5f},
+      {" \t\n5", 5.0f},
+      {"- 3", -3.0f},
+      {"12:30", 12.0f},
+      {"1.2.3", 1.2f},
+      {".5", 0.5f},
+      {"1e2", 100.0f},
+      {"1E2", 100.0f},
+      {"1D2", 100.0f},
+      {"1d-2", 0.01f},
+      {"2.5E+1", 25.0f},
+      {"1 E 2", 100.0f},
+      {"1e", 1.0f},
+      {"1E+", 1.0f},
+      {"1Ex", 1.0f},
+      {"2.5%", 2.5f},
+      {"3!", 3.0f},
+      {"4#", 4.0f},
+      {"4#5", 4.0f},
+      {"0.1", 0.1f},
+      {"16777217", 16777216.0f},  // halfway: to the even float
+      {"1.7014117E38", 1.70141173E38f},
+      {"1.17549435E-38", FLT_MIN},
+      {"1E-40", 0.0f},  // below the normal range
+      {"1E-50", 0.0f},
+      {"0E99999", 0.0f},
+  };
+  for (const ParseCase& c : cases) {
+    EXPECT_EQ(ParseNumber(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(ParseNumberTest, HexAndOctalAreSignedWords) {
+  const ParseCase cases[] = {
+      {"&HFFFF", -1.0f},  {"&hff", 255.0f},     {"&H7FFF", 32767.0f},
+      {"&H8000", -32768.0f}, {"&O17", 15.0f},   {"&o777", 511.0f},
+      {"&17", 15.0f},     {"&18", 1.0f},        {"&H1G", 1.0f},
+      {"&", 0.0f},        {"-&H10", -16.0f},    {"&H 1 0", 16.0f},
+  };
+  for (const ParseCase& c : cases) {
+    EXPECT_EQ(ParseNumber(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(ParseNumberTest, OverflowIsFatal) {
+  for (const char* text :
+       {"1E39", "1.7014118E38", "3.4E38", "-1E39", "1E99999999999", "&H10000"}) {
+    try {
+      ParseNumber(text);
+      ADD_FAILURE() << text << " did not overflow";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.kind(), FatalKind::kOverflow) << text;
+    }
+  }
+}
+
+TEST(ScanNumberTest, LengthTakesBlanksAndStopsAtTheFirstForeignCharacter) {
+  struct Case {
+    const char* text;
+    size_t length;
+  } cases[] = {
+      {"12:30", 2}, {" 1 2 ,3", 5}, {"abc", 0}, {"  x", 2},
+      {"1e5x", 3},  {"7%,", 2},     {"&HFFz", 4}, {"-", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScanNumber(c.text).length, c.length) << '"' << c.text << '"';
+  }
+}
+
+}  // namespace
+}  // namespace hfpath
