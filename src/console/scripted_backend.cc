@@ -54,7 +54,14 @@ void ScriptedBackend::InterruptAtPoll(int poll, int signal) {
   poll_signal_ = signal;
 }
 
-void ScriptedBackend::Start(Screen& /*screen*/) { started_ = true; }
+void ScriptedBackend::Start(Screen& screen) {
+  started_ = true;
+  screen.set_scroll_listener(this);
+}
+
+void ScriptedBackend::RowScrolledOff(const std::string& row) {
+  scrolled_.push_back(row);
+}
 
 ReadResult ScriptedBackend::ReadAnswer(Screen& screen, std::string* line) {
   reads_.push_back(Snapshot(screen));

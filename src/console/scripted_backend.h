@@ -1,6 +1,6 @@
 // A backend for tests: answer lines come from a list, and the screen is
 // recorded at every read, at every clear and at the end, so a test can
-// compare what a person would have seen.
+// compare what a person would have seen.  Pauses take no time.
 #ifndef CONSOLE_SCRIPTED_BACKEND_H_
 #define CONSOLE_SCRIPTED_BACKEND_H_
 
@@ -31,7 +31,7 @@ ScreenSnapshot Snapshot(const Screen& screen);
 // dropped, a Tab as a blank, invalid UTF-8 as '?', at most 255 characters.
 std::u32string TypedAnswer(std::string_view line);
 
-class ScriptedBackend : public Backend {
+class ScriptedBackend : public Backend, private ScrollListener {
  public:
   explicit ScriptedBackend(std::vector<std::string> lines = {});
 
@@ -63,10 +63,14 @@ class ScriptedBackend : public Backend {
   int pause_steps() const { return pause_steps_; }
   int polls() const { return polls_; }
   bool started() const { return started_; }
+  // Every row that scrolled off the top since Start, oldest first.
+  const std::vector<std::string>& scrolled_off() const { return scrolled_; }
   // Answer lines not yet read.
   size_t lines_left() const { return lines_.size() - next_line_; }
 
  private:
+  void RowScrolledOff(const std::string& row) override;
+
   std::vector<std::string> lines_;
   size_t next_line_ = 0;
   int read_count_ = 0;
@@ -83,6 +87,7 @@ class ScriptedBackend : public Backend {
   bool started_ = false;
   std::vector<ScreenSnapshot> reads_;
   std::vector<ScreenSnapshot> clears_;
+  std::vector<std::string> scrolled_;
   ScreenSnapshot final_;
 };
 

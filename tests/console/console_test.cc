@@ -289,6 +289,7 @@ TEST_F(ConsoleTest, BreakReportStartsTheNextRow) {
   console_.ReportBreak();
   EXPECT_EQ(Row(24), "*Break*");
   EXPECT_EQ(Row(25), "Computations Completed, press enter for menu.");
+  EXPECT_EQ(backend_.scrolled_off(), std::vector<std::string>{""});
 }
 
 TEST_F(ConsoleTest, FinishHandsOverTheFinalScreen) {
