@@ -1,0 +1,173 @@
+#include "console/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace hfpath {
+namespace {
+
+volatile sig_atomic_t pending_signal = 0;
+volatile sig_atomic_t window_resized = 0;
+int wake_pipe[2] = {-1, -1};
+
+// Emergency state.  Each part is complete before its flag says so, and the
+// handlers only read it.
+termios emergency_mode;
+volatile sig_atomic_t emergency_terminal_fd = -1;
+
+// Two buffers: the setter fills the one the handler is not looking at, then
+// flips `emergency_text_active`.
+char emergency_text[2][kEmergencyTextMax];
+volatile sig_atomic_t emergency_text_length[2] = {0, 0};
+volatile sig_atomic_t emergency_text_active = 0;
+volatile sig_atomic_t emergency_text_fd = -1;
+
+volatile sig_atomic_t trailer_fd = -1;
+volatile sig_atomic_t trailer_byte = 0;
+
+void WakeUp() {
+  if (wake_pipe[1] < 0) return;
+  const int saved_errno = errno;
+  const char byte = 1;
+  // A full pipe is already readable; nothing is lost.
+  ssize_t ignored = write(wake_pipe[1], &byte, 1);
+  (void)ignored;
+  errno = saved_errno;
+}
+
+void OnEndingSignal(int signal) {
+  if (pending_signal == 0) pending_signal = signal;
+  WakeUp();
+}
+
+void OnWindowChange(int) {
+  window_resized = 1;
+  WakeUp();
+}
+
+void WriteAll(int fd, const char* data, size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+// Only async-signal-safe calls: tcsetattr, write, sigaction, raise.
+void OnFatalSignal(int signal) {
+  const int terminal_fd = emergency_terminal_fd;
+  if (terminal_fd >= 0) {
+    emergency_terminal_fd = -1;
+    tcsetattr(terminal_fd, TCSANOW, &emergency_mode);
+  }
+  const int text_fd = emergency_text_fd;
+  if (text_fd >= 0) {
+    emergency_text_fd = -1;
+    const int active = emergency_text_active;
+    WriteAll(text_fd, emergency_text[active],
+             static_cast<size_t>(emergency_text_length[active]));
+  }
+  const int file_fd = trailer_fd;
+  if (file_fd >= 0) {
+    trailer_fd = -1;
+    const char byte = static_cast<char>(trailer_byte);
+    WriteAll(file_fd, &byte, 1);
+  }
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  // Still blocked inside this handler: it is delivered, with its default
+  // action (end, core dump), as soon as the handler returns.
+  raise(signal);
+}
+
+void Install(int signal, void (*handler)(int), int flags) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  if (wake_pipe[0] < 0) {
+    if (pipe(wake_pipe) == 0) {
+      for (int fd : wake_pipe) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+      }
+    } else {
+      wake_pipe[0] = wake_pipe[1] = -1;
+    }
+  }
+  // Waits poll the wake pipe, so an interrupted call may simply fail with
+  // EINTR; SA_RESTART keeps writes going through a signal.
+  Install(SIGINT, OnEndingSignal, SA_RESTART);
+  Install(SIGTERM, OnEndingSignal, SA_RESTART);
+  Install(SIGHUP, OnEndingSignal, SA_RESTART);
+  Install(SIGWINCH, OnWindowChange, SA_RESTART);
+  Install(SIGPIPE, SIG_IGN, 0);
+  Install(SIGXFSZ, SIG_IGN, 0);
+  for (int signal : {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+    Install(signal, OnFatalSignal, 0);
+  }
+}
+
+int PendingSignal() { return pending_signal; }
+
+void RaisePendingSignal(int signal) {
+  if (pending_signal == 0) pending_signal = signal;
+}
+
+void ClearPendingSignal() { pending_signal = 0; }
+
+bool TakeWindowResized() {
+  if (window_resized == 0) return false;
+  window_resized = 0;
+  return true;
+}
+
+int SignalWakeFd() { return wake_pipe[0]; }
+
+void SetEmergencyTerminal(int fd, const termios* mode) {
+  emergency_terminal_fd = -1;
+  if (mode == nullptr) return;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  emergency_mode = *mode;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  emergency_terminal_fd = fd;
+}
+
+void SetEmergencyTerminalText(int fd, const char* text, size_t length) {
+  if (length > kEmergencyTextMax) length = kEmergencyTextMax;
+  const int spare = 1 - emergency_text_active;
+  if (length > 0) std::memcpy(emergency_text[spare], text, length);
+  emergency_text_length[spare] = static_cast<sig_atomic_t>(length);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  emergency_text_active = spare;
+  emergency_text_fd = length > 0 ? fd : -1;
+}
+
+void SetEmergencyFileTrailer(int fd, char end_byte) {
+  trailer_fd = -1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  trailer_byte = static_cast<unsigned char>(end_byte);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  trailer_fd = fd;
+}
+
+void ClearEmergencyFileTrailer() { trailer_fd = -1; }
+
+}  // namespace hfpath
