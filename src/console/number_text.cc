@@ -188,16 +188,15 @@ std::string FormatField(std::string_view format, float x) {
     digits.resize(digits.size() - kGuardDigits);
     if (round_up) IncrementDigits(&digits);
   } else {
-    digits = "0";
+    // Checked arithmetic never lets these through; print them as zero.
+    digits.assign(static_cast<size_t>(decimals) + 1, '0');
   }
   const size_t whole_len = digits.size() - static_cast<size_t>(decimals);
-  std::string whole = digits.substr(0, whole_len);
+  std::string_view whole = std::string_view(digits).substr(0, whole_len);
   const size_t first = whole.find_first_not_of('0');
-  whole = first == std::string::npos ? std::string() : whole.substr(first);
+  whole.remove_prefix(first == std::string_view::npos ? whole.size() : first);
   const int sign_len = negative ? 1 : 0;
-  if (whole.empty() &&
-      (static_cast<int>(whole.size()) + sign_len < whole_positions ||
-       !has_point)) {
+  if (whole.empty() && (sign_len < whole_positions || !has_point)) {
     whole = "0";
   }
 

@@ -135,6 +135,13 @@ TEST(FormatFieldTest, TooWideForTheFieldStartsWithPercent) {
   }
 }
 
+// Checked arithmetic keeps these away from the screen; should one slip
+// through, the field still has its shape.
+TEST(FormatFieldTest, NonFiniteValuesKeepTheFieldShape) {
+  EXPECT_EQ(FormatField("a##.## b", NAN), "a 0.00 b");
+  EXPECT_EQ(FormatField("##", INFINITY), " 0");
+}
+
 struct ParseCase {
   const char* text;
   float value;
