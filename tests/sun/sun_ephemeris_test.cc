@@ -1,0 +1,241 @@
+#include "sun/sun_ephemeris.h"
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace hfpath {
+namespace {
+
+MonthTable LoadedTable() {
+  MonthTable table{};
+  LoadMonthTable(table);
+  return table;
+}
+
+TEST(MonthTable, HoldsTheDaysBeforeEachMonth) {
+  const MonthTable table = LoadedTable();
+  const float expected[13] = {0,   0,   31,  59,  90,  120, 151,
+                              181, 212, 243, 273, 304, 334};
+  for (int m = 1; m <= 12; ++m) EXPECT_EQ(table[m], expected[m]) << m;
+}
+
+TEST(MonthTable, LeavesElementZeroAlone) {
+  MonthTable table{};
+  table[0] = 7.0f;
+  LoadMonthTable(table);
+  EXPECT_EQ(table[0], 7.0f);
+}
+
+TEST(ConvertDdmmToDegrees, ReadsTheFractionAsMinutes) {
+  struct Row {
+    float input;
+    float degrees;
+  };
+  const Row rows[] = {
+      {52.22f, 52.3667f},   {-4.54f, -4.9f},      {-0.30f, -0.5f},
+      {10.75f, 11.25f},     {0.0f, 0.0f},         {73.59f, 73.9833f},
+      {-151.13f, -151.2167f}, {51.5f, 51.8333f},  {-0.1f, -0.1667f},
+  };
+  for (const Row& row : rows) {
+    EXPECT_NEAR(ConvertDdmmToDegrees(row.input), row.degrees, 1e-4f)
+        << row.input;
+  }
+}
+
+// The clock zone and the meridian the clock times are reckoned from.
+TEST(SunAtPoint, ZoneValues) {
+  struct Row {
+    float lon;
+    float SunLonSigned;
+    float SunLon;
+    float ZoneMeridian;
+    float MeridianOffsetHours;
+    float ZoneHours;
+  };
+  const Row rows[] = {
+      {-4.54f, -4.9f, 355.1f, 345.0f, 0.6733f, 1.0f},
+      {73.59f, 73.9833f, 73.9833f, 60.0f, 0.9322f, -4.0f},
+      {-151.13f, -151.2167f, 208.7833f, 195.0f, 0.9189f, 11.0f},
+      {75.0f, 75.0f, 75.0f, 75.0f, 0.0f, -5.0f},
+      {-15.0f, -15.0f, 345.0f, 345.0f, 0.0f, 1.0f},
+      {-0.1f, -0.1667f, 359.8333f, 345.0f, 0.9889f, 1.0f},
+      {-178.0f, -178.0f, 182.0f, 180.0f, 0.1333f, 12.0f},
+      {175.0f, 175.0f, 175.0f, 165.0f, 0.6667f, -11.0f},
+      {4.54f, 4.9f, 4.9f, 0.0f, 0.3267f, 0.0f},
+  };
+  const MonthTable table = LoadedTable();
+  for (const Row& row : rows) {
+    const SunAtPoint sun = ComputeSunAtPoint(40.0f, row.lon, 6, 21, table);
+    EXPECT_NEAR(sun.SunLonSigned, row.SunLonSigned, 1e-4f) << row.lon;
+    EXPECT_NEAR(sun.SunLon, row.SunLon, 1e-3f) << row.lon;
+    EXPECT_EQ(sun.ZoneMeridian, row.ZoneMeridian) << row.lon;
+    EXPECT_NEAR(sun.MeridianOffsetHours, row.MeridianOffsetHours, 1e-4f)
+        << row.lon;
+    EXPECT_EQ(sun.ZoneHours, row.ZoneHours) << row.lon;
+    // A zone of 0 West of Greenwich must not carry a minus sign.
+    if (row.ZoneHours == 0.0f) {
+      EXPECT_FALSE(std::signbit(sun.ZoneHours)) << row.lon;
+    }
+  }
+}
+
+TEST(SunAtPoint, LatitudeAdjustedSouthOfTheEquator) {
+  const MonthTable table = LoadedTable();
+  const SunAtPoint south = ComputeSunAtPoint(-33.52f, -151.13f, 6, 21, table);
+  EXPECT_NEAR(south.SunLat, -33.8667f, 1e-4f);
+  EXPECT_NEAR(south.SunLatAdjusted, 146.1333f, 1e-4f);
+  EXPECT_NEAR(south.RiseRatio, -0.4638f, 1e-4f);
+  // HourRatio reads the mirrored bearing; only the screen shows the true one.
+  EXPECT_NEAR(south.SunriseAzimuth, 117.63f, 0.01f);
+
+  const SunAtPoint equator = ComputeSunAtPoint(0.0f, 0.0f, 6, 21, table);
+  EXPECT_EQ(equator.SunLatAdjusted, 0.0f);
+}
+
+TEST(SunAtPoint, DayOfYearDeclinationAndEquationOfTime) {
+  struct Row {
+    float month;
+    float day;
+    float DayWeeks;
+    float SunDeclination;
+    float EquationOfTime;
+  };
+  const Row rows[] = {
+      {6, 21, 172.0f / 7, 22.649f, -1.772f},
+      {12, 21, 355.0f / 7, -22.595f, 1.455f},
+      {3, 21, 80.0f / 7, 0.603f, -7.345f},
+      {1, 1, 1.0f / 7, -22.257f, -3.406f},
+      // Month 2.5 rounds to 3.
+      {2.5f, 21, 80.0f / 7, 0.603f, -7.345f},
+  };
+  const MonthTable table = LoadedTable();
+  for (const Row& row : rows) {
+    const SunAtPoint sun =
+        ComputeSunAtPoint(40.0f, 75.0f, row.month, row.day, table);
+    EXPECT_NEAR(sun.DayWeeks, row.DayWeeks, 1e-5f) << row.month;
+    EXPECT_NEAR(sun.SunDeclination, row.SunDeclination, 1e-3f) << row.month;
+    EXPECT_NEAR(sun.EquationOfTime, row.EquationOfTime, 1e-3f) << row.month;
+  }
+}
+
+TEST(FormatSunTime, ClockTexts) {
+  struct Row {
+    float SunTime;
+    float SunsetMode;
+    float ZoneHours;
+    float WholeHours;
+    float ClockMinutes;
+    std::string HourText;
+    std::string MinuteText;
+    std::string UtHourText;
+  };
+  const Row rows[] = {
+      {4.4786f, 0, 1, 4, 29, " 4", "29", "03"},
+      {8.9271f, 1, 1, 8, 56, " 8", "56", "19"},
+      {8.2671f, 0, -4, 8, 16, " 8", "16", "12"},
+      {5.5489f, 1, -4, 5, 33, " 5", "33", "21"},
+      // 60.05 minutes stay in the hour as 59; 7 - 11 wraps to 20.
+      {7.9926f, 0, 11, 7, 59, " 7", "59", "20"},
+      {5.9043f, 1, 11, 5, 54, " 5", "54", "06"},
+      {-0.21f, 0, 0, -1, 47, "-1", "47", "23"},
+      {9.0f, 0, -5, 9, 0, " 9", "00", "14"},
+      {10.5f, 1, -5, 10, 30, " 10", "30", "03"},
+      // A UT hour of 24 becomes 0 whatever the sign of the zone.
+      {13.0f, 1, 1, 13, 0, " 13", "00", "00"},
+      {12.0f, 1, 0, 12, 0, " 12", "00", "00"},
+      {7.4f, 1, -5, 7, 24, " 7", "24", "00"},
+  };
+  for (const Row& row : rows) {
+    const SunClock clock =
+        FormatSunTime(row.SunTime, row.SunsetMode, row.ZoneHours);
+    EXPECT_EQ(clock.WholeHours, row.WholeHours) << row.SunTime;
+    EXPECT_EQ(clock.ClockMinutes, row.ClockMinutes) << row.SunTime;
+    EXPECT_EQ(clock.HourText, row.HourText) << row.SunTime;
+    EXPECT_EQ(clock.MinuteText, row.MinuteText) << row.SunTime;
+    EXPECT_EQ(clock.UtHourText, row.UtHourText) << row.SunTime;
+  }
+}
+
+// The whole sun of the named points: bearings, solar time, clock texts and
+// the stored UT times.
+TEST(SunAtPoint, NamedPoints) {
+  struct Row {
+    const char* name;
+    float lat, lon, month, day;
+    float shown_sunrise_azimuth, shown_sunset_azimuth;
+    float SunriseSolarTime;
+    float sunrise_sun_time, sunset_sun_time;
+    const char* sunrise;  // HourText:MinuteText UtHourText
+    const char* sunset;
+    float sunrise_ut, sunset_ut;
+  };
+  const Row rows[] = {
+      {"Amsterdam June", 52.22f, -4.54f, 6, 21, 50.90f, 309.10f, 3.8157f,
+       4.4786f, 8.9271f, " 4:29 03", " 8:56 19", 3.4833f, 19.9333f},
+      {"Amsterdam December", 52.22f, -4.54f, 12, 21, 128.99f, 231.01f,
+       8.1777f, 8.7868f, 4.5114f, " 8:47 07", " 4:31 15", 7.7833f, 15.5167f},
+      {"New York December", 40.43f, 73.59f, 12, 21, 120.46f, 239.54f,
+       7.3991f, 8.2671f, 5.5489f, " 8:16 12", " 5:33 21", 12.2667f, 21.55f},
+      {"Sydney June", -33.52f, -151.13f, 6, 21, 62.37f, 297.63f, 7.0842f,
+       7.9926f, 5.9043f, " 7:59 20", " 5:54 06", -3.0167f, 6.9f},
+      {"Home June", 40.0f, 75.0f, 6, 21, 59.82f, 300.18f, 4.6337f, 4.6232f,
+       7.4359f, " 4:37 09", " 7:26 00", 9.6167f, 24.4333f},
+      {"London June", 51.5f, -0.1f, 6, 21, 51.45f, 308.55f, 3.8623f, 4.8407f,
+       9.1961f, " 4:50 03", " 9:12 20", 3.8333f, 20.2f},
+      // On the equator HourRatio reaches 1: sunrise at 6 solar time.
+      {"Equator March", 0.0f, 0.0f, 3, 21, 89.40f, 270.60f, 6.0f, 6.0824f,
+       6.1624f, " 6:05 06", " 6:10 18", 6.0833f, 18.1667f},
+  };
+  const MonthTable table = LoadedTable();
+  for (const Row& row : rows) {
+    const SunAtPoint sun =
+        ComputeSunAtPoint(row.lat, row.lon, row.month, row.day, table);
+    ASSERT_FALSE(sun.no_sunrise) << row.name;
+    EXPECT_NEAR(sun.shown_sunrise_azimuth, row.shown_sunrise_azimuth, 0.01f)
+        << row.name;
+    EXPECT_NEAR(sun.shown_sunset_azimuth, row.shown_sunset_azimuth, 0.01f)
+        << row.name;
+    EXPECT_NEAR(sun.SunriseSolarTime, row.SunriseSolarTime, 1e-4f)
+        << row.name;
+    EXPECT_NEAR(sun.sunrise_sun_time, row.sunrise_sun_time, 1e-4f)
+        << row.name;
+    EXPECT_NEAR(sun.sunset_sun_time, row.sunset_sun_time, 1e-4f) << row.name;
+    EXPECT_EQ(sun.sunrise.HourText + ":" + sun.sunrise.MinuteText + " " +
+                  sun.sunrise.UtHourText,
+              row.sunrise)
+        << row.name;
+    EXPECT_EQ(sun.sunset.HourText + ":" + sun.sunset.MinuteText + " " +
+                  sun.sunset.UtHourText,
+              row.sunset)
+        << row.name;
+    EXPECT_NEAR(sun.sunrise_ut, row.sunrise_ut, 1e-4f) << row.name;
+    EXPECT_NEAR(sun.sunset_ut, row.sunset_ut, 1e-4f) << row.name;
+  }
+}
+
+TEST(SunAtPoint, NoSunriseOrSunset) {
+  struct Row {
+    const char* name;
+    float lat, month, day;
+  };
+  const Row rows[] = {
+      {"polar day north", 70.0f, 6, 21},
+      {"polar night north", 70.0f, 12, 21},
+      {"polar day south", -70.0f, 12, 21},
+      {"polar night south", -70.0f, 6, 21},
+      {"north pole", 90.0f, 3, 21},
+      {"south pole", -90.0f, 3, 21},
+  };
+  const MonthTable table = LoadedTable();
+  for (const Row& row : rows) {
+    const SunAtPoint sun =
+        ComputeSunAtPoint(row.lat, 10.0f, row.month, row.day, table);
+    EXPECT_TRUE(sun.no_sunrise) << row.name;
+    EXPECT_GE(std::fabs(sun.RiseRatio), 1.0f) << row.name;
+  }
+}
+
+}  // namespace
+}  // namespace hfpath
