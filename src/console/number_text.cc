@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 #include "console/checked.h"
@@ -11,23 +12,22 @@ namespace hfpath {
 namespace {
 
 // Every float is a double exactly, and to_chars with a precision prints
-// the correctly rounded decimal expansion of that value.
-std::string ScientificDigits(float ax, int precision, int* exp10) {
+// the correctly rounded decimal expansion of that value.  Writes the
+// precision + 1 significant digits of ax to `digits` and returns the
+// decimal exponent of the first.
+int ScientificDigits(float ax, int precision, char* digits) {
   char buf[160];
   const auto res =
       std::to_chars(buf, buf + sizeof buf, static_cast<double>(ax),
                     std::chars_format::scientific, precision);
-  const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
-  const size_t e_pos = text.find('e');
-  std::string digits;
-  digits.reserve(static_cast<size_t>(precision) + 1);
-  digits.push_back(text[0]);
-  digits.append(text.substr(2, e_pos - 2));
+  // "d.ddd...e+XX"
+  digits[0] = buf[0];
+  std::memcpy(digits + 1, buf + 2, static_cast<size_t>(precision));
+  const char* exp_start = buf + 2 + precision + 1;
+  if (*exp_start == '+') ++exp_start;
   int exponent = 0;
-  std::from_chars(text.data() + e_pos + (text[e_pos + 1] == '+' ? 2 : 1),
-                  text.data() + text.size(), exponent);
-  *exp10 = exponent;
-  return digits;
+  std::from_chars(exp_start, res.ptr, exponent);
+  return exponent;
 }
 
 // The fixed expansion of ax with `decimals` digits after the point, as one
@@ -90,22 +90,22 @@ int DigitValue(char c) {
 std::string NumberText(float x) {
   if (x == 0.0f || std::isnan(x)) return " 0";
   std::string out(1, x < 0.0f ? '-' : ' ');
+  out.reserve(14);  // the longest form: "-1.234567E+07"
   const float ax = std::fabs(x);
   if (std::isinf(ax)) return out + "Inf";
 
   constexpr int kKept = 7;
-  int exp10 = 0;
-  std::string digits = ScientificDigits(ax, kKept + kGuardDigits - 1, &exp10);
+  char buf[kKept + kGuardDigits];
+  int exp10 = ScientificDigits(ax, kKept + kGuardDigits - 1, buf);
   bool round_up;
-  if (LooksLikeTie(std::string_view(digits).substr(kKept))) {
-    int exact_exp = 0;
-    const std::string exact =
-        ScientificDigits(ax, kExactSignificant, &exact_exp);
+  if (LooksLikeTie(std::string_view(buf + kKept, kGuardDigits))) {
+    char exact[kExactSignificant + 1];
+    ScientificDigits(ax, kExactSignificant, exact);
     round_up = exact[kKept] >= '5';
   } else {
-    round_up = digits[kKept] >= '5';
+    round_up = buf[kKept] >= '5';
   }
-  digits.resize(kKept);
+  std::string digits(buf, kKept);
   if (round_up && IncrementDigits(&digits)) {
     digits.pop_back();
     ++exp10;
