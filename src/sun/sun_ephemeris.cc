@@ -10,10 +10,10 @@ namespace hfpath {
 namespace {
 
 // The month data: days before months 1 to 6, then before months 7 to 12.
-constexpr std::array<float, 6> kMonthDataFirstHalf = {0.0f,   31.0f,  59.0f,
-                                                      90.0f,  120.0f, 151.0f};
-constexpr std::array<float, 6> kMonthDataSecondHalf = {
-    181.0f, 212.0f, 243.0f, 273.0f, 304.0f, 334.0f};
+constexpr std::array<float, 6> kMonthDataFirstHalf = {0.0f,  31.0f,  59.0f,
+                                                      90.0f, 120.0f, 151.0f};
+constexpr std::array<float, 6> kMonthDataSecondHalf = {181.0f, 212.0f, 243.0f,
+                                                       273.0f, 304.0f, 334.0f};
 
 float Sign(float x) {
   if (x > 0.0f) return 1.0f;
@@ -103,10 +103,9 @@ SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, float Month,
   const float a2 = 2.0f * a;
   const float a3 = 3.0f * a;
   const float a4 = 4.0f * a;
-  sun.SunDeclination = 0.456f - 22.195f * std::cos(a) -
-                       0.43f * std::cos(a2) - 0.156f * std::cos(a3) +
-                       3.83f * std::sin(a) - 0.082f * std::sin(a3) +
-                       0.06f * std::sin(a2);
+  sun.SunDeclination = 0.456f - 22.195f * std::cos(a) - 0.43f * std::cos(a2) -
+                       0.156f * std::cos(a3) + 3.83f * std::sin(a) -
+                       0.082f * std::sin(a3) + 0.06f * std::sin(a2);
 
   // West of Greenwich, and on the meridians that are multiples of 15 East,
   // the zone is the signed longitude in whole hours.  East of Greenwich the
@@ -119,10 +118,10 @@ SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, float Month,
   }
   if (sun.ZoneHours == 0.0f) sun.ZoneHours = 0.0f;  // no "-0"
 
-  sun.EquationOfTime = 0.008f - 0.391f * std::sin(a3) -
-                       9.471f * std::sin(a2) - 7.317f * std::sin(a) -
-                       0.15f * std::cos(a4) - 0.106f * std::cos(a3) -
-                       3.197f * std::cos(a2) + 0.51f * std::cos(a);
+  sun.EquationOfTime = 0.008f - 0.391f * std::sin(a3) - 9.471f * std::sin(a2) -
+                       7.317f * std::sin(a) - 0.15f * std::cos(a4) -
+                       0.106f * std::cos(a3) - 3.197f * std::cos(a2) +
+                       0.51f * std::cos(a);
 
   sun.RiseRatio = Div(std::sin(sun.SunDeclination / SunRadToDeg),
                       std::cos(sun.SunLatAdjusted / SunRadToDeg));
@@ -146,7 +145,8 @@ SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, float Month,
   } else {
     sun.SunriseSolarTime =
         SunRadToDeg *
-        std::atan(Div(sun.HourRatio, Sqrt(1.0f - sun.HourRatio * sun.HourRatio))) /
+        std::atan(
+            Div(sun.HourRatio, Sqrt(1.0f - sun.HourRatio * sun.HourRatio))) /
         15.0f;
   }
   // Northern winter, then southern winter: the sun rises after 6.
@@ -159,8 +159,8 @@ SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, float Month,
   sun.sunrise_sun_time = sun.SunriseSolarTime - sun.EquationOfTime / 60.0f +
                          sun.MeridianOffsetHours - kSunTimeShiftHours;
   sun.sunrise = FormatSunTime(sun.sunrise_sun_time, 0.0f, sun.ZoneHours);
-  sun.sunrise_ut = sun.sunrise.ClockMinutes / 60.0f + sun.sunrise.WholeHours -
-                   sun.ZoneHours;
+  sun.sunrise_ut =
+      sun.sunrise.ClockMinutes / 60.0f + sun.sunrise.WholeHours - sun.ZoneHours;
 
   sun.sunset_sun_time = (12.0f - sun.SunriseSolarTime) -
                         sun.EquationOfTime / 60.0f + sun.MeridianOffsetHours +
