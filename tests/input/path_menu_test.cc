@@ -300,7 +300,8 @@ TEST(TransmitterDialogue, RefusedLatitudeKeepsTheLongitude) {
   const DialogueRun run =
       RunDialogue(TransmitterDialogue, {"Spot", "181", "10", "90.5", "45"});
   ASSERT_TRUE(run.returned);
-  EXPECT_EQ(run.reads.size(), 5u) << "name once, longitude twice, latitude twice";
+  EXPECT_EQ(run.reads.size(), 5u)
+      << "name once, longitude twice, latitude twice";
   EXPECT_EQ(run.state.TargetLabel, "Spot");
   EXPECT_EQ(run.state.TransmitterLon, 10.0f);
   EXPECT_EQ(run.state.TransmitterLat, 45.0f);

@@ -230,7 +230,8 @@ TEST(ReceiverDialogue, FluxIsConvertedWithWarningAbove245) {
        200.95f},
   };
   for (const FluxCase& c : cases) {
-    const DialogueRun run = RunDialogue(ReceiverDialogue, With(To("flux"), c.flux));
+    const DialogueRun run =
+        RunDialogue(ReceiverDialogue, With(To("flux"), c.flux));
     ASSERT_TRUE(run.returned) << c.flux;
     std::vector<std::string> rows = {Answered(kFluxPrompt, c.flux)};
     if (c.warned) {
