@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "model/absorption.h"
 #include "model/muf.h"
-#include "report/openings.h"
+#include "report/openings_file.h"
 
 namespace hfpath {
 
@@ -141,6 +141,10 @@ void PlotLufMark(Console& console, float UtcHour, float AbsorptionSum) {
   console.EndLine();
 }
 
+bool IsOpening(std::string_view WantOpenings, float PathMuf, float PathLuf) {
+  return WantOpenings == "Y" && PathLuf < PathMuf;
+}
+
 float DistanceMiles(float PathDistanceKm) {
   return std::floor(Checked(PathDistanceKm * 0.6215f) + 0.5f);
 }
@@ -213,8 +217,8 @@ void DrawHourlyChart(ProgramState& state, Console& console,
     PlotLufMark(console, UtcHour, state.AbsorptionSum);
     state.PathLuf = f.PathLuf;
 
-    if (openings != nullptr && state.WantOpenings == "Y" &&
-        state.PathLuf < state.PathMuf) {
+    if (openings != nullptr &&
+        IsOpening(state.WantOpenings, state.PathMuf, state.PathLuf)) {
       WriteOpening(state, *openings);
     }
   }

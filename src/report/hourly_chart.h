@@ -8,6 +8,7 @@
 #ifndef REPORT_HOURLY_CHART_H_
 #define REPORT_HOURLY_CHART_H_
 
+#include <string_view>
 #include <vector>
 
 #include "model/control_point.h"
@@ -78,6 +79,10 @@ float LufPlotRow(float AbsorptionSum);
 void PlotMufMark(Console& console, float UtcHour, float PathMuf);
 // "-" in the hour's column on LufPlotRow(AbsorptionSum), "_" on row 21.
 void PlotLufMark(Console& console, float UtcHour, float AbsorptionSum);
+
+// An hour is an opening when the answer to the openings question was
+// exactly "Y" and its LUF lies strictly below its MUF.
+bool IsOpening(std::string_view WantOpenings, float PathMuf, float PathLuf);
 
 // The distance of the header: PathDistanceKm in statute miles, rounded to
 // the nearest whole mile, halves up.

@@ -1,4 +1,4 @@
-#include "report/openings.h"
+#include "report/openings_file.h"
 
 #include <fcntl.h>
 #include <sys/types.h>

@@ -2,8 +2,8 @@
 // MUF, "hour,MUF,LUF,"label"" and CR LF, and the end byte 0x1A when the
 // file is closed.  Records go to a sink, so a test can swap the real file
 // for a string.
-#ifndef REPORT_OPENINGS_H_
-#define REPORT_OPENINGS_H_
+#ifndef REPORT_OPENINGS_FILE_H_
+#define REPORT_OPENINGS_FILE_H_
 
 #include <memory>
 #include <string>
@@ -92,4 +92,4 @@ class StringOpeningsSink : public OpeningsSink {
 
 }  // namespace hfpath
 
-#endif  // REPORT_OPENINGS_H_
+#endif  // REPORT_OPENINGS_FILE_H_
