@@ -1,0 +1,203 @@
+#include "app/run_cycle.h"
+
+#include <cmath>
+#include <utility>
+
+#include "input/path_menu.h"
+#include "input/receiver_dialogue.h"
+#include "model/geometry.h"
+#include "report/hourly_chart.h"
+#include "report/openings_file.h"
+#include "sun/sun_report.h"
+
+namespace hfpath {
+namespace {
+
+constexpr const char* kInvalidMessage = "Invalid, please try again...";
+constexpr int kLastFixedTarget = 15;
+
+void ComputeConversionConstants(ProgramState& state) {
+  state.DegToRad = state.Pi / 180.0f;
+  state.RadToDeg = 180.0f / state.Pi;
+}
+
+class RunCycle {
+ public:
+  RunCycle(Console& console, ProgramState& state,
+           const OpeningsFactory& create_openings)
+      : console_(console), state_(state), create_openings_(create_openings) {}
+
+  // Runs until the program ends; returns the exit status.  `where_` tells
+  // the caller where an interruption found the program.
+  int Run() {
+    for (;;) {
+      switch (where_) {
+        case RunState::kStart:
+          StartUp();
+          where_ = RunState::kReceiverInput;
+          break;
+        case RunState::kReceiverInput:
+          ReceiverDialogue(state_, console_);
+          where_ = RunState::kMenu;
+          break;
+        case RunState::kMenu:
+          PathMenu(state_, console_);
+          where_ = AfterMenu(state_.MenuChoice);
+          break;
+        case RunState::kExit:
+          console_.ClearScreen();
+          return EndProgram(kExitNormal);
+        case RunState::kRespecify:
+          console_.ClearScreen();
+          where_ = RunState::kReceiverInput;
+          break;
+        case RunState::kBatchStart:
+          state_.BatchMode = 1.0f;
+          state_.MenuChoice = 1.0f;
+          where_ = RunState::kFixedTarget;
+          break;
+        case RunState::kTypedTarget:
+          TransmitterDialogue(state_, console_);
+          where_ = RunState::kPrediction;
+          break;
+        case RunState::kFixedTarget:
+          ComputeConversionConstants(state_);
+          SelectFixedTarget(state_);
+          where_ = RunState::kPrediction;
+          break;
+        case RunState::kPrediction:
+          Predict();
+          where_ = RunState::kReport;
+          break;
+        case RunState::kReport:
+          ReportSunAndGrayline(state_, console_);
+          where_ = RunState::kRunEnd;
+          break;
+        case RunState::kRunEnd:
+          where_ = EndOfRun();
+          break;
+        case RunState::kFinish:
+          return EndProgram(kExitNormal);
+      }
+    }
+  }
+
+  RunState where() const { return where_; }
+
+  // Ends the line, closes the openings file and hands the final screen to
+  // the backend.
+  int EndProgram(int status) {
+    console_.EndLine();
+    CloseOpenings();
+    console_.Finish();
+    return status;
+  }
+
+  // Closing never throws: the end byte goes where there is room.
+  void CloseOpenings() {
+    if (openings_) openings_->Close();
+  }
+
+ private:
+  void StartUp() {
+    state_.Pi = 4.0f * std::atan(1.0f);
+    ComputeConversionConstants(state_);
+    state_.InvalidMessage = kInvalidMessage;
+    console_.EndLine();
+    for (const char* line :
+         {"This program calculates the", "*M.U.F(Maximum Usable Frequency)",
+          "*L.U.F(Lowest Usable Frequency)",
+          "Calculations are done for any month and Solar level."}) {
+      console_.PrintText(line);
+      console_.EndLine();
+    }
+    console_.EndLine();
+    state_.WantOpenings =
+        console_.AskText("Do you wish to write openings to disk [Y,N]?", false);
+    if (state_.WantOpenings == "Y") openings_ = create_openings_();
+  }
+
+  static RunState AfterMenu(float choice) {
+    if (choice == 18.0f) return RunState::kExit;
+    if (choice == 17.0f) return RunState::kRespecify;
+    if (choice == 19.0f) return RunState::kBatchStart;
+    if (choice >= 16.0f) return RunState::kTypedTarget;
+    return RunState::kFixedTarget;
+  }
+
+  void Predict() {
+    console_.ClearScreen();
+    ComputeConversionConstants(state_);
+    const AngleConstants k{state_.Pi, state_.DegToRad, state_.RadToDeg};
+    const PathGeometry g = ComputePathGeometry(
+        PathInputs{state_.ReceiverLat, state_.ReceiverLon,
+                   state_.TransmitterLat, state_.TransmitterLon, state_.Month,
+                   state_.SunspotNumber},
+        k);
+    state_.PathDistanceDeg = g.PathDistanceDeg;
+    state_.PathDistanceKm = g.PathDistanceKm;
+    state_.PathAzimuth = g.PathAzimuth;
+    state_.LayerHeightKm = g.LayerHeightKm;
+    state_.SeasonDeclination = g.SeasonDeclination;
+    state_.HopCount = g.HopCount;
+    state_.HopAngleDeg = g.HopAngleDeg;
+    state_.ElevationDeg = g.ElevationDeg;
+    DrawHourlyChart(state_, console_, openings_.get());
+  }
+
+  RunState EndOfRun() {
+    if (state_.BatchMode == 0.0f) {
+      console_.MoveCursor(25.0f, 1.0f);
+      console_.AskNumber("Computations Completed, press enter for menu.",
+                         false);
+      return RunState::kMenu;
+    }
+    // Between the predictions of batch mode nothing waits for a key, so
+    // this is where the break key is noticed.
+    console_.CheckInterrupt();
+    state_.MenuChoice = state_.MenuChoice + 1.0f;
+    return state_.MenuChoice <= static_cast<float>(kLastFixedTarget)
+               ? RunState::kFixedTarget
+               : RunState::kFinish;
+  }
+
+  Console& console_;
+  ProgramState& state_;
+  const OpeningsFactory& create_openings_;
+  std::unique_ptr<OpeningsSink> openings_;
+  RunState where_ = RunState::kStart;
+};
+
+}  // namespace
+
+OpeningsFactory DefaultOpeningsFactory() {
+  return []() -> std::unique_ptr<OpeningsSink> {
+    return OpeningsFile::Create(kOpeningsFileName);
+  };
+}
+
+int RunProgram(Console& console, ProgramState& state,
+               const OpeningsFactory& create_openings,
+               std::string* diagnostics) {
+  RunCycle cycle(console, state, create_openings);
+  try {
+    return cycle.Run();
+  } catch (const FatalError& error) {
+    if (!error.reason().empty() && diagnostics != nullptr) {
+      *diagnostics += std::string("muf.dat: ") + error.reason() + "\n";
+    }
+    console.ReportFatal(error);
+    cycle.CloseOpenings();
+    console.Finish();
+    return kExitFatal;
+  } catch (const EndOfInput&) {
+    const bool between_runs = cycle.where() == RunState::kMenu ||
+                              cycle.where() == RunState::kRunEnd;
+    return cycle.EndProgram(between_runs ? kExitNormal : kExitInputEnded);
+  } catch (const Interrupted& interrupted) {
+    console.ReportBreak();
+    return cycle.EndProgram(128 + interrupted.signal);
+  }
+}
+
+}  // namespace hfpath
