@@ -154,11 +154,13 @@ FdReader::Status FdReader::Next(int timeout_ms, unsigned char* byte) {
   }
 }
 
-FdReader::Status FdReader::WaitUntil(Clock::time_point deadline) {
+FdReader::Status FdReader::WaitUntil(Clock::time_point deadline,
+                                     bool read_fd) {
   for (;;) {
     const Clock::duration wait = deadline - Clock::now();
     if (wait <= Clock::duration::zero()) return Status::kTimeout;
-    const bool watch = !at_end_ && buffer_.size() - pos_ < kBufferLimit;
+    const bool watch =
+        read_fd && !at_end_ && buffer_.size() - pos_ < kBufferLimit;
     const Status status = Poll(watch, wait);
     if (status != Status::kByte) return status;
     Fill();

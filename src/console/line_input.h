@@ -52,9 +52,10 @@ class FdReader {
   void Unread() {
     if (pos_ > 0) --pos_;
   }
-  // Waits until `deadline`, reading (and keeping) whatever arrives.
-  // Returns kTimeout at the deadline or kWake on a signal.
-  Status WaitUntil(Clock::time_point deadline);
+  // Waits until `deadline`, reading (and keeping) whatever arrives when
+  // `read_fd`, else watching the wake pipe only.  Returns kTimeout at the
+  // deadline or kWake on a signal.
+  Status WaitUntil(Clock::time_point deadline, bool read_fd);
   // Reads what can be had without waiting.
   void ReadAvailable();
   // True when the bytes read but not yet used hold `byte`.

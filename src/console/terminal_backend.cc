@@ -1,0 +1,537 @@
+#include "console/terminal_backend.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/signals.h"
+#include "console/transcript_backend.h"
+
+namespace hfpath {
+namespace {
+
+constexpr char kWipe[] = "\x1b[H\x1b[2J";
+// Hiding the cursor costs 12 bytes; worth it only for a large redraw.
+constexpr size_t kHideCursorAbove = 240;
+// After ESC, the rest of a key's sequence follows at once; a lone ESC key
+// is given up after this long.
+constexpr int kEscapeWaitMs = 40;
+constexpr int kMaxSequenceBytes = 32;
+constexpr unsigned char kBreakKey = 0x03;  // Ctrl-C
+
+// What the terminal is sent for a cell: never a control character.
+char32_t Visible(char32_t c) {
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return U'?';
+  return c;
+}
+
+// CSI with a count: "ESC [ n f", the count left out when it is 1.
+std::string Csi(int n, char final) {
+  std::string s = "\x1b[";
+  if (n != 1) s += std::to_string(n);
+  s += final;
+  return s;
+}
+
+std::string Absolute(int row, int col) {
+  if (col == 1) return row == 1 ? std::string("\x1b[H") : Csi(row, 'H');
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
+
+}  // namespace
+
+bool TerminalSize(int fd, int* cols, int* rows) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 ||
+      size.ws_row == 0) {
+    return false;
+  }
+  *cols = size.ws_col;
+  *rows = size.ws_row;
+  return true;
+}
+
+TerminalRenderer::TerminalRenderer() { Blank(&state_); }
+
+void TerminalRenderer::Blank(State* state) {
+  for (auto& row : state->cells) row.fill(U' ');
+  state->row = 1;
+  state->col = 1;
+  state->row_known = true;
+  state->col_known = true;
+}
+
+void TerminalRenderer::PutCell(int row, int col, char32_t c, State* state,
+                               std::string* out) {
+  AppendUtf8(c, out);
+  state->cells[row - 1][col - 1] = c;
+  if (col == kScreenCols) {
+    // The terminal keeps the cursor on column 80 with a wrap pending; only
+    // CR and absolute moves are sure to land where meant.
+    state->col_known = false;
+  } else {
+    state->col = col + 1;
+  }
+}
+
+// Appends the shortest of an absolute move, relative moves, and rewriting
+// the cells in between where they already show what the screen holds.
+void TerminalRenderer::MoveTo(const Screen& screen, int row, int col,
+                              State* state, std::string* out) {
+  if (state->row_known && state->col_known && state->row == row &&
+      state->col == col) {
+    return;
+  }
+  const auto across = [&](int from) {
+    if (from == col) return std::string();
+    if (from > col) return Csi(from - col, 'D');
+    std::string forward = Csi(col - from, 'C');
+    std::string rewrite;
+    for (int c = from; c < col; ++c) {
+      const char32_t shown = state->cells[row - 1][c - 1];
+      if (shown != Visible(screen.Cell(row, c))) return forward;
+      AppendUtf8(shown, &rewrite);
+      if (rewrite.size() >= forward.size()) return forward;
+    }
+    return rewrite;
+  };
+  std::string best = Absolute(row, col);
+  const auto consider = [&best](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+  if (state->row_known && state->col_known) {
+    std::string vertical;
+    if (row < state->row) vertical = Csi(state->row - row, 'A');
+    if (row > state->row) vertical = Csi(row - state->row, 'B');
+    consider(vertical + across(state->col));
+  }
+  if (state->row_known) {
+    std::string down;
+    if (row > state->row) {
+      // Line feeds only below rows that are not the last: row < 25 here.
+      for (int r = state->row; r < row; ++r) down += "\r\n";
+    } else {
+      down = "\r";
+      if (row < state->row) down += Csi(state->row - row, 'A');
+    }
+    consider(down + across(1));
+  }
+  *out += best;
+  state->row = row;
+  state->col = col;
+  state->row_known = true;
+  state->col_known = true;
+}
+
+void TerminalRenderer::Diff(const Screen& screen, State* state,
+                            std::string* out) {
+  for (int r = 1; r <= kScreenRows; ++r) {
+    auto& shown = state->cells[r - 1];
+    int last = 0;  // last non-blank column of the screen's row
+    for (int c = kScreenCols; c >= 1; --c) {
+      if (screen.Cell(r, c) != U' ') {
+        last = c;
+        break;
+      }
+    }
+    for (int c = 1; c <= last; ++c) {
+      const char32_t want = Visible(screen.Cell(r, c));
+      if (shown[c - 1] == want) continue;
+      MoveTo(screen, r, c, state, out);
+      PutCell(r, c, want, state, out);
+    }
+    for (int c = last + 1; c <= kScreenCols; ++c) {
+      if (shown[c - 1] == U' ') continue;
+      MoveTo(screen, r, c, state, out);
+      *out += "\x1b[K";
+      for (int k = c; k <= kScreenCols; ++k) shown[k - 1] = U' ';
+      break;
+    }
+  }
+  MoveTo(screen, screen.row(), screen.col(), state, out);
+}
+
+void TerminalRenderer::Update(const Screen& screen, std::string* out) {
+  std::string body;
+  if (!valid_) {
+    Blank(&state_);
+    body = kWipe;
+    Diff(screen, &state_, &body);
+  } else if (screen.clear_count() != clear_count_) {
+    State wiped;
+    Blank(&wiped);
+    std::string redraw = kWipe;
+    Diff(screen, &wiped, &redraw);
+    State changed = state_;
+    std::string changes;
+    Diff(screen, &changed, &changes);
+    if (redraw.size() < changes.size()) {
+      body = std::move(redraw);
+      state_ = wiped;
+    } else {
+      body = std::move(changes);
+      state_ = changed;
+    }
+  } else {
+    Diff(screen, &state_, &body);
+  }
+  valid_ = true;
+  clear_count_ = screen.clear_count();
+  if (body.size() > kHideCursorAbove) {
+    *out += "\x1b[?25l";
+    *out += body;
+    *out += "\x1b[?25h";
+  } else {
+    *out += body;
+  }
+}
+
+void TerminalRenderer::Leave(const Screen& screen, std::string* out) {
+  int lowest = 0;
+  for (int r = kScreenRows; r >= 1 && lowest == 0; --r) {
+    for (int c = 1; c <= kScreenCols; ++c) {
+      if (screen.Cell(r, c) != U' ') {
+        lowest = r;
+        break;
+      }
+    }
+  }
+  int row = screen.row();
+  int col = screen.col();
+  if (lowest + 1 > row) {
+    row = lowest + 1;
+    col = 1;
+  }
+  if (row <= kScreenRows) {
+    MoveTo(screen, row, col, &state_, out);
+    return;
+  }
+  // Below the screen: a line feed on row 25 moves down, or scrolls the
+  // terminal when row 25 is its last row.
+  if (!state_.row_known || state_.row != kScreenRows) {
+    MoveTo(screen, kScreenRows, 1, &state_, out);
+  }
+  *out += "\r\n";
+  valid_ = false;
+}
+
+std::string TerminalRenderer::EmergencyText() const {
+  int row = 1;
+  for (int r = kScreenRows; r >= 1 && row == 1; --r) {
+    for (char32_t c : state_.cells[r - 1]) {
+      if (c != U' ') {
+        row = r + 1;
+        break;
+      }
+    }
+  }
+  if (state_.row_known && state_.row > row) row = state_.row;
+  // CAN ends any sequence the drawing was in the middle of.
+  std::string text = "\x18\x1b[?25h";
+  if (row <= kScreenRows) {
+    text += Absolute(row, 1);
+  } else {
+    text += Absolute(kScreenRows, 1);
+    text += "\r\n";
+  }
+  return text;
+}
+
+TerminalBackend::TerminalBackend(int in_fd, int out_fd, bool raw_keys)
+    : in_fd_(in_fd),
+      out_fd_(out_fd),
+      raw_keys_(raw_keys),
+      bytes_(in_fd),
+      lines_(bytes_) {}
+
+TerminalBackend::~TerminalBackend() {
+  if (!finished_) RestoreMode();
+}
+
+void TerminalBackend::Start(Screen& screen) {
+  if (raw_keys_ && !raw_active_ && tcgetattr(in_fd_, &saved_mode_) == 0) {
+    termios raw = saved_mode_;
+    // Keys as typed: no CR to LF mapping, no XON/XOFF, no break signal,
+    // all 8 bits.
+    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR |
+                                          INPCK | ISTRIP | IXON);
+    raw.c_cflag |= CS8;
+    // No echo and no line buffering; Ctrl-C, Ctrl-Z and Ctrl-V arrive as
+    // bytes.  Output processing stays as found: the renderer writes "\r\n"
+    // itself, which shows the same either way.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    // read() returns as soon as one byte is there.
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    SetEmergencyTerminal(in_fd_, &saved_mode_);
+    raw_active_ = tcsetattr(in_fd_, TCSANOW, &raw) == 0;
+    if (!raw_active_) SetEmergencyTerminal(-1, nullptr);
+  }
+  CheckWindowSize();
+  renderer_.Forget();
+  Sync(screen);
+}
+
+void TerminalBackend::RestoreMode() {
+  if (!raw_active_) return;
+  tcsetattr(in_fd_, TCSANOW, &saved_mode_);
+  raw_active_ = false;
+  SetEmergencyTerminal(-1, nullptr);
+}
+
+void TerminalBackend::CheckWindowSize() {
+  int cols = 0;
+  int rows = 0;
+  too_small_ = TerminalSize(out_fd_, &cols, &rows) &&
+               (cols < kScreenCols || rows < kScreenRows);
+}
+
+void TerminalBackend::Sync(const Screen& screen) {
+  if (TakeWindowResized()) {
+    CheckWindowSize();
+    // The terminal may have moved or cut what it showed: draw it all anew.
+    renderer_.Forget();
+    if (too_small_) {
+      out_ += kWipe;
+      out_ += kWindowTooSmall;
+    }
+  }
+  if (!too_small_) {
+    renderer_.Update(screen, &out_);
+    const std::string text = renderer_.EmergencyText();
+    SetEmergencyTerminalText(out_fd_, text.data(), text.size());
+  }
+  Flush();
+}
+
+void TerminalBackend::Flush() {
+  size_t done = 0;
+  while (!output_gone_ && done < out_.size()) {
+    const ssize_t n = write(out_fd_, out_.data() + done, out_.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd out = {out_fd_, POLLOUT, 0};
+      poll(&out, 1, -1);
+    } else {
+      output_gone_ = true;  // the terminal hung up
+    }
+  }
+  out_.clear();
+}
+
+ReadResult TerminalBackend::ReadAnswer(Screen& screen, std::string* line) {
+  if (PendingSignal() != 0) return ReadResult::kInterrupt;
+  return raw_keys_ ? EditAnswer(screen, line) : ReadPipedAnswer(screen, line);
+}
+
+ReadResult TerminalBackend::ReadPipedAnswer(Screen& screen,
+                                            std::string* line) {
+  Sync(screen);
+  for (;;) {
+    std::u32string text;
+    switch (lines_.Read(&text)) {
+      case LineReader::Status::kLine:
+        *line = EchoAnswer(text, screen);
+        return ReadResult::kLine;
+      case LineReader::Status::kEnd:
+        return ReadResult::kEndOfInput;
+      case LineReader::Status::kWake:
+        if (PendingSignal() != 0) return ReadResult::kInterrupt;
+        Sync(screen);  // the window may have changed
+        break;
+    }
+  }
+}
+
+ReadResult TerminalBackend::EditAnswer(Screen& screen, std::string* line) {
+  answer_.clear();
+  answer_cells_.clear();
+  Utf8Decoder decoder;
+  std::u32string typed;
+  const auto finish_line = [&] {
+    *line = EncodeUtf8(answer_);
+    return ReadResult::kLine;
+  };
+  for (;;) {
+    if (PendingSignal() != 0) return ReadResult::kInterrupt;
+    // Keys already read ahead are taken before the echo is shown.
+    if (!bytes_.has_buffered()) Sync(screen);
+    unsigned char byte = 0;
+    const FdReader::Status status = bytes_.Next(-1, &byte);
+    if (status == FdReader::Status::kWake ||
+        status == FdReader::Status::kTimeout) {
+      continue;
+    }
+    if (status == FdReader::Status::kEnd) {
+      typed.clear();
+      decoder.Finish(&typed);
+      for (char32_t c : typed) TypeChar(c, screen);
+      if (answer_.empty()) return ReadResult::kEndOfInput;
+      return finish_line();
+    }
+    const bool after_cr = skip_line_feed_;
+    skip_line_feed_ = false;
+    if (byte >= 0x80 || decoder.pending()) {
+      typed.clear();
+      if (byte >= 0x80) {
+        decoder.Feed(byte, &typed);
+      } else {
+        decoder.Finish(&typed);
+      }
+      for (char32_t c : typed) TypeChar(c, screen);
+      if (byte >= 0x80) continue;
+    }
+    switch (byte) {
+      case kBreakKey:
+        RaisePendingSignal(SIGINT);
+        return ReadResult::kInterrupt;
+      case '\r':
+        skip_line_feed_ = true;
+        return finish_line();
+      case '\n':
+        // A terminal that sends CR LF for Enter ends the line once.
+        if (after_cr && answer_.empty()) break;
+        return finish_line();
+      case 0x7F:
+      case 0x08:
+        EraseChar(screen);
+        break;
+      case 0x1B:
+        SkipEscapeSequence();
+        break;
+      default:
+        TypeChar(byte, screen);  // control keys are dropped there
+        break;
+    }
+  }
+}
+
+void TerminalBackend::TypeChar(char32_t c, Screen& screen) {
+  c = AnswerChar(c);
+  if (c == 0) return;
+  if (answer_.size() >= static_cast<size_t>(kMaxAnswerChars)) {
+    out_ += '\a';
+    return;
+  }
+  const Cell cell = {screen.row(), screen.col()};
+  const bool scrolls = cell.col == kScreenCols && cell.row >= kScrollRows;
+  screen.Put(c);
+  answer_.push_back(c);
+  answer_cells_.push_back(cell);
+  if (scrolls) {
+    // Rows 1 to 24 moved up under the answer; row 25 stays.
+    for (Cell& earlier : answer_cells_) {
+      if (earlier.row <= kScrollRows) --earlier.row;
+    }
+  }
+}
+
+void TerminalBackend::EraseChar(Screen& screen) {
+  if (answer_.empty()) return;
+  const Cell cell = answer_cells_.back();
+  answer_.pop_back();
+  answer_cells_.pop_back();
+  screen.PlaceCursor(cell.row, cell.col);
+  // Put is the screen's only way to write a cell.  In column 80 of rows
+  // 1 to 23 its line break only moves the cursor, which is placed back.
+  // (A character in row 25, column 80 cannot be blanked without a scroll.)
+  const bool scrolls = cell.col == kScreenCols && cell.row >= kScrollRows;
+  screen.Put(U' ');
+  if (scrolls) {
+    for (Cell& earlier : answer_cells_) {
+      if (earlier.row <= kScrollRows) --earlier.row;
+    }
+  }
+  screen.PlaceCursor(cell.row, cell.col);
+}
+
+// Arrow and function keys send ESC [ parameters final-byte, or ESC O x:
+// the whole sequence is dropped.  ESC followed by a control key drops the
+// ESC only.
+void TerminalBackend::SkipEscapeSequence() {
+  unsigned char byte = 0;
+  if (bytes_.Next(kEscapeWaitMs, &byte) != FdReader::Status::kByte) return;
+  if (byte == '[') {
+    for (int i = 0; i < kMaxSequenceBytes; ++i) {
+      if (bytes_.Next(kEscapeWaitMs, &byte) != FdReader::Status::kByte) {
+        return;
+      }
+      if (byte >= 0x40 && byte <= 0x7E) return;  // the final byte
+      if (byte < 0x20 || byte >= 0x7F) {
+        bytes_.Unread();
+        return;
+      }
+    }
+    return;
+  }
+  if (byte == 'O') {
+    if (bytes_.Next(kEscapeWaitMs, &byte) != FdReader::Status::kByte) return;
+  }
+  if (byte < 0x20 || byte >= 0x7F) bytes_.Unread();
+}
+
+void TerminalBackend::CheckBreakKey() {
+  if (raw_keys_ && bytes_.Holds(kBreakKey)) RaisePendingSignal(SIGINT);
+}
+
+bool TerminalBackend::PauseStep(Screen& screen) {
+  if (PendingSignal() != 0) return false;
+  Sync(screen);
+  // Steps follow each other on a fixed beat, so that the pause as a whole
+  // lasts its 1.5 s whatever each step costs besides the wait.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - pause_deadline_ > std::chrono::milliseconds(50)) {
+    pause_deadline_ = now;
+  }
+  pause_deadline_ += kPauseStep;
+  for (;;) {
+    const FdReader::Status status = bytes_.WaitUntil(pause_deadline_, raw_keys_);
+    CheckBreakKey();
+    if (PendingSignal() != 0) return false;
+    if (status == FdReader::Status::kTimeout) return true;
+    Sync(screen);  // woken by a window change
+  }
+}
+
+bool TerminalBackend::PollInterrupt(Screen& /*screen*/) {
+  if (raw_keys_) {
+    bytes_.ReadAvailable();
+    CheckBreakKey();
+  }
+  return PendingSignal() != 0;
+}
+
+int TerminalBackend::InterruptSignal() const {
+  const int signal = PendingSignal();
+  return signal != 0 ? signal : SIGINT;
+}
+
+void TerminalBackend::Finish(const Screen& screen) {
+  if (finished_) return;
+  finished_ = true;
+  if (TakeWindowResized()) CheckWindowSize();
+  if (too_small_) {
+    // Too small for the screen: its rows as plain lines, so that what the
+    // program left can still be read.
+    out_ += kWipe;
+    std::string page = screen.PageText();
+    for (char c : page) {
+      if (c == '\n') out_ += '\r';
+      out_ += c;
+    }
+  } else {
+    renderer_.Update(screen, &out_);
+    renderer_.Leave(screen, &out_);
+  }
+  Flush();
+  SetEmergencyTerminalText(-1, nullptr, 0);
+  RestoreMode();
+}
+
+}  // namespace hfpath
