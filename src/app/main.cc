@@ -1,1 +1,33 @@
-int main() { return 0; }
+// hfpath: predicts HF sky-wave propagation between the user's station and a
+// distant point.  Takes no arguments and reads no configuration.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/program_state.h"
+#include "app/run_cycle.h"
+#include "console/console.h"
+#include "console/make_backend.h"
+#include "console/signals.h"
+
+int main() {
+  hfpath::InstallSignalHandlers();
+  std::string error;
+  std::unique_ptr<hfpath::Backend> backend = hfpath::MakeBackend(&error);
+  if (!backend) {
+    std::fprintf(stderr, "hfpath: %s\n", error.c_str());
+    return hfpath::kExitTooSmall;
+  }
+  hfpath::ProgramState state;
+  std::string diagnostics;
+  int status;
+  {
+    hfpath::Console console(*backend);
+    status = hfpath::RunProgram(console, state,
+                                hfpath::DefaultOpeningsFactory(), &diagnostics);
+  }
+  // Written only now, with the terminal given back, so that nothing lands in
+  // the middle of the screen.
+  if (!diagnostics.empty()) std::fprintf(stderr, "hfpath: %s", diagnostics.c_str());
+  return status;
+}

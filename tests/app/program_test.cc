@@ -1,0 +1,83 @@
+// The built executable in piped mode, as scripts use it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/run_program.h"
+
+namespace hfpath {
+namespace {
+
+using testing::MakeTempDir;
+using testing::ReadFile;
+using testing::RunProgram;
+
+constexpr char kBannerScreen[] =
+    "\n"
+    "This program calculates the\n"
+    "*M.U.F(Maximum Usable Frequency)\n"
+    "*L.U.F(Lowest Usable Frequency)\n"
+    "Calculations are done for any month and Solar level.\n"
+    "\n";
+
+TEST(Program, BannerAndOpeningsQuestionTranscript) {
+  const std::string dir = MakeTempDir();
+  const auto run = RunProgram("N\n", dir);
+  EXPECT_EQ(run.out, std::string(kBannerScreen) +
+                         "Do you wish to write openings to disk [Y,N]?N\n"
+                         "Reciever Location?\n"
+                         "\f\n");
+  EXPECT_EQ(run.status, 3) << "input ran out in the middle of the dialogue";
+  EXPECT_EQ(ReadFile(dir + "/muf.dat"), "<missing>");
+}
+
+TEST(Program, EndOfInputAtTheFirstQuestion) {
+  const std::string dir = MakeTempDir();
+  const auto run = RunProgram("", dir);
+  EXPECT_EQ(run.out, std::string(kBannerScreen) +
+                         "Do you wish to write openings to disk [Y,N]?\n"
+                         "\f\n");
+  EXPECT_EQ(run.status, 3);
+}
+
+TEST(Program, ChoiceEighteenAtTheFirstMenuLeavesOnlyTheEndByte) {
+  const std::string dir = MakeTempDir();
+  const auto run =
+      RunProgram("Y\nHome\n75\n40\n6,21\nS\n100\n18\n", dir);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(ReadFile(dir + "/muf.dat"), "\x1a");
+  // Choice 18 clears the screen: the transcript ends with the page of the
+  // menu, then the empty page of the cleared screen.
+  const std::string tail = "\f\n\f\n";
+  ASSERT_GE(run.out.size(), tail.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
+}
+
+TEST(Program, AnswersWithCarriageReturnsAndNoFinalNewline) {
+  const std::string dir = MakeTempDir();
+  const auto run = RunProgram("N\r\nHome\r\n75\r\n40\r\n6,21\r\nS\r\n100\r\n18", dir);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("Your Location is            Home\n"), std::string::npos)
+      << run.out;
+}
+
+TEST(Program, TooManyFilesWhenMufDatIsADirectory) {
+  const std::string dir = MakeTempDir();
+  ASSERT_EQ(system(("mkdir " + dir + "/muf.dat").c_str()), 0);
+  const auto run = RunProgram("Y\nHome\n", dir);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("Do you wish to write openings to disk [Y,N]?Y\n"
+                         "\n"
+                         "Too many files at address "),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("Reciever Location"), std::string::npos)
+      << "reported before the receiver dialogue";
+  EXPECT_NE(run.err.find("muf.dat"), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::is_directory(dir + "/muf.dat")) << "left untouched";
+}
+
+}  // namespace
+}  // namespace hfpath
