@@ -154,8 +154,7 @@ FdReader::Status FdReader::Next(int timeout_ms, unsigned char* byte) {
   }
 }
 
-FdReader::Status FdReader::WaitUntil(Clock::time_point deadline,
-                                     bool read_fd) {
+FdReader::Status FdReader::WaitUntil(Clock::time_point deadline, bool read_fd) {
   for (;;) {
     const Clock::duration wait = deadline - Clock::now();
     if (wait <= Clock::duration::zero()) return Status::kTimeout;

@@ -16,10 +16,11 @@ std::unique_ptr<Backend> MakeBackend(std::string* error) {
   int rows = 0;
   if (TerminalSize(STDOUT_FILENO, &cols, &rows) &&
       (cols < kScreenCols || rows < kScreenRows)) {
-    *error = "hfpath needs a terminal of at least 80 columns and 25 rows; "
-             "this one has " +
-             std::to_string(cols) + " columns and " + std::to_string(rows) +
-             " rows.";
+    *error =
+        "hfpath needs a terminal of at least 80 columns and 25 rows; "
+        "this one has " +
+        std::to_string(cols) + " columns and " + std::to_string(rows) +
+        " rows.";
     return nullptr;
   }
   return std::make_unique<TerminalBackend>(STDIN_FILENO, STDOUT_FILENO,

@@ -330,8 +330,7 @@ ReadResult TerminalBackend::ReadAnswer(Screen& screen, std::string* line) {
   return raw_keys_ ? EditAnswer(screen, line) : ReadPipedAnswer(screen, line);
 }
 
-ReadResult TerminalBackend::ReadPipedAnswer(Screen& screen,
-                                            std::string* line) {
+ReadResult TerminalBackend::ReadPipedAnswer(Screen& screen, std::string* line) {
   Sync(screen);
   for (;;) {
     std::u32string text;
@@ -355,6 +354,7 @@ ReadResult TerminalBackend::EditAnswer(Screen& screen, std::string* line) {
   Utf8Decoder decoder;
   std::u32string typed;
   const auto finish_line = [&] {
+    Flush();  // beeps for keys refused in the last batch
     *line = EncodeUtf8(answer_);
     return ReadResult::kLine;
   };
@@ -491,7 +491,8 @@ bool TerminalBackend::PauseStep(Screen& screen) {
   }
   pause_deadline_ += kPauseStep;
   for (;;) {
-    const FdReader::Status status = bytes_.WaitUntil(pause_deadline_, raw_keys_);
+    const FdReader::Status status =
+        bytes_.WaitUntil(pause_deadline_, raw_keys_);
     CheckBreakKey();
     if (PendingSignal() != 0) return false;
     if (status == FdReader::Status::kTimeout) return true;

@@ -46,9 +46,7 @@ int TranscriptBackend::InterruptSignal() const {
   return signal != 0 ? signal : SIGINT;
 }
 
-void TranscriptBackend::BeforeClear(const Screen& screen) {
-  WritePage(screen);
-}
+void TranscriptBackend::BeforeClear(const Screen& screen) { WritePage(screen); }
 
 void TranscriptBackend::Finish(const Screen& screen) {
   if (finished_) return;

@@ -1,5 +1,6 @@
 #include "console/transcript_backend.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -8,8 +9,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "console/screen.h"
 #include "console/signals.h"
@@ -117,16 +116,23 @@ TEST(PipedAnswers, LineRules) {
       {"nothing", "", {}},
       {"empty lines", "\n\r\n", {"", ""}},
       {"tab is a blank", "a\tb\n", {"a b"}},
-      {"control characters dropped", "a\x1b[31mb\x07\x7f\rc\x01\n",
+      {"control characters dropped",
+       "a\x1b[31mb\x07\x7f\rc\x01\n",
        {"a[31mbc"}},
-      {"C1 control dropped", "a\xc2\x9b" "2Jb\n", {"a2Jb"}},
-      {"UTF-8 kept", "Z\xc3\xbcrich\nS\xc3\xa3o Paulo\n",
+      {"C1 control dropped",
+       "a\xc2\x9b"
+       "2Jb\n",
+       {"a2Jb"}},
+      {"UTF-8 kept",
+       "Z\xc3\xbcrich\nS\xc3\xa3o Paulo\n",
        {"Z\xc3\xbcrich", "S\xc3\xa3o Paulo"}},
       {"invalid byte is ?", "bad\xff!\xc3\n", {"bad?!?"}},
-      {"255 characters kept", x300 + "\nnext\n",
+      {"255 characters kept",
+       x300 + "\nnext\n",
        {std::string(255, 'x'), "next"}},
       {"255 counts letters", u300 + "\n", {u255}},
-      {"dropped controls do not count", std::string(300, '\x01') + "ok\n",
+      {"dropped controls do not count",
+       std::string(300, '\x01') + "ok\n",
        {"ok"}},
   };
   for (const LinesCase& row : cases) {
