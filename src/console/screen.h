@@ -42,6 +42,9 @@ class Screen {
   // Writes one character at the cursor and moves right; writing in column
   // 80 moves the cursor at once to column 1 of the next row (as EndLine).
   void Put(char32_t c);
+  // Sets one cell and leaves the cursor alone (the line editor blanks an
+  // erased character with it).  REQUIRES: the position is on the screen.
+  void SetCell(int row, int col, char32_t c) { cells_[row - 1][col - 1] = c; }
   // Writes each character of `text` with Put; no fit test.
   void Write(std::u32string_view text);
   // Fit test, then Write: when `text` is longer than the room left on the

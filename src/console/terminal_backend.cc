@@ -437,17 +437,7 @@ void TerminalBackend::EraseChar(Screen& screen) {
   const Cell cell = answer_cells_.back();
   answer_.pop_back();
   answer_cells_.pop_back();
-  screen.PlaceCursor(cell.row, cell.col);
-  // Put is the screen's only way to write a cell.  In column 80 of rows
-  // 1 to 23 its line break only moves the cursor, which is placed back.
-  // (A character in row 25, column 80 cannot be blanked without a scroll.)
-  const bool scrolls = cell.col == kScreenCols && cell.row >= kScrollRows;
-  screen.Put(U' ');
-  if (scrolls) {
-    for (Cell& earlier : answer_cells_) {
-      if (earlier.row <= kScrollRows) --earlier.row;
-    }
-  }
+  screen.SetCell(cell.row, cell.col, U' ');
   screen.PlaceCursor(cell.row, cell.col);
 }
 

@@ -515,6 +515,24 @@ TEST_F(PtyTerminal, BackspaceBackAcrossWrappedRows) {
   }
 }
 
+TEST_F(PtyTerminal, BackspaceInTheLastCellScrollsNoMore) {
+  // A character typed in row 25, column 80 scrolls rows 1 to 24 once, as
+  // any write there does; erasing it must not scroll them again.
+  screen_.Clear();
+  screen_.PlaceCursor(2, 1);
+  screen_.Write(U"second");
+  screen_.PlaceCursor(3, 1);
+  screen_.Write(U"third");
+  screen_.PlaceCursor(25, 78);
+  Type("xyzw\x7f\x7f\x7f\r");
+  std::string line;
+  ASSERT_EQ(backend_->ReadAnswer(screen_, &line), ReadResult::kLine);
+  EXPECT_EQ(line, "x");
+  EXPECT_EQ(screen_.RowText(25), std::string(77, ' ') + "x");
+  EXPECT_EQ(screen_.RowText(1), "second") << "scrolled exactly once";
+  EXPECT_EQ(screen_.RowText(2), "third");
+}
+
 TEST_F(PtyTerminal, BeepPast255Characters) {
   Type(std::string(260, 'x') + "\r");
   EXPECT_EQ(Answer(), std::string(255, 'x'));
