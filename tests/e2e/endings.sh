@@ -1,0 +1,103 @@
+# Every way the program ends, in a real terminal: the terminal comes back in
+# the mode it was found in and muf.dat (asked for with "Y") ends with its end
+# byte.  Ctrl-C at a prompt and during the flux pause (130), SIGTERM (143)
+# and SIGHUP (129) at the menu after a run, the end of batch mode (0), a
+# fatal error (1), and SIGQUIT, SIGABRT and SIGSEGV, after which the process
+# still puts the terminal and the file right before it dies.  Piped, a
+# standard output that goes away (SIGPIPE, 141) ends it the same way.
+source "$(dirname "$0")/lib/e2e.bash" "$@"
+
+# The common checks after an ending: status, terminal mode, openings file.
+check_ending() {
+  local name=$1 status=$2 min_size=$3
+  wait_exit "$name" || return
+  check_status "$name" "$status"
+  check_tty "$name"
+  check_end_byte "$(dir_of "$name")/muf.dat" "$name" "$min_size"
+}
+
+# A run to London with the quick dialogue, then back at the menu.
+to_menu_after_run() {
+  quick_dialogue "$1" &&
+  answer "$1" "$MENU_PROMPT" 9 &&
+  wait_for "$1" "$RUN_END_PROMPT" &&
+  type_line "$1" "" &&
+  wait_for "$1" "$MENU_PROMPT"
+}
+
+# One opening record is 40-odd bytes; a run to London writes 24 of them.
+RUN_BYTES=500
+
+# Ctrl-C at a prompt: "*Break*" at the start of the next row.
+start_session break_prompt 80 25
+answer break_prompt 'disk \[Y,N\]\?$' Y &&
+answer break_prompt '^Reciever Location\? ?$' Home &&
+wait_for break_prompt '^In degrees\(W=\+/E=-\)\? ?$' &&
+t send-keys -t break_prompt C-c &&
+wait_for break_prompt '^\*Break\*$'
+check_ending break_prompt 130 1
+
+# Ctrl-C while the flux conversion line pauses.
+start_session break_pause 80 25
+typical_dialogue break_pause &&
+wait_for break_pause 'Equates to a Sunspot Number of 104\.96$' &&
+t send-keys -t break_pause C-c &&
+wait_for break_pause '^\*Break\*$'
+check_ending break_pause 130 1
+pane break_pause | grep -q '^Path Options' &&
+  fail "break_pause: the menu came after the break"
+
+# Signals sent with kill while the program waits at the menu.
+for case in TERM:143 HUP:129 QUIT:131 ABRT:134 SEGV:139; do
+  sig=${case%:*} status=${case#*:} name=kill_${case%:*}
+  start_session "$name" 80 25
+  if to_menu_after_run "$name"; then
+    kill -s "$sig" "$(cat "$(dir_of "$name")/pid")"
+  fi
+  check_ending "$name" "$status" "$RUN_BYTES"
+done
+
+# Batch mode ends by itself after the fifteenth fixed point.
+start_session batch 80 25
+quick_dialogue batch && answer batch "$MENU_PROMPT" 19
+check_ending batch 0 $((15 * RUN_BYTES / 2))
+pane batch | grep -q '^From Home  To S.Africa (Lusaka, Zambia)' &&
+  pass "batch: the fifteenth report stays on the screen" ||
+  fail "batch: the last screen is not the fifteenth report"
+
+# A sunspot number that overflows the model: the fatal error report.
+start_session fatal 80 25
+answer fatal 'disk \[Y,N\]\?$' Y &&
+answer fatal '^Reciever Location\? ?$' Home &&
+answer fatal '^In degrees\(W=\+/E=-\)\? ?$' 75 &&
+answer fatal '^In degrees\(N=\+/S=-\)\? ?$' 40 &&
+answer fatal '^Number of month,day\? ?$' 6,21 &&
+answer fatal 'Solar Flux: ?$' S &&
+answer fatal '^3-Day Smoothed International Sunspot Number: ?$' 1E22 &&
+answer fatal "$MENU_PROMPT" 9 &&
+wait_for fatal '^Overflow at address [0-9A-F:]+$'
+check_ending fatal 1 1
+
+# Piped into a reader that stops after one line.  The answers go through a
+# fifo, so that the rest of them are sent only once no reader is left.
+dir=$E2E_WORK/pipe
+mkdir -p "$dir"
+mkfifo "$dir/in"
+(
+  cd "$dir" || exit
+  "$HFPATH" < in | { head -n 1 > head.out; exec 0<&-; touch reader.gone; }
+  echo "${PIPESTATUS[0]}" > status
+) &
+exec 3> "$dir/in"
+# Up to the menu, whose clearing writes the first page.
+printf 'Y\nHome\n75\n40\n6,21\nS\n100\n' >&3
+end=$((SECONDS + E2E_DEADLINE))
+while [ ! -f "$dir/reader.gone" ] && [ $SECONDS -lt $end ]; do sleep 0.05; done
+printf '9\n\n9\n\n18\n' >&3
+exec 3>&-
+end=$((SECONDS + E2E_DEADLINE))
+while [ ! -s "$dir/status" ] && [ $SECONDS -lt $end ]; do sleep 0.05; done
+check_status pipe 141
+check_end_byte "$dir/muf.dat" pipe 1
+
+finish
