@@ -6,6 +6,8 @@
 # tmux is touched; the server and the scratch directory go at exit.
 
 set -uo pipefail
+# Lengths in the checks count characters, not bytes.
+export LC_ALL=C.UTF-8
 
 HFPATH=${1:?usage: $0 <path-to-hfpath>}
 HFPATH=$(cd "$(dirname "$HFPATH")" && pwd)/$(basename "$HFPATH")
