@@ -64,17 +64,20 @@ void BM_TwentyFourHours(benchmark::State& bench) {
 }
 BENCHMARK(BM_TwentyFourHours);
 
+// Argument 0: the receiver's end, 1: the transmitter's.
 void BM_SunAtPoint(benchmark::State& bench) {
   const PathInputs path = TypicalPath();
+  const bool receiver = bench.range(0) == 0;
+  const float SunLat = receiver ? path.ReceiverLat : path.TransmitterLat;
+  const float SunLon = receiver ? path.ReceiverLon : path.TransmitterLon;
   MonthTable DaysBeforeMonth{};
   LoadMonthTable(DaysBeforeMonth);
   for (auto _ : bench) {
-    benchmark::DoNotOptimize(ComputeSunAtPoint(
-        path.ReceiverLat, path.ReceiverLon, path.Month, 21.0f,
-        DaysBeforeMonth));
+    benchmark::DoNotOptimize(
+        ComputeSunAtPoint(SunLat, SunLon, path.Month, 21.0f, DaysBeforeMonth));
   }
 }
-BENCHMARK(BM_SunAtPoint);
+BENCHMARK(BM_SunAtPoint)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace hfpath
