@@ -8,12 +8,14 @@
 source "$(dirname "$0")/lib/e2e.bash" "$@"
 
 # The common checks after an ending: status, terminal mode, openings file.
+# check_ending NAME STATUS MIN_SIZE ROW: ROW, a pattern, must stay visible.
 check_ending() {
-  local name=$1 status=$2 min_size=$3
+  local name=$1 status=$2 min_size=$3 row=$4
   wait_exit "$name" || return
   check_status "$name" "$status"
   check_tty "$name"
   check_end_byte "$(dir_of "$name")/muf.dat" "$name" "$min_size"
+  check_left_screen "$name" "$row"
 }
 
 # A run to London with the quick dialogue, then back at the menu.
@@ -35,7 +37,7 @@ answer break_prompt '^Reciever Location\? ?$' Home &&
 wait_for break_prompt '^In degrees\(W=\+/E=-\)\? ?$' &&
 t send-keys -t break_prompt C-c &&
 wait_for break_prompt '^\*Break\*$'
-check_ending break_prompt 130 1
+check_ending break_prompt 130 1 '^\*Break\*'
 
 # Ctrl-C while the flux conversion line pauses.
 start_session break_pause 80 25
@@ -43,7 +45,7 @@ typical_dialogue break_pause &&
 wait_for break_pause 'Equates to a Sunspot Number of 104\.96$' &&
 t send-keys -t break_pause C-c &&
 wait_for break_pause '^\*Break\*$'
-check_ending break_pause 130 1
+check_ending break_pause 130 1 '^\*Break\*'
 pane break_pause | grep -q '^Path Options' &&
   fail "break_pause: the menu came after the break"
 
@@ -54,16 +56,13 @@ for case in TERM:143 HUP:129 QUIT:131 ABRT:134 SEGV:139; do
   if to_menu_after_run "$name"; then
     kill -s "$sig" "$(cat "$(dir_of "$name")/pid")"
   fi
-  check_ending "$name" "$status" "$RUN_BYTES"
+  check_ending "$name" "$status" "$RUN_BYTES" '^Path Options$'
 done
 
-# Batch mode ends by itself after the fifteenth fixed point.
+# Batch mode ends by itself, the fifteenth report left on the screen.
 start_session batch 80 25
 quick_dialogue batch && answer batch "$MENU_PROMPT" 19
-check_ending batch 0 $((15 * RUN_BYTES / 2))
-pane batch | grep -q '^From Home  To S.Africa (Lusaka, Zambia)' &&
-  pass "batch: the fifteenth report stays on the screen" ||
-  fail "batch: the last screen is not the fifteenth report"
+check_ending batch 0 $((15 * RUN_BYTES / 2)) '^From Home  To S.Africa \(Lusaka, Zambia\)'
 
 # A sunspot number that overflows the model: the fatal error report.
 start_session fatal 80 25
@@ -76,7 +75,7 @@ answer fatal 'Solar Flux: ?$' S &&
 answer fatal '^3-Day Smoothed International Sunspot Number: ?$' 1E22 &&
 answer fatal "$MENU_PROMPT" 9 &&
 wait_for fatal '^Overflow at address [0-9A-F:]+$'
-check_ending fatal 1 1
+check_ending fatal 1 1 '^Overflow at address [0-9A-F:]+$'
 
 # Piped into a reader that stops after one line.  The answers go through a
 # fifo, so that the rest of them are sent only once no reader is left.

@@ -54,6 +54,39 @@ wait_for "$name" '^Number of month,day\? ?$' && {
     fail "$name: cursor at row,col (from 0) $cursor, expected 17,21"
 }
 
+# --- A long answer edited back across the row it wrapped onto -------------
+# 70 letters from column 20 wrap onto the next row; 15 Backspaces take the
+# cursor back onto the first row.  Then, during the flux pause, the menu
+# choice is typed ahead: it is kept for the menu that follows.
+name=editing
+long=$(printf 'x%.0s' {1..70})
+start_session "$name" 80 25
+answer "$name" 'disk \[Y,N\]\?$' N &&
+wait_for "$name" '^Reciever Location\? ?$' && {
+  t send-keys -t "$name" -l "$long"
+  wait_for "$name" '^x{9}$' && {
+    for i in {1..15}; do t send-keys -t "$name" BSpace; done
+    t send-keys -t "$name" -l END
+    t send-keys -t "$name" Enter
+  }
+} &&
+answer "$name" '^In degrees\(W=\+/E=-\)\? ?$' 75 &&
+answer "$name" '^In degrees\(N=\+/S=-\)\? ?$' 40 &&
+answer "$name" '^Number of month,day\? ?$' 6,21 &&
+answer "$name" 'Solar Flux: ?$' F &&
+answer "$name" '^Smoothed Mean 10.7cm Solar Flux: ?$' 150 &&
+wait_for "$name" 'Equates to a Sunspot Number of 104\.96$' &&
+type_line "$name" 9 &&
+wait_for "$name" "$RUN_END_PROMPT" && {
+  dir=$(dir_of "$name")
+  pane "$name" > "$dir/pane"
+  printf 'N\n%s\n75\n40\n6,21\nF\n150\n9\n\n18\n' "${long:0:55}END" > "$dir/answers"
+  (cd "$dir" && "$HFPATH" < answers > transcript)
+  screen_before_scroll "$dir/transcript" 3 > "$dir/expected"
+  compare_screen "$name: the edited answer and the choice typed ahead" \
+    "$dir/expected" "$dir/pane"
+}
+
 # --- Piped control characters ---------------------------------------------
 dir=$E2E_WORK/piped
 mkdir -p "$dir"

@@ -50,10 +50,14 @@ finish() {
 
 t() { "${TMUX_CMD[@]}" "$@"; }
 
+# Printed by the shell right after the program, where its cursor is left.
+EXIT_MARK='<shell>'
+
 # start_session NAME COLS ROWS: a pane of that size running hfpath in the
 # fresh directory $E2E_WORK/NAME.  A small shell around the program records
 # the terminal mode before and after (stty -g), the program's pid and its
-# exit status, then stays so that the pane can still be read.
+# exit status, prints EXIT_MARK, then stays so that the pane can still be
+# read.
 start_session() {
   local name=$1 cols=$2 rows=$3 dir=$E2E_WORK/$1
   mkdir -p "$dir"
@@ -63,6 +67,7 @@ stty -g > before
 sh -c 'echo \$\$ > pid; exec "\$0"' '$HFPATH'
 echo \$? > status.tmp
 stty -g > after
+printf '%s' '$EXIT_MARK'
 mv status.tmp status
 exec sleep 600
 EOF
@@ -164,6 +169,24 @@ check_tty() {
   fi
 }
 
+# check_left_screen NAME PATTERN: after the program, the shell goes on at
+# the program's cursor or below the lowest row it wrote (no row under the
+# shell's mark holds text), and the row matching PATTERN is still there.
+check_left_screen() {
+  local name=$1 file=$E2E_WORK/$1/final mark_row last_row
+  pane "$name" > "$file"
+  mark_row=$(grep -nF -- "$EXIT_MARK" "$file" | tail -n 1 | cut -d: -f1)
+  last_row=$(grep -n . "$file" | tail -n 1 | cut -d: -f1)
+  if [ -n "$mark_row" ] && [ "$mark_row" = "$last_row" ] &&
+     grep -Eq -- "$2" "$file"; then
+    pass "$name: the shell goes on below what the program left"
+  else
+    fail "$name: shell mark on row ${mark_row:-<none>}, last text on row $last_row," \
+      "/$2/ expected to stay; the pane shows:"
+    sed 's/^/  | /' "$file"
+  fi
+}
+
 # check_end_byte FILE LABEL [MIN_SIZE]: the openings file exists, holds at
 # least MIN_SIZE bytes and its last byte is 0x1A.
 check_end_byte() {
@@ -197,9 +220,10 @@ transcript_page() {
 
 # The screen at the end-of-run prompt, rebuilt from the transcript page that
 # follows it: the Enter on row 25 scrolled rows 1 to 24 up by one, so the
-# page starts with the row that went off the top, then rows 2 to 24, the
-# row left blank by the scroll, and row 25.  Prints rows 1 to 25.
+# page (25 rows, the prompt's row 25 being never blank) comes right after
+# the row that went off the top, and holds rows 2 to 24, the row left blank
+# by the scroll, and row 25.  Prints rows 1 to 25.
 screen_before_scroll() {
-  transcript_page "$1" "$2" | awk '{ line[NR] = $0 }
+  transcript_page "$1" "$2" | tail -n 26 | awk '{ line[NR] = $0 }
     END { for (i = 1; i <= 24; i++) print line[i]; print line[26] }'
 }
