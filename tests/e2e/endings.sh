@@ -1,10 +1,12 @@
 # Every way the program ends, in a real terminal: the terminal comes back in
-# the mode it was found in and muf.dat (asked for with "Y") ends with its end
-# byte.  Ctrl-C at a prompt and during the flux pause (130), SIGTERM (143)
-# and SIGHUP (129) at the menu after a run, the end of batch mode (0), a
-# fatal error (1), and SIGQUIT, SIGABRT and SIGSEGV, after which the process
-# still puts the terminal and the file right before it dies.  Piped, a
-# standard output that goes away (SIGPIPE, 141) ends it the same way.
+# the mode it was found in, the shell goes on below what the program left,
+# and muf.dat (asked for with "Y") ends with its end byte.  Ctrl-C at a
+# prompt and during the flux pause (130); SIGTERM (143), SIGHUP (129) and
+# the window closed, at the menu after a run; the end of batch mode (0); a
+# fatal error (1); a window too small from the start (2, muf.dat untouched);
+# SIGQUIT, SIGABRT and SIGSEGV, after which the process still puts the
+# terminal and the file right before it dies.  Piped, a standard output that
+# goes away (SIGPIPE, 141) ends it as the break key does.
 source "$(dirname "$0")/lib/e2e.bash" "$@"
 
 # The common checks after an ending: status, terminal mode, openings file.
@@ -58,6 +60,34 @@ for case in TERM:143 HUP:129 QUIT:131 ABRT:134 SEGV:139; do
   fi
   check_ending "$name" "$status" "$RUN_BYTES" '^Path Options$'
 done
+
+# The window closed while the program waits at the menu: the terminal is
+# gone (nothing to restore), but the program ends and completes muf.dat.
+start_session closed 80 25
+if to_menu_after_run closed; then
+  pid=$(cat "$(dir_of closed)/pid")
+  t kill-window -t closed
+  end=$((SECONDS + E2E_DEADLINE))
+  while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $end ]; do sleep 0.05; done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "closed: still running after its window was closed"
+    kill -KILL "$pid"
+  else
+    pass "closed: ended with its window"
+  fi
+fi
+check_end_byte "$(dir_of closed)/muf.dat" closed "$RUN_BYTES"
+
+# A terminal too small from the start is refused before anything is done.
+start_session small 79 25
+wait_exit small && {
+  check_status small 2
+  check_tty small
+  [ -e "$(dir_of small)/muf.dat" ] && fail "small: muf.dat was touched"
+  pane small | grep -q 'at least 80 columns and 25 rows' &&
+    pass "small: told why on standard error" ||
+    fail "small: no reason given"
+}
 
 # Batch mode ends by itself, the fifteenth report left on the screen.
 start_session batch 80 25
