@@ -6,66 +6,118 @@
 
 namespace hfpath {
 
-MufTerms ComputeMufTerms(const ControlPoint& point, float UtcHour,
-                         const PathInputs& path, const PathGeometry& geometry,
+MufPoint PrepareMufPoint(const ControlPoint& point, const PathInputs& path,
+                         const PathGeometry& geometry,
                          const AngleConstants& k) {
   const float d = k.DegToRad;
   const float ssn = path.SunspotNumber;
-  MufTerms t{};
+  MufPoint p{};
+  p.point = point;
 
-  t.OffsetLon = point.ControlLon;
-  if (point.ControlLon < -160.0f) t.OffsetLon = point.ControlLon + 360.0f;
-  t.OffsetArg = (20.0f - t.OffsetLon) / 50.0f;
-  const float a = t.OffsetArg;
+  p.OffsetLon = point.ControlLon;
+  if (point.ControlLon < -160.0f) p.OffsetLon = point.ControlLon + 360.0f;
+  p.OffsetArg = (20.0f - p.OffsetLon) / 50.0f;
+  const float a = p.OffsetArg;
   const float west_term = 1.0f - a / 7.0f;
   // a * a + a + 1 is at least 0.75.
-  t.LatOffsetDeg = a / (a * a + a + 1.0f) * 20.0f + west_term * west_term * 5.0f;
-  t.ModifiedLat = point.ControlLat - t.LatOffsetDeg;
+  p.LatOffsetDeg = a / (a * a + a + 1.0f) * 20.0f + west_term * west_term * 5.0f;
+  p.ModifiedLat = point.ControlLat - p.LatOffsetDeg;
 
-  t.ControlLocalHour = UtcHour - point.ControlLon / 15.0f;
-  if (t.ControlLocalHour > 24.0f) t.ControlLocalHour = t.ControlLocalHour - 24.0f;
-  if (t.ControlLocalHour < 0.0f) t.ControlLocalHour = t.ControlLocalHour + 24.0f;
+  p.lon_hours = point.ControlLon / 15.0f;
 
-  t.SeasonMonth = path.Month;
+  p.SeasonMonth = path.Month;
   // The offset line itself counts as the southern side.
-  if (t.ModifiedLat <= 0.0f) {
-    t.ModifiedLat = -t.ModifiedLat;
-    t.SeasonMonth = path.Month + 6.0f;
+  if (p.ModifiedLat <= 0.0f) {
+    p.ModifiedLat = -p.ModifiedLat;
+    p.SeasonMonth = path.Month + 6.0f;
   }
-  t.SeasonCos = std::cos((t.SeasonMonth * 30.0f - 195.0f) * d);
-  t.SummerWeight = (std::fabs(t.SeasonCos) + t.SeasonCos) * 0.5f;
-  t.WinterWeight = (std::fabs(t.SeasonCos) - t.SeasonCos) * 0.5f;
-  if (t.ModifiedLat > 77.5f) t.ModifiedLat = 77.5f;
+  p.SeasonCos = std::cos((p.SeasonMonth * 30.0f - 195.0f) * d);
+  p.SummerWeight = (std::fabs(p.SeasonCos) + p.SeasonCos) * 0.5f;
+  p.WinterWeight = (std::fabs(p.SeasonCos) - p.SeasonCos) * 0.5f;
+  if (p.ModifiedLat > 77.5f) p.ModifiedLat = 77.5f;
 
-  t.DiurnalHour = t.ControlLocalHour;
-  if (t.ControlLocalHour < 5.0f) t.DiurnalHour = t.ControlLocalHour + 24.0f;
-  const float hours_after_peak = t.DiurnalHour - 2.0f * t.SummerWeight -
-                                 ssn / 175.0f + 2.0f * t.WinterWeight - 14.0f;
-  const float deg_per_hour = 7.0f - 3.0f * t.SummerWeight -
-                             ssn / (150.0f - 75.0f * t.WinterWeight) +
-                             4.0f * t.WinterWeight;
-  t.DiurnalAngle = Checked(hours_after_peak * deg_per_hour);
-  // Only the cosine is used, so the sign the cap drops does not matter.
-  if (std::fabs(t.DiurnalAngle) > 60.0f) t.DiurnalAngle = 60.0f;
+  // The hours after the daily maximum are DiurnalHour - 2 SummerWeight -
+  // SunspotNumber / 175 + 2 WinterWeight - 14, summed from the left, so
+  // only the terms are kept, not their sum.
+  p.summer_shift_h = 2.0f * p.SummerWeight;
+  p.sunspot_shift_h = ssn / 175.0f;
+  p.winter_shift_h = 2.0f * p.WinterWeight;
+  p.deg_per_hour = 7.0f - 3.0f * p.SummerWeight -
+                   ssn / (150.0f - 75.0f * p.WinterWeight) +
+                   4.0f * p.WinterWeight;
 
-  t.MufSunspotFactor = ssn / (175.0f * t.SummerWeight + 175.0f) + 1.0f;
+  p.MufSunspotFactor = ssn / (175.0f * p.SummerWeight + 175.0f) + 1.0f;
   const float lat_cos = std::cos(
-      (t.ModifiedLat - 5.0f * t.SummerWeight + 5.0f * t.WinterWeight) * d);
-  t.BaseMuf = Checked(std::cos(t.DiurnalAngle * d) * Pow(lat_cos, 0.5f) *
-                      t.MufSunspotFactor * 6.5f);
+      (p.ModifiedLat - 5.0f * p.SummerWeight + 5.0f * p.WinterWeight) * d);
+  try {
+    p.lat_root = Pow(lat_cos, 0.5f);
+  } catch (const FatalError& e) {
+    p.lat_root_error = e.kind();
+  }
 
   const float grazing = std::cos(geometry.ElevationDeg * d) /
                         (geometry.LayerHeightKm + kEarthRadiusKm) *
                         kEarthRadiusKm;
-  t.ObliquityFactor = Pow(1.0f - grazing * grazing, -0.5f);
-  t.PointMuf = Checked(t.BaseMuf * t.ObliquityFactor);
+  try {
+    p.ObliquityFactor = Pow(1.0f - grazing * grazing, -0.5f);
+  } catch (const FatalError& e) {
+    p.obliquity_error = e.kind();
+  }
+  return p;
+}
+
+MufHour MufAtHour(const MufPoint& p, float UtcHour, const AngleConstants& k) {
+  MufHour h{};
+  h.ControlLocalHour = UtcHour - p.lon_hours;
+  if (h.ControlLocalHour > 24.0f) h.ControlLocalHour = h.ControlLocalHour - 24.0f;
+  if (h.ControlLocalHour < 0.0f) h.ControlLocalHour = h.ControlLocalHour + 24.0f;
+
+  h.DiurnalHour = h.ControlLocalHour;
+  if (h.ControlLocalHour < 5.0f) h.DiurnalHour = h.ControlLocalHour + 24.0f;
+  const float hours_after_peak = h.DiurnalHour - p.summer_shift_h -
+                                 p.sunspot_shift_h + p.winter_shift_h - 14.0f;
+  h.DiurnalAngle = Checked(hours_after_peak * p.deg_per_hour);
+  // Only the cosine is used, so the sign the cap drops does not matter.
+  if (std::fabs(h.DiurnalAngle) > 60.0f) h.DiurnalAngle = 60.0f;
+
+  if (p.lat_root_error) throw FatalError(*p.lat_root_error);
+  h.BaseMuf = Checked(std::cos(h.DiurnalAngle * k.DegToRad) * p.lat_root *
+                      p.MufSunspotFactor * 6.5f);
+
+  if (p.obliquity_error) throw FatalError(*p.obliquity_error);
+  h.PointMuf = Checked(h.BaseMuf * p.ObliquityFactor);
+  return h;
+}
+
+MufTerms ComputeMufTerms(const ControlPoint& point, float UtcHour,
+                         const PathInputs& path, const PathGeometry& geometry,
+                         const AngleConstants& k) {
+  const MufPoint p = PrepareMufPoint(point, path, geometry, k);
+  const MufHour h = MufAtHour(p, UtcHour, k);
+  MufTerms t{};
+  t.OffsetLon = p.OffsetLon;
+  t.OffsetArg = p.OffsetArg;
+  t.LatOffsetDeg = p.LatOffsetDeg;
+  t.ModifiedLat = p.ModifiedLat;
+  t.ControlLocalHour = h.ControlLocalHour;
+  t.SeasonMonth = p.SeasonMonth;
+  t.SeasonCos = p.SeasonCos;
+  t.SummerWeight = p.SummerWeight;
+  t.WinterWeight = p.WinterWeight;
+  t.DiurnalHour = h.DiurnalHour;
+  t.DiurnalAngle = h.DiurnalAngle;
+  t.MufSunspotFactor = p.MufSunspotFactor;
+  t.BaseMuf = h.BaseMuf;
+  t.ObliquityFactor = p.ObliquityFactor;
+  t.PointMuf = h.PointMuf;
   return t;
 }
 
 float ComputePointMuf(const ControlPoint& point, float UtcHour,
                       const PathInputs& path, const PathGeometry& geometry,
                       const AngleConstants& k) {
-  return ComputeMufTerms(point, UtcHour, path, geometry, k).PointMuf;
+  return MufAtHour(PrepareMufPoint(point, path, geometry, k), UtcHour, k)
+      .PointMuf;
 }
 
 }  // namespace hfpath

@@ -4,6 +4,9 @@
 #ifndef MODEL_MUF_H_
 #define MODEL_MUF_H_
 
+#include <optional>
+
+#include "console/checked.h"
 #include "model/control_point.h"
 #include "model/geometry.h"
 
@@ -27,6 +30,52 @@ struct MufTerms {
   float ObliquityFactor;
   float PointMuf;          // MHz
 };
+
+// The part of the MUF formula that depends on the control point and the path
+// only, worked out once per point; MufAtHour adds the hour.
+struct MufPoint {
+  ControlPoint point;
+  float OffsetLon;
+  float OffsetArg;
+  float LatOffsetDeg;
+  float ModifiedLat;  // after folding and the cap
+  float SeasonMonth;
+  float SeasonCos;
+  float SummerWeight;
+  float WinterWeight;
+  float MufSunspotFactor;
+  float ObliquityFactor;
+  // Pieces of the hour's formula, each rounded as the formula rounds it.
+  float lon_hours;         // ControlLon / 15
+  float summer_shift_h;    // 2 * SummerWeight
+  float sunspot_shift_h;   // SunspotNumber / 175
+  float winter_shift_h;    // 2 * WinterWeight
+  float deg_per_hour;      // the rate of the daily variation
+  float lat_root;          // cos(ModifiedLat - 5 S + 5 W)^0.5
+  // A failed power of this part, raised by MufAtHour at the step where the
+  // formula meets it, so that an error keeps its kind and its moment.
+  std::optional<FatalKind> lat_root_error;
+  std::optional<FatalKind> obliquity_error;
+};
+
+// The values of the MUF formula that change with the hour.
+struct MufHour {
+  float ControlLocalHour;
+  float DiurnalHour;
+  float DiurnalAngle;
+  float BaseMuf;
+  float PointMuf;
+};
+
+// Never throws: a failure is kept in the result for MufAtHour.
+MufPoint PrepareMufPoint(const ControlPoint& point, const PathInputs& path,
+                         const PathGeometry& geometry,
+                         const AngleConstants& k);
+
+// Throws FatalError(kOverflow) when an absurd sunspot number carries a term
+// past 2^127, and any error PrepareMufPoint kept.
+MufHour MufAtHour(const MufPoint& prepared, float UtcHour,
+                  const AngleConstants& k);
 
 // Throws FatalError(kOverflow) when an absurd sunspot number carries a term
 // past 2^127.

@@ -19,10 +19,9 @@ constexpr float kLastHour = 23.0f;
 constexpr float kTopScaleRow = 5.0f;
 constexpr float kBottomScaleRow = 21.0f;
 
-// Slots of PathModel::Point.
+// Slots of PathModel::MufPointAt.
 constexpr int kFirstMufSlot = 0;
 constexpr int kLastMufSlot = 1;
-constexpr int kFirstAbsorptionSlot = 2;
 
 // Column of an hour's marks: hour 0 just right of the frame's left bar.
 float HourColumn(float UtcHour) { return UtcHour + 2.0f; }
@@ -32,14 +31,10 @@ float HourColumn(float UtcHour) { return UtcHour + 2.0f; }
 PathModel::PathModel(const PathInputs& path, const PathGeometry& geometry,
                      const AngleConstants& k)
     : path_(path), geometry_(geometry), k_(k) {
-  // Two MUF points and two absorption points per hop; any path on the
-  // Earth has a handful of hops.
+  // Two absorption points per hop; any path on the Earth has a handful of
+  // hops.
   if (geometry.HopCount >= 1.0f && geometry.HopCount <= 64.0f) {
-    const size_t slots =
-        static_cast<size_t>(kFirstAbsorptionSlot) +
-        2 * static_cast<size_t>(geometry.HopCount);
-    points_.reserve(slots);
-    located_.reserve(slots);
+    absorption_points_.reserve(2 * static_cast<size_t>(geometry.HopCount));
   }
 }
 
@@ -55,35 +50,43 @@ PathModel PathModel::FromState(const ProgramState& state) {
   return PathModel(path, geometry, k);
 }
 
-ControlPoint PathModel::Point(int slot, float PathFraction) {
-  const size_t index = static_cast<size_t>(slot);
-  if (index >= points_.size()) {
-    points_.resize(index + 1);
-    located_.resize(index + 1, false);
+const MufPoint& PathModel::MufPointAt(int slot, float PathFraction) {
+  std::optional<MufPoint>& prepared = muf_points_[static_cast<size_t>(slot)];
+  if (!prepared) {
+    prepared = PrepareMufPoint(
+        LocateControlPoint(PathFraction, path_, geometry_, k_), path_,
+        geometry_, k_);
   }
-  if (!located_[index]) {
-    points_[index] = LocateControlPoint(PathFraction, path_, geometry_, k_);
-    located_[index] = true;
+  return *prepared;
+}
+
+const AbsorptionPoint& PathModel::AbsorptionPointAt(int index,
+                                                    float PathFraction) {
+  const size_t i = static_cast<size_t>(index);
+  if (i >= absorption_points_.size()) absorption_points_.resize(i + 1);
+  std::optional<AbsorptionPoint>& prepared = absorption_points_[i];
+  if (!prepared) {
+    prepared = PrepareAbsorptionPoint(
+        LocateControlPoint(PathFraction, path_, geometry_, k_), path_,
+        geometry_, k_);
   }
-  return points_[index];
+  return *prepared;
 }
 
 void ComputeHourMuf(float UtcHour, PathModel& model, HourFigures* figures) {
   HourFigures& f = *figures;
   f.PathFraction = 0.5f;
-  ControlPoint point = model.Point(kFirstMufSlot, f.PathFraction);
-  f.ControlLat = point.ControlLat;
-  f.ControlLon = point.ControlLon;
-  f.PointMuf = ComputePointMuf(point, UtcHour, model.path(), model.geometry(),
-                               model.k());
+  const MufPoint* prepared = &model.MufPointAt(kFirstMufSlot, f.PathFraction);
+  f.ControlLat = prepared->point.ControlLat;
+  f.ControlLon = prepared->point.ControlLon;
+  f.PointMuf = MufAtHour(*prepared, UtcHour, model.k()).PointMuf;
   f.PathMuf = f.PointMuf;
 
   f.PathFraction = model.geometry().HopCount - 0.5f;
-  point = model.Point(kLastMufSlot, f.PathFraction);
-  f.ControlLat = point.ControlLat;
-  f.ControlLon = point.ControlLon;
-  f.PointMuf = ComputePointMuf(point, UtcHour, model.path(), model.geometry(),
-                               model.k());
+  prepared = &model.MufPointAt(kLastMufSlot, f.PathFraction);
+  f.ControlLat = prepared->point.ControlLat;
+  f.ControlLon = prepared->point.ControlLon;
+  f.PointMuf = MufAtHour(*prepared, UtcHour, model.k()).PointMuf;
   if (f.PointMuf < f.PathMuf) f.PathMuf = f.PointMuf;
 }
 
@@ -91,14 +94,15 @@ void ComputeHourAbsorption(float UtcHour, PathModel& model,
                            HourFigures* figures) {
   HourFigures& f = *figures;
   f.AbsorptionSum = 0.0f;
-  int slot = kFirstAbsorptionSlot;
+  int index = 0;
   f.PathFraction = 0.25f;
   while (f.PathFraction <= model.geometry().HopCount - 0.25f) {
-    const ControlPoint point = model.Point(slot++, f.PathFraction);
-    f.ControlLat = point.ControlLat;
-    f.ControlLon = point.ControlLon;
-    f.PointAbsorption = ComputePointAbsorption(
-        point, UtcHour, model.path(), model.geometry(), model.k());
+    const AbsorptionPoint& prepared =
+        model.AbsorptionPointAt(index++, f.PathFraction);
+    f.ControlLat = prepared.point.ControlLat;
+    f.ControlLon = prepared.point.ControlLon;
+    f.PointAbsorption =
+        AbsorptionAtHour(prepared, UtcHour, model.k()).PointAbsorption;
     f.AbsorptionSum = Checked(f.AbsorptionSum + f.PointAbsorption);
     f.PathFraction = f.PathFraction + 0.5f;
   }

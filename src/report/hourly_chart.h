@@ -8,11 +8,15 @@
 #ifndef REPORT_HOURLY_CHART_H_
 #define REPORT_HOURLY_CHART_H_
 
+#include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "model/absorption.h"
 #include "model/control_point.h"
 #include "model/geometry.h"
+#include "model/muf.h"
 
 namespace hfpath {
 
@@ -22,7 +26,8 @@ struct ProgramState;
 
 // One path's model inputs and its control points.  A control point depends
 // on the path and PathFraction only, so each is located the first time an
-// hour asks for it (in the order the hour asks) and reused by later hours.
+// hour asks for it (in the order the hour asks), prepared for the MUF or the
+// absorption formula at once, and reused by later hours.
 class PathModel {
  public:
   PathModel(const PathInputs& path, const PathGeometry& geometry,
@@ -34,16 +39,20 @@ class PathModel {
   const PathGeometry& geometry() const { return geometry_; }
   const AngleConstants& k() const { return k_; }
 
-  // The point at `PathFraction`, which `slot` names for this path: 0 and 1
-  // the MUF points, 2 onwards the absorption points in order.
-  ControlPoint Point(int slot, float PathFraction);
+  // The MUF point at `PathFraction`, which `slot` names for this path: 0 the
+  // middle of the first hop, 1 that of the last.  Throws FatalError from
+  // LocateControlPoint.
+  const MufPoint& MufPointAt(int slot, float PathFraction);
+  // The absorption point at `PathFraction`, the `index`-th of the path
+  // counted from 0.  Throws FatalError from LocateControlPoint.
+  const AbsorptionPoint& AbsorptionPointAt(int index, float PathFraction);
 
  private:
   PathInputs path_;
   PathGeometry geometry_;
   AngleConstants k_;
-  std::vector<ControlPoint> points_;
-  std::vector<bool> located_;
+  std::array<std::optional<MufPoint>, 2> muf_points_;
+  std::vector<std::optional<AbsorptionPoint>> absorption_points_;
 };
 
 // The figures of one hour, named as in the program state.  PathFraction,
