@@ -50,27 +50,19 @@ PathModel PathModel::FromState(const ProgramState& state) {
   return PathModel(path, geometry, k);
 }
 
-const MufPoint& PathModel::MufPointAt(int slot, float PathFraction) {
-  std::optional<MufPoint>& prepared = muf_points_[static_cast<size_t>(slot)];
-  if (!prepared) {
-    prepared = PrepareMufPoint(
-        LocateControlPoint(PathFraction, path_, geometry_, k_), path_,
-        geometry_, k_);
-  }
-  return *prepared;
+void PathModel::PrepareMuf(int slot, float PathFraction) {
+  muf_points_[static_cast<size_t>(slot)] = PrepareMufPoint(
+      LocateControlPoint(PathFraction, path_, geometry_, k_), path_,
+      geometry_, k_);
 }
 
-const AbsorptionPoint& PathModel::AbsorptionPointAt(int index,
-                                                    float PathFraction) {
+void PathModel::PrepareAbsorption(int index, float PathFraction) {
   const size_t i = static_cast<size_t>(index);
+  const AbsorptionPoint prepared = PrepareAbsorptionPoint(
+      LocateControlPoint(PathFraction, path_, geometry_, k_), path_,
+      geometry_, k_);
   if (i >= absorption_points_.size()) absorption_points_.resize(i + 1);
-  std::optional<AbsorptionPoint>& prepared = absorption_points_[i];
-  if (!prepared) {
-    prepared = PrepareAbsorptionPoint(
-        LocateControlPoint(PathFraction, path_, geometry_, k_), path_,
-        geometry_, k_);
-  }
-  return *prepared;
+  absorption_points_[i] = prepared;
 }
 
 void ComputeHourMuf(float UtcHour, PathModel& model, HourFigures* figures) {

@@ -9,6 +9,7 @@
 #define REPORT_HOURLY_CHART_H_
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -42,12 +43,28 @@ class PathModel {
   // The MUF point at `PathFraction`, which `slot` names for this path: 0 the
   // middle of the first hop, 1 that of the last.  Throws FatalError from
   // LocateControlPoint.
-  const MufPoint& MufPointAt(int slot, float PathFraction);
+  const MufPoint& MufPointAt(int slot, float PathFraction) {
+    const std::optional<MufPoint>& prepared =
+        muf_points_[static_cast<size_t>(slot)];
+    if (!prepared) PrepareMuf(slot, PathFraction);
+    return *prepared;
+  }
   // The absorption point at `PathFraction`, the `index`-th of the path
   // counted from 0.  Throws FatalError from LocateControlPoint.
-  const AbsorptionPoint& AbsorptionPointAt(int index, float PathFraction);
+  const AbsorptionPoint& AbsorptionPointAt(int index, float PathFraction) {
+    const size_t i = static_cast<size_t>(index);
+    if (i >= absorption_points_.size() || !absorption_points_[i]) {
+      PrepareAbsorption(index, PathFraction);
+    }
+    return *absorption_points_[i];
+  }
 
  private:
+  // Locate and prepare on the first use, so that a point is located in the
+  // order the hours ask for it.
+  void PrepareMuf(int slot, float PathFraction);
+  void PrepareAbsorption(int index, float PathFraction);
+
   PathInputs path_;
   PathGeometry geometry_;
   AngleConstants k_;
