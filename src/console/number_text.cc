@@ -1,5 +1,6 @@
 #include "console/number_text.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -75,6 +76,242 @@ constexpr int kExactDecimals = 150;
 // Digits printed beyond the kept ones to decide the rounding quickly.
 constexpr int kGuardDigits = 10;
 
+// Exact decimal digits by integer arithmetic.  A finite float is m * 2^e2
+// exactly; its value times 10^s = m * 5^s * 2^(e2 + s) is a ratio of two
+// integers that fit in 128 bits whenever s <= 44, which takes in every
+// float from about 1E-38 up (every normal float).  Quotient and remainder
+// then decide the rounding exactly.
+__extension__ typedef unsigned __int128 Uint128;
+
+constexpr int kMaxScale = 44;  // 5^44 * 2^24 < 2^127
+
+Uint128 PowerOf5(int n) {
+  Uint128 p = 1;
+  Uint128 base = 5;
+  while (n > 0) {
+    if (n & 1) p *= base;
+    base *= base;
+    n >>= 1;
+  }
+  return p;
+}
+
+struct FloatParts {
+  uint32_t m;  // 0 < m < 2^24
+  int e2;      // value = m * 2^e2
+};
+
+FloatParts Decompose(float ax) {
+  const uint32_t bits = std::bit_cast<uint32_t>(ax);
+  const int biased = static_cast<int>(bits >> 23);
+  const uint32_t fraction = bits & 0x7FFFFFu;
+  if (biased == 0) return {fraction, -149};
+  return {fraction | 0x800000u, biased - 150};
+}
+
+// floor(value * 10^s) and whether the rest is half a unit or more.
+// REQUIRES: s <= kMaxScale, -s <= 38, and m * 5^s * 2^(e2 + s) < 2^128
+// when e2 + s > 0.
+struct Scaled {
+  Uint128 whole;
+  bool half_or_more;
+};
+
+Scaled ScaleBy10(FloatParts f, int s) {
+  Uint128 num = f.m;
+  Uint128 den = 1;
+  if (s >= 0) {
+    num *= PowerOf5(s);
+  } else {
+    den = PowerOf5(-s);
+  }
+  const int p2 = f.e2 + s;
+  if (den == 1) {
+    if (p2 >= 0) return {num << p2, false};
+    const int k = -p2;
+    if (k >= 128) return {0, false};  // below 2^-104 of a unit: no digits
+    const Uint128 rest = num & ((Uint128{1} << k) - 1);
+    return {num >> k, rest >= (Uint128{1} << (k - 1))};
+  }
+  if (p2 >= 0) {
+    num <<= p2;
+  } else {
+    den <<= -p2;
+  }
+  const Uint128 whole = num / den;
+  const Uint128 rest = num - whole * den;
+  return {whole, rest >= den - rest};
+}
+
+// Bit length of a 128-bit value.
+int BitLength(Uint128 v) {
+  const uint64_t hi = static_cast<uint64_t>(v >> 64);
+  if (hi != 0) return 128 - std::countl_zero(hi);
+  return 64 - std::countl_zero(static_cast<uint64_t>(v));
+}
+
+// The 7 significant digits of ax (finite, > 0) rounded half up, as a whole
+// number from 1000000 to 9999999, and the decimal exponent of the first.
+// Returns false when ax is too small for the 128-bit method.
+bool SevenDigitsExact(float ax, uint32_t* digits, int* exp10) {
+  const FloatParts f = Decompose(ax);
+  // floor(log2 ax), then floor(log10 2^b); the decimal exponent of ax is
+  // that or one more.
+  const int b = f.e2 + 31 - std::countl_zero(f.m);
+  int e = (b * 78913) >> 18;
+  const int s = 6 - e;
+  if (s > kMaxScale) return false;
+  Scaled q = ScaleBy10(f, s);
+  if (q.whole >= 10000000u) {
+    // One digit too many: drop it; it alone decides the rounding, since
+    // the rest below it is less than one of its units.
+    q.half_or_more = q.whole % 10u >= 5u;
+    q.whole /= 10u;
+    ++e;
+  }
+  uint32_t d = static_cast<uint32_t>(q.whole);
+  if (q.half_or_more && ++d == 10000000u) {
+    d = 1000000u;
+    ++e;
+  }
+  *digits = d;
+  *exp10 = e;
+  return true;
+}
+
+// The same by way of the correctly rounded decimal expansion that to_chars
+// prints, for the floats below the 128-bit method's range.
+void SevenDigitsByExpansion(float ax, uint32_t* digits, int* exp10) {
+  constexpr int kKept = 7;
+  char buf[kKept + kGuardDigits];
+  int e = ScientificDigits(ax, kKept + kGuardDigits - 1, buf);
+  bool round_up;
+  if (LooksLikeTie(std::string_view(buf + kKept, kGuardDigits))) {
+    char exact[kExactSignificant + 1];
+    ScientificDigits(ax, kExactSignificant, exact);
+    round_up = exact[kKept] >= '5';
+  } else {
+    round_up = buf[kKept] >= '5';
+  }
+  uint32_t d = 0;
+  for (int i = 0; i < kKept; ++i) d = d * 10u + static_cast<uint32_t>(buf[i] - '0');
+  if (round_up && ++d == 10000000u) {
+    d = 1000000u;
+    ++e;
+  }
+  *digits = d;
+  *exp10 = e;
+}
+
+// ax (finite, >= 0) rounded half up to `decimals` decimals, as digits
+// without the point and at least one digit before it ("025" for .25 with
+// two decimals).  Returns false when the value times 10^decimals is too
+// large for the 128-bit method.
+bool FixedDigitsExact(float ax, int decimals, std::string* digits) {
+  if (decimals > kMaxScale) return false;
+  const FloatParts f = Decompose(ax);
+  const int p2 = f.e2 + decimals;
+  if (p2 > 0 && BitLength(Uint128{f.m} * PowerOf5(decimals)) + p2 > 127) {
+    return false;
+  }
+  const Scaled q = ScaleBy10(f, decimals);
+  Uint128 whole = q.whole + (q.half_or_more ? 1u : 0u);
+  char buf[48];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  if (whole <= UINT64_MAX) {
+    uint64_t w = static_cast<uint64_t>(whole);
+    do {
+      *--p = static_cast<char>('0' + w % 10u);
+      w /= 10u;
+    } while (w != 0);
+  } else {
+    do {
+      *--p = static_cast<char>('0' + static_cast<int>(whole % 10u));
+      whole /= 10u;
+    } while (whole != 0);
+  }
+  const size_t len = static_cast<size_t>(end - p);
+  const size_t want = static_cast<size_t>(decimals) + 1;
+  if (len < want) {
+    digits->assign(want - len, '0');
+    digits->append(p, len);
+  } else {
+    digits->assign(p, len);
+  }
+  return true;
+}
+
+// Writes the screen form of x (sign position first) to `out`, at least 14
+// characters of room; returns its length.
+size_t WriteNumberText(float x, char* out) {
+  if (x == 0.0f || std::isnan(x)) {
+    out[0] = ' ';
+    out[1] = '0';
+    return 2;
+  }
+  char* p = out;
+  *p++ = x < 0.0f ? '-' : ' ';
+  const float ax = std::fabs(x);
+  if (std::isinf(ax)) {
+    std::memcpy(p, "Inf", 3);
+    return 4;
+  }
+  uint32_t d;
+  int exp10;
+  if (!SevenDigitsExact(ax, &d, &exp10)) SevenDigitsByExpansion(ax, &d, &exp10);
+
+  // magnitude = D x 10^e with D the digits without trailing zeros.
+  int e = exp10 - 6;
+  int n = 7;
+  while (n > 1 && d % 10u == 0) {
+    d /= 10u;
+    --n;
+    ++e;
+  }
+  char digits[7];
+  for (int i = n; i-- > 0;) {
+    digits[i] = static_cast<char>('0' + d % 10u);
+    d /= 10u;
+  }
+
+  if (e >= -7 && n + e <= 7) {
+    if (e >= 0) {
+      std::memcpy(p, digits, static_cast<size_t>(n));
+      p += n;
+      std::memset(p, '0', static_cast<size_t>(e));
+      p += e;
+    } else if (n + e > 0) {
+      const int whole = n + e;
+      std::memcpy(p, digits, static_cast<size_t>(whole));
+      p += whole;
+      *p++ = '.';
+      std::memcpy(p, digits + whole, static_cast<size_t>(n - whole));
+      p += n - whole;
+    } else {
+      *p++ = '.';
+      std::memset(p, '0', static_cast<size_t>(-(n + e)));
+      p += -(n + e);
+      std::memcpy(p, digits, static_cast<size_t>(n));
+      p += n;
+    }
+    return static_cast<size_t>(p - out);
+  }
+  *p++ = digits[0];
+  if (n > 1) {
+    *p++ = '.';
+    std::memcpy(p, digits + 1, static_cast<size_t>(n - 1));
+    p += n - 1;
+  }
+  const int exponent = n - 1 + e;
+  *p++ = 'E';
+  *p++ = exponent < 0 ? '-' : '+';
+  const int mag = exponent < 0 ? -exponent : exponent;
+  *p++ = static_cast<char>('0' + mag / 10);
+  *p++ = static_cast<char>('0' + mag % 10);
+  return static_cast<size_t>(p - out);
+}
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -88,69 +325,15 @@ int DigitValue(char c) {
 }  // namespace
 
 std::string NumberText(float x) {
-  if (x == 0.0f || std::isnan(x)) return " 0";
-  std::string out(1, x < 0.0f ? '-' : ' ');
-  out.reserve(14);  // the longest form: "-1.234567E+07"
-  const float ax = std::fabs(x);
-  if (std::isinf(ax)) return out + "Inf";
-
-  constexpr int kKept = 7;
-  char buf[kKept + kGuardDigits];
-  int exp10 = ScientificDigits(ax, kKept + kGuardDigits - 1, buf);
-  bool round_up;
-  if (LooksLikeTie(std::string_view(buf + kKept, kGuardDigits))) {
-    char exact[kExactSignificant + 1];
-    ScientificDigits(ax, kExactSignificant, exact);
-    round_up = exact[kKept] >= '5';
-  } else {
-    round_up = buf[kKept] >= '5';
-  }
-  std::string digits(buf, kKept);
-  if (round_up && IncrementDigits(&digits)) {
-    digits.pop_back();
-    ++exp10;
-  }
-  // magnitude = D x 10^e with D the digits without trailing zeros.
-  int e = exp10 - (kKept - 1);
-  while (digits.size() > 1 && digits.back() == '0') {
-    digits.pop_back();
-    ++e;
-  }
-  const int n = static_cast<int>(digits.size());
-
-  if (e >= -7 && n + e <= 7) {
-    if (e >= 0) {
-      out += digits;
-      out.append(static_cast<size_t>(e), '0');
-    } else if (n + e > 0) {
-      out.append(digits, 0, static_cast<size_t>(n + e));
-      out += '.';
-      out.append(digits, static_cast<size_t>(n + e));
-    } else {
-      out += '.';
-      out.append(static_cast<size_t>(-(n + e)), '0');
-      out += digits;
-    }
-    return out;
-  }
-  out += digits[0];
-  if (n > 1) {
-    out += '.';
-    out.append(digits, 1);
-  }
-  const int exponent = n - 1 + e;
-  out += 'E';
-  out += exponent < 0 ? '-' : '+';
-  const int mag = exponent < 0 ? -exponent : exponent;
-  out += static_cast<char>('0' + mag / 10);
-  out += static_cast<char>('0' + mag % 10);
-  return out;
+  char buf[16];
+  return std::string(buf, WriteNumberText(x, buf));
 }
 
 std::string FileNumberText(float x) {
-  std::string text = NumberText(x);
-  if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-  return text;
+  char buf[16];
+  const size_t n = WriteNumberText(x, buf);
+  const size_t skip = buf[0] == ' ' ? 1 : 0;
+  return std::string(buf + skip, n - skip);
 }
 
 std::string FormatField(std::string_view format, float x) {
@@ -175,18 +358,20 @@ std::string FormatField(std::string_view format, float x) {
   const float ax = std::fabs(x);
   std::string digits;  // whole part and decimals, no point
   if (std::isfinite(ax)) {
-    digits = FixedDigits(ax, decimals + kGuardDigits);
-    const std::string_view tail =
-        std::string_view(digits).substr(digits.size() - kGuardDigits);
-    bool round_up;
-    if (LooksLikeTie(tail)) {
-      const std::string exact = FixedDigits(ax, kExactDecimals);
-      round_up = exact[digits.size() - kGuardDigits] >= '5';
-    } else {
-      round_up = tail[0] >= '5';
+    if (!FixedDigitsExact(ax, decimals, &digits)) {
+      digits = FixedDigits(ax, decimals + kGuardDigits);
+      const std::string_view tail =
+          std::string_view(digits).substr(digits.size() - kGuardDigits);
+      bool round_up;
+      if (LooksLikeTie(tail)) {
+        const std::string exact = FixedDigits(ax, kExactDecimals);
+        round_up = exact[digits.size() - kGuardDigits] >= '5';
+      } else {
+        round_up = tail[0] >= '5';
+      }
+      digits.resize(digits.size() - kGuardDigits);
+      if (round_up) IncrementDigits(&digits);
     }
-    digits.resize(digits.size() - kGuardDigits);
-    if (round_up) IncrementDigits(&digits);
   } else {
     // Checked arithmetic never lets these through; print them as zero.
     digits.assign(static_cast<size_t>(decimals) + 1, '0');

@@ -72,6 +72,21 @@ TEST(NumberTextTest, ExactTiesRoundHalfUp) {
   }
 }
 
+// Tiny and subnormal floats, from their exact expansions.
+TEST(NumberTextTest, TinyAndSubnormalFloats) {
+  const TextCase cases[] = {
+      {FLT_MIN, " 1.175494E-38"},       // 1.1754943508...E-38
+      {1E-38f, " 9.999999E-39"},        // 9.9999993504...E-39
+      {5E-39f, " 5E-39"},               // 4.9999996752...E-39 carries
+      {2.5E-40f, " 2.500001E-40"},      // 2.5000005382...E-40
+      {FLT_TRUE_MIN, " 1.401298E-45"},  // 1.4012984643...E-45
+      {-FLT_TRUE_MIN, "-1.401298E-45"},
+  };
+  for (const TextCase& c : cases) {
+    EXPECT_EQ(NumberText(c.x), c.text) << c.text;
+  }
+}
+
 TEST(NumberTextTest, FileForms) {
   const TextCase cases[] = {
       {5.0f, "5"}, {-3.0f, "-3"}, {0.25f, ".25"}, {0.5f, ".5"},
