@@ -120,5 +120,40 @@ TEST(ComputePointMuf, AbsurdSunspotNumberOverflows) {
   }
 }
 
+TEST(PrepareMufPoint, FailedPowerIsRaisedInTheOrderOfTheFormula) {
+  // A layer at the Earth's centre sends the grazing cosine to infinity, so
+  // the obliquity power meets a negative base.  The daily angle comes first
+  // in the formula: with an absurd sunspot number its overflow wins.
+  const struct {
+    float SunspotNumber;
+    FatalKind kind;
+  } rows[] = {
+      {100.0f, FatalKind::kIllegalFunctionCall},
+      {1e22f, FatalKind::kOverflow},
+  };
+  PathGeometry g{};
+  g.ElevationDeg = 10;
+  g.LayerHeightKm = -kEarthRadiusKm;
+  for (const auto& row : rows) {
+    const PathInputs path{0, 0, 0, 0, 6, row.SunspotNumber};
+    // Preparing never throws; the hour raises what the formula meets.
+    const MufPoint prepared = PrepareMufPoint({45, 0}, path, g, k);
+    for (float UtcHour : {0.0f, 12.0f}) {
+      try {
+        MufAtHour(prepared, UtcHour, k);
+        ADD_FAILURE() << "no error, SunspotNumber " << row.SunspotNumber;
+      } catch (const FatalError& e) {
+        EXPECT_EQ(e.kind(), row.kind) << "SunspotNumber " << row.SunspotNumber;
+      }
+    }
+    try {
+      ComputePointMuf({45, 0}, 12, path, g, k);
+      ADD_FAILURE() << "no error, SunspotNumber " << row.SunspotNumber;
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.kind(), row.kind) << "SunspotNumber " << row.SunspotNumber;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hfpath

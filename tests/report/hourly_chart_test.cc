@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "console/checked.h"
 #include "console/console.h"
 #include "console/scripted_backend.h"
+#include "input/path_menu.h"
 #include "model/absorption.h"
 #include "model/control_point.h"
 #include "model/muf.h"
@@ -331,6 +333,116 @@ TEST(HourlyChart, ThreeHopsUseFirstAndLastMidHopAndSixAbsorptionPoints) {
     EXPECT_NEAR(f.AbsorptionSum, expected_sum, 1e-4f * expected_sum) << hour;
     EXPECT_EQ(f.PathLuf, 2.0f * f.AbsorptionSum) << hour;
   }
+}
+
+// One hour the plain way: every point located afresh and the whole formula
+// worked at it, in the chart's order.
+HourFigures ReferenceHour(float UtcHour, const PathInputs& in,
+                          const PathGeometry& g, const AngleConstants& k) {
+  HourFigures f;
+  f.PathFraction = 0.5f;
+  ControlPoint point = LocateControlPoint(f.PathFraction, in, g, k);
+  f.PointMuf = ComputePointMuf(point, UtcHour, in, g, k);
+  f.PathMuf = f.PointMuf;
+  f.PathFraction = g.HopCount - 0.5f;
+  point = LocateControlPoint(f.PathFraction, in, g, k);
+  f.PointMuf = ComputePointMuf(point, UtcHour, in, g, k);
+  if (f.PointMuf < f.PathMuf) f.PathMuf = f.PointMuf;
+
+  f.AbsorptionSum = 0.0f;
+  for (f.PathFraction = 0.25f; f.PathFraction <= g.HopCount - 0.25f;
+       f.PathFraction = f.PathFraction + 0.5f) {
+    point = LocateControlPoint(f.PathFraction, in, g, k);
+    f.ControlLat = point.ControlLat;
+    f.ControlLon = point.ControlLon;
+    f.PointAbsorption = ComputePointAbsorption(point, UtcHour, in, g, k);
+    f.AbsorptionSum = f.AbsorptionSum + f.PointAbsorption;
+  }
+  f.PathLuf = f.AbsorptionSum * 2.0f;
+  return f;
+}
+
+::testing::AssertionResult SameBits(const HourFigures& fast,
+                                    const HourFigures& reference) {
+  const struct {
+    const char* name;
+    float HourFigures::*value;
+  } fields[] = {
+      {"PathFraction", &HourFigures::PathFraction},
+      {"ControlLat", &HourFigures::ControlLat},
+      {"ControlLon", &HourFigures::ControlLon},
+      {"PointMuf", &HourFigures::PointMuf},
+      {"PathMuf", &HourFigures::PathMuf},
+      {"PointAbsorption", &HourFigures::PointAbsorption},
+      {"AbsorptionSum", &HourFigures::AbsorptionSum},
+      {"PathLuf", &HourFigures::PathLuf},
+  };
+  for (const auto& field : fields) {
+    const float a = fast.*field.value;
+    const float b = reference.*field.value;
+    if (std::memcmp(&a, &b, sizeof a) != 0) {
+      return ::testing::AssertionFailure()
+             << field.name << " " << std::hexfloat << a << " against " << b;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(HourlyChart, PreparedPointsGiveEveryHourBitForBit) {
+  const struct {
+    float ReceiverLat, ReceiverLon;
+  } receivers[] = {{40.0f, 75.0f}, {-33.9f, -151.2f}, {70.0f, 20.0f},
+                   {0.0f, 0.0f}};
+  const AngleConstants k = ComputeAngleConstants();
+  int paths = 0;
+  for (const auto& rx : receivers) {
+    for (const FixedTarget& target : FixedTargetTable) {
+      for (float Month : {1.0f, 6.0f, 6.5f, 12.0f}) {
+        for (float SunspotNumber : {0.0f, 104.96f, 250.0f}) {
+          const PathInputs in{rx.ReceiverLat,         rx.ReceiverLon,
+                              target.TransmitterLat,  target.TransmitterLon,
+                              Month,                  SunspotNumber};
+          const PathGeometry g = ComputePathGeometry(in, k);
+          PathModel model(in, g, k);
+          ++paths;
+          for (float UtcHour = 0.0f; UtcHour <= 23.0f; UtcHour += 1.0f) {
+            ASSERT_TRUE(SameBits(ComputeHour(UtcHour, model),
+                                 ReferenceHour(UtcHour, in, g, k)))
+                << "from " << rx.ReceiverLat << "/" << rx.ReceiverLon << " "
+                << target.TargetLabel << " Month " << Month << " SSN "
+                << SunspotNumber << " hour " << UtcHour;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(paths, 4 * 15 * 4 * 3);
+}
+
+TEST(HourlyChart, AbsurdSunspotNumberStopsBeforeTheFirstMark) {
+  ProgramState state = TypicalRunState();
+  state.SunspotNumber = 1e22f;
+  testing::ComputePath(&state);
+  ScriptedBackend backend;
+  Console console(backend);
+  StringOpeningsSink openings;
+
+  try {
+    DrawHourlyChart(state, console, &openings);
+    FAIL() << "no overflow";
+  } catch (const FatalError& e) {
+    EXPECT_EQ(e.kind(), FatalKind::kOverflow);
+  }
+  // The frame stands, no mark is placed and nothing is written.
+  EXPECT_EQ(console.screen().RowText(4), "__________________________  Mhz");
+  for (int row = 5; row <= 20; ++row) {
+    EXPECT_EQ(console.screen().RowText(row).substr(0, 26),
+              "|                        |")
+        << "row " << row;
+  }
+  EXPECT_EQ(console.screen().RowText(21).substr(0, 26),
+            "|________________________|");
+  EXPECT_EQ(openings.contents(), "");
 }
 
 }  // namespace
