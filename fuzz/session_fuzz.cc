@@ -121,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Check(DefinedStatus(status));
   if (status > 128) Check(status == 128 + interrupt_signal);
+  // "The answers ran out" only when they did.
+  if (status == hfpath::kExitInputEnded) Check(backend.lines_left() == 0);
   Check(backend.finished());
   Check(record.created <= 1);
   if (record.created == 1) {
