@@ -3,7 +3,8 @@
 # the cursor, clear the screen nor change colours: the screen is the one the
 # plain answer gives.  Piped, control characters are dropped, a Tab is a
 # blank and bytes that are not UTF-8 show as "?".  Letters beyond ASCII take
-# one cell each and reach muf.dat in UTF-8, typed or piped alike.
+# one cell each, count as one in the 255-character limit, and reach muf.dat
+# in UTF-8, typed or piped alike.
 source "$(dirname "$0")/lib/e2e.bash" "$@"
 
 # pad25 FILE: the rows of a transcript page, padded to the 25 rows of a pane.
@@ -85,6 +86,20 @@ wait_for "$name" "$RUN_END_PROMPT" && {
   screen_before_scroll "$dir/transcript" 3 > "$dir/expected"
   compare_screen "$name: the edited answer and the choice typed ahead" \
     "$dir/expected" "$dir/pane"
+}
+
+# --- The 255-character limit counts letters, not bytes ---------------------
+name=limit
+start_session "$name" 80 25
+answer "$name" 'disk \[Y,N\]\?$' N &&
+wait_for "$name" '^Reciever Location\? ?$' && {
+  t send-keys -t "$name" -l "$(printf 'ü%.0s' {1..300})"
+  t send-keys -t "$name" Enter
+} &&
+wait_for "$name" '^In degrees\(W=\+/E=-\)\? ?$' && {
+  letters=$(pane "$name" | grep -o 'ü' | wc -l)
+  [ "$letters" -eq 255 ] && pass "$name: 300 letters typed, 255 taken" ||
+    fail "$name: $letters of 300 letters taken, expected 255"
 }
 
 # --- Piped control characters ---------------------------------------------
