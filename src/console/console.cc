@@ -30,13 +30,13 @@ void Console::MoveCursor(float row, float col) {
 }
 
 void Console::PrintText(std::string_view text) {
-  screen_.WriteItem(DecodeUtf8(text));
+  screen_.WriteTextItem(text);
 }
 
 void Console::PrintNumber(float x) {
   std::string text = NumberText(x);
   text += ' ';
-  screen_.WriteItem(DecodeUtf8(text));
+  screen_.WriteTextItem(text);
 }
 
 void Console::NextZone() { screen_.NextZone(); }
@@ -44,7 +44,7 @@ void Console::NextZone() { screen_.NextZone(); }
 void Console::EndLine() { screen_.EndLine(); }
 
 void Console::PrintFormatted(std::string_view format, float x) {
-  screen_.Write(DecodeUtf8(FormatField(format, x)));
+  screen_.WriteText(FormatField(format, x));
 }
 
 std::string Console::ReadLine(std::string_view prompt, bool prompt_mark) {

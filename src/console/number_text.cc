@@ -85,16 +85,21 @@ __extension__ typedef unsigned __int128 Uint128;
 
 constexpr int kMaxScale = 44;  // 5^44 * 2^24 < 2^127
 
-Uint128 PowerOf5(int n) {
-  Uint128 p = 1;
-  Uint128 base = 5;
-  while (n > 0) {
-    if (n & 1) p *= base;
-    base *= base;
-    n >>= 1;
-  }
+struct PowersOf5 {
+  Uint128 value[kMaxScale + 1];
+};
+
+constexpr PowersOf5 MakePowersOf5() {
+  PowersOf5 p{};
+  p.value[0] = 1;
+  for (int i = 1; i <= kMaxScale; ++i) p.value[i] = p.value[i - 1] * 5u;
   return p;
 }
+
+constexpr PowersOf5 kPowersOf5 = MakePowersOf5();
+
+// REQUIRES: 0 <= n <= kMaxScale.
+Uint128 PowerOf5(int n) { return kPowersOf5.value[n]; }
 
 struct FloatParts {
   uint32_t m;  // 0 < m < 2^24
@@ -118,6 +123,15 @@ struct Scaled {
 };
 
 Scaled ScaleBy10(FloatParts f, int s) {
+  const int p2 = f.e2 + s;
+  // The usual case, numbers from about 1E-11 up to 1E+7, in 64 bits:
+  // m * 5^s < 2^24 * 5^17 < 2^64.
+  if (s >= 0 && s <= 17 && p2 < 0 && p2 > -64) {
+    const uint64_t num = f.m * static_cast<uint64_t>(PowerOf5(s));
+    const int k = -p2;
+    const uint64_t rest = num & ((uint64_t{1} << k) - 1);
+    return {num >> k, rest >= (uint64_t{1} << (k - 1))};
+  }
   Uint128 num = f.m;
   Uint128 den = 1;
   if (s >= 0) {
@@ -125,7 +139,6 @@ Scaled ScaleBy10(FloatParts f, int s) {
   } else {
     den = PowerOf5(-s);
   }
-  const int p2 = f.e2 + s;
   if (den == 1) {
     if (p2 >= 0) return {num << p2, false};
     const int k = -p2;
@@ -242,8 +255,23 @@ bool FixedDigitsExact(float ax, int decimals, std::string* digits) {
   return true;
 }
 
-// Writes the screen form of x (sign position first) to `out`, at least 14
-// characters of room; returns its length.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536"
+    "37383940414243444546474849505152535455565758596061626364656667686970717273"
+    "7475767778798081828384858687888990919293949596979899";
+
+// The 7 digits of d (1000000 to 9999999) at out[0..6].
+void WriteSevenDigits(uint32_t d, char* out) {
+  const uint32_t high = d / 10000u;  // 100 to 999
+  const uint32_t low = d % 10000u;
+  out[0] = static_cast<char>('0' + high / 100u);
+  std::memcpy(out + 1, kDigitPairs + 2 * (high % 100u), 2);
+  std::memcpy(out + 3, kDigitPairs + 2 * (low / 100u), 2);
+  std::memcpy(out + 5, kDigitPairs + 2 * (low % 100u), 2);
+}
+
+// Writes the screen form of x (sign position first) to `out`, which has
+// room for 32 characters; returns its length (at most 14).
 size_t WriteNumberText(float x, char* out) {
   if (x == 0.0f || std::isnan(x)) {
     out[0] = ' ';
@@ -261,38 +289,32 @@ size_t WriteNumberText(float x, char* out) {
   int exp10;
   if (!SevenDigitsExact(ax, &d, &exp10)) SevenDigitsByExpansion(ax, &d, &exp10);
 
-  // magnitude = D x 10^e with D the digits without trailing zeros.
-  int e = exp10 - 6;
+  // magnitude = D x 10^e with D the digits without trailing zeros.  The
+  // copies below move 8 bytes whatever they keep; `out` has the room.
+  char digits[16] = {};
+  WriteSevenDigits(d, digits);
   int n = 7;
-  while (n > 1 && d % 10u == 0) {
-    d /= 10u;
-    --n;
-    ++e;
-  }
-  char digits[7];
-  for (int i = n; i-- > 0;) {
-    digits[i] = static_cast<char>('0' + d % 10u);
-    d /= 10u;
-  }
+  while (n > 1 && digits[n - 1] == '0') --n;
+  const int e = exp10 - (n - 1);
 
   if (e >= -7 && n + e <= 7) {
     if (e >= 0) {
-      std::memcpy(p, digits, static_cast<size_t>(n));
+      std::memcpy(p, digits, 8);
       p += n;
-      std::memset(p, '0', static_cast<size_t>(e));
+      std::memset(p, '0', 8);
       p += e;
     } else if (n + e > 0) {
       const int whole = n + e;
-      std::memcpy(p, digits, static_cast<size_t>(whole));
+      std::memcpy(p, digits, 8);
       p += whole;
       *p++ = '.';
-      std::memcpy(p, digits + whole, static_cast<size_t>(n - whole));
+      std::memcpy(p, digits + whole, 8);
       p += n - whole;
     } else {
       *p++ = '.';
-      std::memset(p, '0', static_cast<size_t>(-(n + e)));
+      std::memset(p, '0', 8);
       p += -(n + e);
-      std::memcpy(p, digits, static_cast<size_t>(n));
+      std::memcpy(p, digits, 8);
       p += n;
     }
     return static_cast<size_t>(p - out);
@@ -300,10 +322,10 @@ size_t WriteNumberText(float x, char* out) {
   *p++ = digits[0];
   if (n > 1) {
     *p++ = '.';
-    std::memcpy(p, digits + 1, static_cast<size_t>(n - 1));
+    std::memcpy(p, digits + 1, 8);
     p += n - 1;
   }
-  const int exponent = n - 1 + e;
+  const int exponent = exp10;
   *p++ = 'E';
   *p++ = exponent < 0 ? '-' : '+';
   const int mag = exponent < 0 ? -exponent : exponent;
@@ -325,12 +347,12 @@ int DigitValue(char c) {
 }  // namespace
 
 std::string NumberText(float x) {
-  char buf[16];
+  char buf[32];
   return std::string(buf, WriteNumberText(x, buf));
 }
 
 std::string FileNumberText(float x) {
-  char buf[16];
+  char buf[32];
   const size_t n = WriteNumberText(x, buf);
   const size_t skip = buf[0] == ' ' ? 1 : 0;
   return std::string(buf + skip, n - skip);

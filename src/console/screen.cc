@@ -1,13 +1,99 @@
 #include "console/screen.h"
 
+#include <cstring>
+
 namespace hfpath {
 
-Screen::Screen() {
-  for (auto& row : cells_) row.fill(U' ');
+namespace {
+
+using Cells = std::array<std::array<char32_t, kScreenCols>, kScreenRows>;
+
+constexpr Cells BlankCells() {
+  Cells cells{};
+  for (auto& row : cells) {
+    for (char32_t& c : row) c = U' ';
+  }
+  return cells;
 }
 
+constexpr Cells kBlankCells = BlankCells();
+
+
+uint64_t Load64(const void* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+uint32_t Load32(const void* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Eight bytes at a time; the last load may overlap the one before.
+bool IsAscii(std::string_view text) {
+  const char* p = text.data();
+  const size_t n = text.size();
+  uint64_t bits = 0;
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 <= n; i += 8) bits |= Load64(p + i);
+    bits |= Load64(p + n - 8);
+  } else if (n >= 4) {
+    bits = Load32(p) | Load32(p + n - 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) bits |= static_cast<unsigned char>(p[i]);
+  }
+  return (bits & 0x8080808080808080u) == 0;
+}
+
+// Widens n bytes into cells, eight at a time through local copies, which
+// the compiler turns into vector code.
+void WidenBytes(const char* text, size_t n, char32_t* cells) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    unsigned char bytes[8];
+    std::memcpy(bytes, text + i, sizeof bytes);
+    char32_t wide[8];
+    for (size_t j = 0; j < 8; ++j) wide[j] = bytes[j];
+    std::memcpy(cells + i, wide, sizeof wide);
+  }
+  for (; i < n; ++i) cells[i] = static_cast<unsigned char>(text[i]);
+}
+
+void WidenBytes(const char32_t* text, size_t n, char32_t* cells) {
+  std::memcpy(cells, text, n * sizeof(char32_t));
+}
+
+// Writes the UTF-8 form of c at p (1 to 4 bytes, "?" for what is no code
+// point) and returns the end.
+char* EncodeChar(char32_t c, char* p) {
+  if (c < 0x80) {
+    *p++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *p++ = static_cast<char>(0xC0 | (c >> 6));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *p++ = static_cast<char>(0xE0 | (c >> 12));
+    *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c <= 0x10FFFF) {
+    *p++ = static_cast<char>(0xF0 | (c >> 18));
+    *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *p++ = '?';
+  }
+  return p;
+}
+
+}  // namespace
+
+Screen::Screen() : cells_(kBlankCells) {}
+
 void Screen::Clear() {
-  for (auto& row : cells_) row.fill(U' ');
+  cells_ = kBlankCells;
   row_ = 1;
   col_ = 1;
   ++clear_count_;
@@ -31,14 +117,49 @@ void Screen::Put(char32_t c) {
   }
 }
 
+template <typename Char>
+void Screen::WriteRun(const Char* text, size_t n) {
+  while (n > 0) {
+    const size_t room = static_cast<size_t>(kScreenCols - (col_ - 1));
+    const size_t k = n < room ? n : room;
+    WidenBytes(text, k, &cells_[row_ - 1][col_ - 1]);
+    text += k;
+    n -= k;
+    if (k == room) {
+      EndLine();  // the last one went into column 80
+    } else {
+      col_ += static_cast<int>(k);
+    }
+  }
+}
+
 void Screen::Write(std::u32string_view text) {
-  for (char32_t c : text) Put(c);
+  WriteRun(text.data(), text.size());
 }
 
 void Screen::WriteItem(std::u32string_view text) {
   const size_t room = static_cast<size_t>(kScreenCols - (col_ - 1));
   if (text.size() > room && col_ != 1) EndLine();
   Write(text);
+}
+
+// Program texts are ASCII: one byte, one character, no decoding.
+void Screen::WriteText(std::string_view utf8) {
+  if (IsAscii(utf8)) {
+    WriteRun(utf8.data(), utf8.size());
+  } else {
+    Write(DecodeUtf8(utf8));
+  }
+}
+
+void Screen::WriteTextItem(std::string_view utf8) {
+  if (IsAscii(utf8)) {
+    const size_t room = static_cast<size_t>(kScreenCols - (col_ - 1));
+    if (utf8.size() > room && col_ != 1) EndLine();
+    WriteRun(utf8.data(), utf8.size());
+  } else {
+    WriteItem(DecodeUtf8(utf8));
+  }
 }
 
 void Screen::EndLine() {
@@ -58,15 +179,61 @@ void Screen::NextZone() {
     EndLine();
     return;
   }
-  for (int i = 0; i < blanks; ++i) Put(U' ');
+  // The zone after has room, so the blanks never reach column 80.
+  char32_t* cell = &cells_[row_ - 1][c];
+  for (int i = 0; i < blanks; ++i) cell[i] = U' ';
+  col_ += blanks;
+}
+
+int Screen::RowLength(int row) const {
+  const auto& cells = cells_[row - 1];
+  // Two blank cells at a time, then the last one.
+  constexpr uint64_t kTwoBlanks = 0x0000002000000020u;
+  static_assert(kScreenCols % 2 == 0);
+  int end = kScreenCols;
+  while (end > 0) {
+    uint64_t pair;
+    std::memcpy(&pair, &cells[end - 2], sizeof pair);
+    if (pair != kTwoBlanks) break;
+    end -= 2;
+  }
+  if (end > 0 && cells[end - 1] == U' ') --end;
+  return end;
+}
+
+void Screen::AppendRowText(int row, std::string* out) const {
+  const int end = RowLength(row);
+  if (end == 0) return;
+  const auto& cells = cells_[row - 1];
+  char buf[4 * kScreenCols];
+  char* p = buf;
+  int i = 0;
+  // Eight ASCII cells at a time through local copies (vector code).
+  for (; i + 8 <= end; i += 8) {
+    char32_t wide[8];
+    std::memcpy(wide, &cells[i], sizeof wide);
+    char32_t any = 0;
+    for (char32_t c : wide) any |= c;
+    if (any >= 0x80) break;
+    char bytes[8];
+    for (int j = 0; j < 8; ++j) bytes[j] = static_cast<char>(wide[j]);
+    std::memcpy(p, bytes, sizeof bytes);
+    p += 8;
+  }
+  for (; i < end; ++i) {
+    const char32_t c = cells[i];
+    if (c < 0x80) {
+      *p++ = static_cast<char>(c);
+    } else {
+      p = EncodeChar(c, p);
+    }
+  }
+  out->append(buf, static_cast<size_t>(p - buf));
 }
 
 std::string Screen::RowText(int row) const {
-  const auto& cells = cells_[row - 1];
-  int end = kScreenCols;
-  while (end > 0 && cells[end - 1] == U' ') --end;
   std::string out;
-  for (int i = 0; i < end; ++i) AppendUtf8(cells[i], &out);
+  AppendRowText(row, &out);
   return out;
 }
 
@@ -77,33 +244,38 @@ std::vector<std::string> Screen::Rows() const {
   return rows;
 }
 
-std::string Screen::PageText() const {
-  std::vector<std::string> rows = Rows();
-  while (!rows.empty() && rows.back().empty()) rows.pop_back();
-  std::string out;
-  for (const std::string& row : rows) {
-    out += row;
-    out += '\n';
+void Screen::AppendPageText(std::string* out) const {
+  int last = kScreenRows;
+  while (last > 0 && RowLength(last) == 0) --last;
+  out->reserve(out->size() + static_cast<size_t>(last) * (kScreenCols + 1));
+  for (int r = 1; r <= last; ++r) {
+    AppendRowText(r, out);
+    out->push_back('\n');
   }
+}
+
+std::string Screen::PageText() const {
+  std::string out;
+  AppendPageText(&out);
   return out;
 }
 
 // Rows 1 to 24 move up one; row 25 is outside the scrolling area.
 void Screen::Scroll() {
   if (listener_ != nullptr) listener_->RowScrolledOff(RowText(1));
-  for (int r = 0; r + 1 < kScrollRows; ++r) cells_[r] = cells_[r + 1];
-  cells_[kScrollRows - 1].fill(U' ');
+  std::memmove(&cells_[0], &cells_[1], sizeof(cells_[0]) * (kScrollRows - 1));
+  cells_[kScrollRows - 1] = kBlankCells[0];
 }
 
 std::u32string DecodeUtf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  size_t i = 0;
   const size_t n = text.size();
+  std::u32string out(n, U'\0');  // never more characters than bytes
+  char32_t* p = out.data();
+  size_t i = 0;
   while (i < n) {
     const unsigned char b0 = static_cast<unsigned char>(text[i]);
     if (b0 < 0x80) {
-      out.push_back(b0);
+      *p++ = b0;
       ++i;
       continue;
     }
@@ -136,42 +308,29 @@ std::u32string DecodeUtf8(std::string_view text) {
       ok = false;
     }
     if (ok) {
-      out.push_back(cp);
+      *p++ = cp;
       i += static_cast<size_t>(len);
     } else {
       // One '?' for the offending lead byte; the scan restarts right after
       // it, so a truncated sequence never swallows a following character.
-      out.push_back(U'?');
+      *p++ = U'?';
       ++i;
     }
   }
+  out.resize(static_cast<size_t>(p - out.data()));
   return out;
 }
 
 void AppendUtf8(char32_t c, std::string* out) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c <= 0x10FFFF) {
-    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back('?');
-  }
+  char buf[4];
+  out->append(buf, static_cast<size_t>(EncodeChar(c, buf) - buf));
 }
 
 std::string EncodeUtf8(std::u32string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t c : text) AppendUtf8(c, &out);
+  std::string out(4 * text.size(), '\0');
+  char* p = out.data();
+  for (char32_t c : text) p = EncodeChar(c, p);
+  out.resize(static_cast<size_t>(p - out.data()));
   return out;
 }
 

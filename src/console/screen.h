@@ -50,6 +50,10 @@ class Screen {
   // Fit test, then Write: when `text` is longer than the room left on the
   // line and the cursor is not in column 1, EndLine comes first.
   void WriteItem(std::u32string_view text);
+  // Write and WriteItem for UTF-8 text, decoded as DecodeUtf8 does; the
+  // fit test counts characters, not bytes.
+  void WriteText(std::string_view utf8);
+  void WriteTextItem(std::string_view utf8);
   // Column 1 of the next row; on rows 24 and 25 scrolls rows 1 to 24 up by
   // one (row 24 becomes blank, row 25 untouched) and stays on row 24.
   void EndLine();
@@ -67,6 +71,9 @@ class Screen {
   // The whole screen as the transcript shows it: rows 1 to 25, trailing
   // blanks removed, trailing empty rows dropped, each row ended by "\n".
   std::string PageText() const;
+  // RowText and PageText appended to `out`.
+  void AppendRowText(int row, std::string* out) const;
+  void AppendPageText(std::string* out) const;
 
   // Counts every Clear(), so a renderer can tell that the screen was wiped.
   uint64_t clear_count() const { return clear_count_; }
@@ -75,6 +82,11 @@ class Screen {
 
  private:
   void Scroll();
+  // Writes n characters with Put's rules, a row's worth at a time.
+  template <typename Char>
+  void WriteRun(const Char* text, size_t n);
+  // Columns 1 to the last non-blank one of row `row`.
+  int RowLength(int row) const;
 
   std::array<std::array<char32_t, kScreenCols>, kScreenRows> cells_;
   int row_ = 1;

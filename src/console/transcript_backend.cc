@@ -56,16 +56,18 @@ void TranscriptBackend::Finish(const Screen& screen) {
 
 void TranscriptBackend::RowScrolledOff(const std::string& row) {
   if (finished_) return;
-  std::string text = row;
-  text += '\n';
-  Emit(text);
+  out_.assign(row);
+  out_ += '\n';
+  Emit(out_);
 }
 
+// The page is complete at once: one write for all of it.
 void TranscriptBackend::WritePage(const Screen& screen) {
   if (finished_) return;
-  std::string text = screen.PageText();
-  text += "\f\n";
-  Emit(text);
+  out_.clear();
+  screen.AppendPageText(&out_);
+  out_ += "\f\n";
+  Emit(out_);
 }
 
 void TranscriptBackend::Emit(std::string_view text) {

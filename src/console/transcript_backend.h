@@ -44,6 +44,7 @@ class TranscriptBackend : public Backend, public ScrollListener {
   void Emit(std::string_view text);
 
   const int out_fd_;
+  std::string out_;  // the text being written, its room kept between writes
   FdReader bytes_;
   LineReader lines_;
   bool output_gone_ = false;

@@ -219,6 +219,54 @@ TEST(ScreenTest, PageTextDropsTrailingEmptyRows) {
   EXPECT_EQ(screen.PageText(), "\n  ab\n\nc\n" + std::string(20, '\n') + "z\n");
 }
 
+// From column 72 the room left is 9 characters: the fit test counts
+// characters, so a 9-character text of 10 or more bytes still fits.
+TEST(ScreenTest, Utf8TextItemFitTestCountsCharacters) {
+  struct Case {
+    const char* text;
+    int start_row;
+    char32_t first, last;  // the text's first and last character
+  } cases[] = {
+      {"K\xc3\xb8" "benhavn", 1, U'K', U'n'},  // 9 characters, 10 bytes
+      {"abcdefgh\xc3\xa9", 1, U'a', U'\u00e9'},
+      {"abcdefgh\xff", 1, U'a', U'?'},
+      {"abcdefghi", 1, U'a', U'i'},
+      {"abcdefghij", 2, U'a', U'j'},  // 10 ASCII characters: new line first
+      {"abcdefgh\xc3\xa9\xc3\xa9", 2, U'a', U'\u00e9'},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    ASSERT_TRUE(screen.PlaceCursor(1, 72));
+    screen.WriteTextItem(c.text);
+    const int start_col = c.start_row == 1 ? 72 : 1;
+    const size_t length = DecodeUtf8(c.text).size();
+    EXPECT_EQ(screen.Cell(c.start_row, start_col), c.first) << c.text;
+    EXPECT_EQ(screen.Cell(c.start_row,
+                          start_col + static_cast<int>(length) - 1),
+              c.last)
+        << c.text;
+  }
+}
+
+TEST(ScreenTest, Utf8TextBreaksAtColumn80AndReadsBackAsWritten) {
+  Screen screen;
+  ASSERT_TRUE(screen.PlaceCursor(1, 70));
+  screen.WriteText("0123456789ABCDEFGHIJ");  // no fit test
+  EXPECT_EQ(screen.RowText(1), std::string(69, ' ') + "0123456789A");
+  EXPECT_EQ(screen.RowText(2), "BCDEFGHIJ");
+  EXPECT_EQ(screen.row(), 2);
+  EXPECT_EQ(screen.col(), 10);
+
+  // ASCII runs longer than eight around letters beyond it.
+  const std::string mixed =
+      "abcdefghijkl\xc3\xa9mnopqrstuvwxyz\xe2\x82\xac" "0123456789"
+      "\xf0\x9f\x93\xbb";
+  screen.Clear();
+  screen.WriteText(mixed);
+  EXPECT_EQ(screen.RowText(1), mixed);
+  EXPECT_EQ(screen.PageText(), mixed + "\n");
+}
+
 TEST(Utf8Test, DecodeTurnsInvalidBytesIntoQuestionMarks) {
   struct Case {
     const char* input;
@@ -234,6 +282,7 @@ TEST(Utf8Test, DecodeTurnsInvalidBytesIntoQuestionMarks) {
       {"\xc0\xaf", U"??"},         // overlong form
       {"\xed\xa0\x80", U"???"},    // a surrogate
       {"\x80", U"?"},              // a lone continuation byte
+      {"abcdefghij\xc3\xa9klmnopqrstu\xe2\x82", U"abcdefghij\u00e9klmnopqrstu??"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeUtf8(c.input), c.decoded) << c.input;
