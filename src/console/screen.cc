@@ -18,7 +18,6 @@ constexpr Cells BlankCells() {
 
 constexpr Cells kBlankCells = BlankCells();
 
-
 uint64_t Load64(const void* p) {
   uint64_t v;
   std::memcpy(&v, p, sizeof v);

@@ -230,6 +230,8 @@ TEST(ScreenTest, Utf8TextItemFitTestCountsCharacters) {
       {"K\xc3\xb8" "benhavn", 1, U'K', U'n'},  // 9 characters, 10 bytes
       {"abcdefgh\xc3\xa9", 1, U'a', U'\u00e9'},
       {"abcdefgh\xff", 1, U'a', U'?'},
+      {"\xc3\xa9", 1, U'\u00e9', U'\u00e9'},
+      {"ab\xc3\xa9" "cd", 1, U'a', U'd'},
       {"abcdefghi", 1, U'a', U'i'},
       {"abcdefghij", 2, U'a', U'j'},  // 10 ASCII characters: new line first
       {"abcdefgh\xc3\xa9\xc3\xa9", 2, U'a', U'\u00e9'},
