@@ -218,6 +218,8 @@ void DrawHourlyChart(ProgramState& state, Console& console,
       WriteOpening(state, *openings);
     }
   }
+  // The chart's openings reach the system before anything can show it.
+  if (openings != nullptr) openings->Flush();
   console.MoveCursor(22.0f, 27.0f);
 }
 

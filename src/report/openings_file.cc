@@ -68,29 +68,55 @@ OpeningsFile::~OpeningsFile() { Close(); }
 
 void OpeningsFile::WriteRecord(std::string_view record) {
   if (fd_ < 0) return;
-  // One write(2) normally takes the whole record.  A short write is
-  // continued only to learn why it stopped; a record that cannot be
-  // completed is cut off again, so the file holds whole records only.
+  pending_ += record;
+  pending_ends_.push_back(pending_.size());
+}
+
+void OpeningsFile::Flush() {
+  if (fd_ < 0 || pending_.empty()) return;
+  // One write(2) normally takes everything.  A short write is continued
+  // only to learn why it stopped; a record that cannot be completed is cut
+  // off again, so the file holds whole records only.
   size_t done = 0;
-  while (done < record.size()) {
-    const ssize_t n = ::write(fd_, record.data() + done, record.size() - done);
+  int err = 0;
+  while (done < pending_.size()) {
+    const ssize_t n =
+        ::write(fd_, pending_.data() + done, pending_.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    const int err = n < 0 ? errno : ENOSPC;
+    err = n < 0 ? errno : ENOSPC;
+    break;
+  }
+  size_t whole = done;
+  if (err != 0) {
+    whole = 0;
+    for (size_t end : pending_ends_) {
+      if (end <= done) whole = end;
+    }
+  }
+  length_ += static_cast<long long>(whole);
+  pending_.clear();
+  pending_ends_.clear();
+  if (err != 0) {
     // Best effort: the fatal error follows whatever these say.
     if (::ftruncate(fd_, static_cast<off_t>(length_)) != 0) {
     }
     ::lseek(fd_, static_cast<off_t>(length_), SEEK_SET);
     throw FatalError(FatalKind::kDiskFull, Reason(path_, err));
   }
-  length_ += static_cast<long long>(record.size());
 }
 
 void OpeningsFile::Close() {
   if (fd_ < 0) return;
+  try {
+    Flush();
+  } catch (const FatalError&) {
+    // The whole records stay; the end byte still follows where there is
+    // room for it.
+  }
   // No room for the end byte (a full disk) leaves the file without it;
   // there is nothing more to be done at this point.
   ssize_t n;

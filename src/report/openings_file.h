@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hfpath {
 
@@ -22,9 +23,13 @@ inline constexpr char kOpeningsEndByte = '\x1A';
 class OpeningsSink {
  public:
   virtual ~OpeningsSink() = default;
-  // Appends one whole record.  Throws FatalError(kDiskFull) when it cannot
-  // be written; the records before it stay.
+  // Appends one whole record.  It reaches the operating system by the next
+  // Flush() at the latest.
   virtual void WriteRecord(std::string_view record) = 0;
+  // Hands every record appended so far to the operating system.  Throws
+  // FatalError(kDiskFull) when they cannot be written; the whole records
+  // before the one that failed stay.
+  virtual void Flush() {}
   // Appends the end byte and closes.  Never throws; safe to call twice.
   virtual void Close() = 0;
 };
@@ -37,9 +42,11 @@ std::string OpeningRecord(const ProgramState& state);
 // Appends OpeningRecord(state) to `sink`.
 void WriteOpening(const ProgramState& state, OpeningsSink& sink);
 
-// The real file.  Every record reaches the operating system by the time
-// WriteRecord returns (one write(2) per record), so a killed program loses
-// nothing that the chart has shown.
+// The real file.  The records of one chart are handed to the operating
+// system in one write(2) when the chart is complete (DrawHourlyChart
+// flushes before it returns), which is before any backend can show that
+// chart; so a killed program loses no opening that the screen has shown,
+// and a batch of fifteen charts costs fifteen writes, not hundreds.
 class OpeningsFile : public OpeningsSink {
  public:
   // Deletes `path` if it is a file (a symbolic link is removed, never
@@ -54,11 +61,13 @@ class OpeningsFile : public OpeningsSink {
   OpeningsFile(const OpeningsFile&) = delete;
   OpeningsFile& operator=(const OpeningsFile&) = delete;
 
-  // On a failed or short write (disk full, file-size limit) the file is cut
-  // back to its length before the record, then FatalError(kDiskFull) is
-  // thrown with the system's reason.
   void WriteRecord(std::string_view record) override;
-  // Writes the end byte where there is room for it and closes the file.
+  // On a failed or short write (disk full, file-size limit) the file is cut
+  // back to the end of the last whole record written, then
+  // FatalError(kDiskFull) is thrown with the system's reason.
+  void Flush() override;
+  // Flushes what is still held (never throws: on failure the whole records
+  // stay), then writes the end byte where there is room and closes.
   void Close() override;
 
   bool is_open() const { return fd_ >= 0; }
@@ -69,6 +78,8 @@ class OpeningsFile : public OpeningsSink {
   int fd_;
   const std::string path_;
   long long length_ = 0;  // bytes of whole records written so far
+  std::string pending_;   // records not yet handed to the system
+  std::vector<size_t> pending_ends_;  // where each pending record ends
 };
 
 // Keeps the records in memory, for tests.

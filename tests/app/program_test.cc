@@ -1,7 +1,14 @@
 // The built executable in piped mode, as scripts use it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <string>
 
@@ -77,6 +84,53 @@ TEST(Program, TooManyFilesWhenMufDatIsADirectory) {
       << "reported before the receiver dialogue";
   EXPECT_NE(run.err.find("muf.dat"), std::string::npos) << run.err;
   EXPECT_TRUE(std::filesystem::is_directory(dir + "/muf.dat")) << "left untouched";
+}
+
+// Counts the CR LF ended records of an openings file.
+int CountRecords(const std::string& contents) {
+  int records = 0;
+  for (size_t at = 0; (at = contents.find("\r\n", at)) != std::string::npos;
+       at += 2) {
+    ++records;
+  }
+  return records;
+}
+
+TEST(Program, KilledAtTheEndOfRunPromptKeepsEveryOpeningShown) {
+  // The answers stop at the end-of-run prompt with the pipe left open, so
+  // the program waits there with the chart on the screen; then it is
+  // killed without a chance to close anything.
+  const std::string dir = MakeTempDir();
+  int to_program[2];
+  ASSERT_EQ(pipe(to_program), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(to_program[0], 0);
+    close(to_program[1]);
+    const int out = open("/dev/null", O_WRONLY);
+    dup2(out, 1);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    execl(HFPATH_EXE, "hfpath", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(to_program[0]);
+  const std::string answers = "Y\nHome\n75\n40\n6,21\nF\n150\n9\n";
+  ASSERT_EQ(write(to_program[1], answers.data(), answers.size()),
+            static_cast<ssize_t>(answers.size()));
+  // The typical run has an opening in each of its 24 hours.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (CountRecords(ReadFile(dir + "/muf.dat")) < 24 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(pid, SIGKILL);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  close(to_program[1]);
+  const std::string contents = ReadFile(dir + "/muf.dat");
+  EXPECT_EQ(CountRecords(contents), 24);
+  EXPECT_EQ(contents.find('\x1a'), std::string::npos) << "never closed";
 }
 
 }  // namespace

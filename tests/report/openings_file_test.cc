@@ -81,17 +81,20 @@ class OpeningsFileTest : public ::testing::Test {
   std::string path_;
 };
 
-TEST_F(OpeningsFileTest, RecordsReachTheFileAtOnceAndCloseAddsTheEndByte) {
+TEST_F(OpeningsFileTest, FlushHandsRecordsOverAndCloseAddsTheEndByte) {
   std::unique_ptr<OpeningsFile> file = OpeningsFile::Create(path_);
   EXPECT_EQ(ReadFile(path_), "");
 
   WriteOpening(Opening(14.0f, 21.47134f, 6.25f,
                        "To W.Europe (London, England) "),
                *file);
-  // Nothing is held back in memory: the record is in the file already.
+  file->Flush();
+  // The record is in the file, not in memory, once flushed.
   EXPECT_EQ(ReadFile(path_),
             "14,21.47134,6.25,\"To W.Europe (London, England) \"\r\n");
+  file->Flush();
   WriteOpening(Opening(0.0f, 9.8f, 0.5f, "To Japan (Tokyo) "), *file);
+  // Close flushes what is still held before the end byte.
   file->Close();
   file->Close();
 
@@ -175,6 +178,7 @@ int WriteUntilTheLimit(const std::string& path, rlim_t limit_bytes) {
           WriteOpening(Opening(static_cast<float>(hour), 20.0f, 5.0f, "Lbl"),
                        *file);
         }
+        file->Flush();
       } catch (const FatalError& error) {
         status = error.kind() == FatalKind::kDiskFull &&
                          error.reason().find("File too large") !=
