@@ -63,13 +63,16 @@ done
 
 # The window closed while the program waits at the menu: the terminal is
 # gone (nothing to restore), but the program ends and completes muf.dat.
-start_session closed 80 25
+# A sanitizer build's leak check at exit can wait for ever on a hung-up
+# terminal, so it is left out here.
+E2E_PROGRAM_ENV="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  start_session closed 80 25
 if to_menu_after_run closed; then
   pid=$(cat "$(dir_of closed)/pid")
   t kill-window -t closed
   end=$((SECONDS + E2E_DEADLINE))
-  while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $end ]; do sleep 0.05; done
-  if kill -0 "$pid" 2>/dev/null; then
+  while running "$pid" && [ $SECONDS -lt $end ]; do sleep 0.05; done
+  if running "$pid"; then
     fail "closed: still running after its window was closed"
     kill -KILL "$pid"
   else

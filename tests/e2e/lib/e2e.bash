@@ -25,11 +25,34 @@ E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/hfpath-e2e.XXXXXX")
 E2E_FAILURES=0
 TMUX_CMD=(tmux -S "$E2E_WORK/tmux.sock" -f /dev/null)
 
+# A program still waiting is ended with the break key before its terminal
+# goes: a hang-up at exit can leave a sanitizer build's leak check waiting
+# for ever.  What does not end is killed.
 e2e_cleanup() {
+  local dir pid end
+  for dir in "$E2E_WORK"/*/; do
+    [ -f "$dir/pid" ] && [ ! -f "$dir/status" ] || continue
+    "${TMUX_CMD[@]}" send-keys -t "$(basename "$dir")" C-c >/dev/null 2>&1
+  done
+  for dir in "$E2E_WORK"/*/; do
+    [ -f "$dir/pid" ] || continue
+    pid=$(cat "$dir/pid")
+    end=$((SECONDS + 10))
+    while running "$pid" && [ $SECONDS -lt $end ]; do sleep 0.05; done
+    running "$pid" && kill -KILL "$pid" 2>/dev/null
+  done
   "${TMUX_CMD[@]}" kill-server >/dev/null 2>&1
   rm -rf "$E2E_WORK"
 }
 trap e2e_cleanup EXIT
+
+# running PID: the process exists and is not a zombie (orphaned, it may
+# wait for a parent that never collects it).
+running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null)
+  [ -n "$state" ] && [ "${state#Z}" = "$state" ]
+}
 
 fail() {
   echo "FAIL: $*"
@@ -58,13 +81,19 @@ EXIT_MARK='<shell>'
 # the terminal mode before and after (stty -g), the program's pid and its
 # exit status, prints EXIT_MARK, then stays so that the pane can still be
 # read.
+# The sanitizers' options reach the program; E2E_PROGRAM_ENV may add more
+# assignments for one session.
 start_session() {
-  local name=$1 cols=$2 rows=$3 dir=$E2E_WORK/$1
+  local name=$1 cols=$2 rows=$3 dir=$E2E_WORK/$1 env_args=() var
   mkdir -p "$dir"
+  for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    [ -n "${!var:-}" ] && env_args+=("$var=${!var}")
+  done
+  env_args+=(${E2E_PROGRAM_ENV:-})
   cat > "$dir/run.sh" <<EOF
 cd '$dir'
 stty -g > before
-sh -c 'echo \$\$ > pid; exec "\$0"' '$HFPATH'
+env ${env_args[*]@Q} sh -c 'echo \$\$ > pid; exec "\$0"' '$HFPATH'
 echo \$? > status.tmp
 stty -g > after
 printf '%s' '$EXIT_MARK'
