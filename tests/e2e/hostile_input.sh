@@ -1,10 +1,12 @@
 # Hostile and foreign input.  Typed into a real terminal, escape sequences,
 # arrow and function keys and other control keys in an answer neither move
 # the cursor, clear the screen nor change colours: the screen is the one the
-# plain answer gives.  Piped, control characters are dropped, a Tab is a
-# blank and bytes that are not UTF-8 show as "?".  Letters beyond ASCII take
-# one cell each, count as one in the 255-character limit, and reach muf.dat
-# in UTF-8, typed or piped alike.
+# plain answer gives.  Backspace goes back across a row the answer wrapped
+# onto, and keys typed during a pause are kept for the next question.
+# Piped, control characters are dropped, a Tab is a blank and bytes that
+# are not UTF-8 show as "?".  Letters beyond ASCII take one cell each, count
+# as one in the 255-character limit, and reach muf.dat in UTF-8, typed or
+# piped alike.
 source "$(dirname "$0")/lib/e2e.bash" "$@"
 
 # pad25 FILE: the rows of a transcript page, padded to the 25 rows of a pane.
