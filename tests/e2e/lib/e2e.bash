@@ -80,7 +80,8 @@ EXIT_MARK='<shell>'
 # fresh directory $E2E_WORK/NAME.  A small shell around the program records
 # the terminal mode before and after (stty -g), the program's pid and its
 # exit status, prints EXIT_MARK, then stays so that the pane can still be
-# read.
+# read.  The shell's own note of a program killed by a signal is kept off
+# the screen.
 # The sanitizers' options reach the program; E2E_PROGRAM_ENV may add more
 # assignments for one session.
 start_session() {
@@ -93,7 +94,7 @@ start_session() {
   cat > "$dir/run.sh" <<EOF
 cd '$dir'
 stty -g > before
-env ${env_args[*]@Q} sh -c 'echo \$\$ > pid; exec "\$0"' '$HFPATH'
+{ env ${env_args[*]@Q} sh -c 'echo \$\$ > pid; exec "\$0"' '$HFPATH' 2>&3 3>&-; } 3>&2 2>/dev/null
 echo \$? > status.tmp
 stty -g > after
 printf '%s' '$EXIT_MARK'
