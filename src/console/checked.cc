@@ -2,6 +2,8 @@
 
 namespace hfpath {
 
+void ThrowFatal(FatalKind kind) { throw FatalError(kind); }
+
 const char* FatalMessage(FatalKind kind) {
   switch (kind) {
     case FatalKind::kDivisionByZero: return "Division by zero";

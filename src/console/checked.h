@@ -49,38 +49,52 @@ class FatalError : public std::exception {
 
 // Magnitudes at or above this are an overflow (2^127).
 inline constexpr float kOverflowLimit = 0x1p127f;
+// The smallest normal float; smaller magnitudes but 0 are subnormal.
+inline constexpr float kSmallestNormal = 0x1p-126f;
+
+// Throws FatalError(kind).  Out of line, so that every check below inlines
+// to a compare and a branch that is never taken in a normal run.
+[[noreturn]] void ThrowFatal(FatalKind kind);
 
 // Returns x, or 0 when x is below float's normal range.
 // Throws FatalError(kOverflow) when |x| >= 2^127, x is infinite or NaN.
 inline float Checked(float x) {
-  if (std::isnan(x) || std::fabs(x) >= kOverflowLimit) {
-    throw FatalError(FatalKind::kOverflow);
+  const float magnitude = std::fabs(x);
+  // NaN fails the comparison, so this one test catches it too.
+  if (!(magnitude < kOverflowLimit)) [[unlikely]] {
+    ThrowFatal(FatalKind::kOverflow);
   }
-  if (std::fpclassify(x) == FP_SUBNORMAL) return 0.0f;
+  if (magnitude < kSmallestNormal) [[unlikely]] {
+    return x == 0.0f ? x : 0.0f;  // a zero keeps its sign
+  }
   return x;
 }
 
 // a / b; "Division by zero" when b is 0.
 inline float Div(float a, float b) {
-  if (b == 0.0f) throw FatalError(FatalKind::kDivisionByZero);
+  if (b == 0.0f) [[unlikely]] ThrowFatal(FatalKind::kDivisionByZero);
   return Checked(a / b);
 }
 
 // Square root; "Illegal function call" for a negative argument.
 inline float Sqrt(float x) {
-  if (x < 0.0f) throw FatalError(FatalKind::kIllegalFunctionCall);
-  return Checked(std::sqrt(x));
+  if (x < 0.0f) [[unlikely]] ThrowFatal(FatalKind::kIllegalFunctionCall);
+  // The root of a number of float's range is never subnormal, so only the
+  // overflow test is left: infinity, or NaN from a NaN.
+  const float root = std::sqrt(x);
+  if (!(root < kOverflowLimit)) [[unlikely]] ThrowFatal(FatalKind::kOverflow);
+  return root;
 }
 
 // base ^ exponent.  0 to a negative power is "Division by zero"; a negative
 // base to a power that is not whole is "Illegal function call"; a negative
 // base to a whole power is computed normally ((-2)^3 = -8).
 inline float Pow(float base, float exponent) {
-  if (base == 0.0f && exponent < 0.0f) {
-    throw FatalError(FatalKind::kDivisionByZero);
+  if (base == 0.0f && exponent < 0.0f) [[unlikely]] {
+    ThrowFatal(FatalKind::kDivisionByZero);
   }
-  if (base < 0.0f && std::trunc(exponent) != exponent) {
-    throw FatalError(FatalKind::kIllegalFunctionCall);
+  if (base < 0.0f && std::trunc(exponent) != exponent) [[unlikely]] {
+    ThrowFatal(FatalKind::kIllegalFunctionCall);
   }
   return Checked(std::pow(base, exponent));
 }
