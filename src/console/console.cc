@@ -34,9 +34,10 @@ void Console::PrintText(std::string_view text) {
 }
 
 void Console::PrintNumber(float x) {
-  std::string text = NumberText(x);
-  text += ' ';
-  screen_.WriteTextItem(text);
+  char text[kNumberTextRoom];
+  size_t n = WriteNumberText(x, text);
+  text[n++] = ' ';
+  screen_.WriteAsciiItem(std::string_view(text, n));
 }
 
 void Console::NextZone() { screen_.NextZone(); }

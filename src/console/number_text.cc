@@ -270,20 +270,29 @@ void WriteSevenDigits(uint32_t d, char* out) {
   std::memcpy(out + 5, kDigitPairs + 2 * (low % 100u), 2);
 }
 
-// Writes the screen form of x (sign position first) to `out`, which has
-// room for 32 characters; returns its length (at most 14).
-size_t WriteNumberText(float x, char* out) {
-  if (x == 0.0f || std::isnan(x)) {
-    out[0] = ' ';
-    out[1] = '0';
-    return 2;
-  }
-  char* p = out;
-  *p++ = x < 0.0f ? '-' : ' ';
-  const float ax = std::fabs(x);
+// Writes the digits of ax (> 0, or infinite) in the screen form without
+// its sign position and returns the end; at most 13 characters, and the
+// copies below may touch up to 8 bytes past them.
+char* WriteMagnitude(float ax, char* p) {
   if (std::isinf(ax)) {
     std::memcpy(p, "Inf", 3);
-    return 4;
+    return p + 3;
+  }
+  // Whole numbers of up to 7 digits, most of what the program prints, are
+  // their own 7 significant digits: no rounding, the fixed form.
+  if (ax < 10000000.0f) {
+    uint32_t whole = static_cast<uint32_t>(ax);
+    if (static_cast<float>(whole) == ax) {
+      char buf[8];
+      char* q = buf + sizeof buf;
+      do {
+        *--q = static_cast<char>('0' + whole % 10u);
+        whole /= 10u;
+      } while (whole != 0);
+      const size_t n = static_cast<size_t>(buf + sizeof buf - q);
+      std::memcpy(p, q, n);
+      return p + n;
+    }
   }
   uint32_t d;
   int exp10;
@@ -317,7 +326,7 @@ size_t WriteNumberText(float x, char* out) {
       std::memcpy(p, digits, 8);
       p += n;
     }
-    return static_cast<size_t>(p - out);
+    return p;
   }
   *p++ = digits[0];
   if (n > 1) {
@@ -331,7 +340,7 @@ size_t WriteNumberText(float x, char* out) {
   const int mag = exponent < 0 ? -exponent : exponent;
   *p++ = static_cast<char>('0' + mag / 10);
   *p++ = static_cast<char>('0' + mag % 10);
-  return static_cast<size_t>(p - out);
+  return p;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -346,16 +355,34 @@ int DigitValue(char c) {
 
 }  // namespace
 
+size_t WriteNumberText(float x, char* out) {
+  if (x == 0.0f || std::isnan(x)) {
+    out[0] = ' ';
+    out[1] = '0';
+    return 2;
+  }
+  out[0] = x < 0.0f ? '-' : ' ';
+  return static_cast<size_t>(WriteMagnitude(std::fabs(x), out + 1) - out);
+}
+
+size_t WriteFileNumberText(float x, char* out) {
+  if (x == 0.0f || std::isnan(x)) {
+    out[0] = '0';
+    return 1;
+  }
+  char* p = out;
+  if (x < 0.0f) *p++ = '-';
+  return static_cast<size_t>(WriteMagnitude(std::fabs(x), p) - out);
+}
+
 std::string NumberText(float x) {
-  char buf[32];
+  char buf[kNumberTextRoom];
   return std::string(buf, WriteNumberText(x, buf));
 }
 
 std::string FileNumberText(float x) {
-  char buf[32];
-  const size_t n = WriteNumberText(x, buf);
-  const size_t skip = buf[0] == ' ' ? 1 : 0;
-  return std::string(buf + skip, n - skip);
+  char buf[kNumberTextRoom];
+  return std::string(buf, WriteFileNumberText(x, buf));
 }
 
 std::string FormatField(std::string_view format, float x) {

@@ -153,12 +153,20 @@ void Screen::WriteText(std::string_view utf8) {
 
 void Screen::WriteTextItem(std::string_view utf8) {
   if (IsAscii(utf8)) {
-    const size_t room = static_cast<size_t>(kScreenCols - (col_ - 1));
-    if (utf8.size() > room && col_ != 1) EndLine();
-    WriteRun(utf8.data(), utf8.size());
+    WriteAsciiItem(utf8);
   } else {
     WriteItem(DecodeUtf8(utf8));
   }
+}
+
+void Screen::WriteAscii(std::string_view ascii) {
+  WriteRun(ascii.data(), ascii.size());
+}
+
+void Screen::WriteAsciiItem(std::string_view ascii) {
+  const size_t room = static_cast<size_t>(kScreenCols - (col_ - 1));
+  if (ascii.size() > room && col_ != 1) EndLine();
+  WriteRun(ascii.data(), ascii.size());
 }
 
 void Screen::EndLine() {

@@ -54,6 +54,9 @@ class Screen {
   // fit test counts characters, not bytes.
   void WriteText(std::string_view utf8);
   void WriteTextItem(std::string_view utf8);
+  // The same for text that is known to be ASCII, such as number texts.
+  void WriteAscii(std::string_view ascii);
+  void WriteAsciiItem(std::string_view ascii);
   // Column 1 of the next row; on rows 24 and 25 scrolls rows 1 to 24 up by
   // one (row 24 becomes blank, row 25 untouched) and stays on row 24.
   void EndLine();

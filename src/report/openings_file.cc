@@ -22,22 +22,52 @@ std::string Reason(const std::string& path, int err) {
   return path + ": " + std::strerror(err);
 }
 
+// Room for the fields before the label: each number is written where its
+// writer has kNumberTextRoom bytes, more than the number and its comma.
+constexpr size_t kRecordNumbersRoom = 3 * kNumberTextRoom;
+
+// "hour,MUF,LUF,\"" at `out`; returns the end.
+char* WriteRecordNumbers(const ProgramState& state, char* out) {
+  char* p = out;
+  p += WriteFileNumberText(state.UtcHour, p);
+  *p++ = ',';
+  p += WriteFileNumberText(state.PathMuf, p);
+  *p++ = ',';
+  p += WriteFileNumberText(state.PathLuf, p);
+  *p++ = ',';
+  *p++ = '"';
+  return p;
+}
+
+constexpr std::string_view kRecordEnd = "\"\r\n";
+
 }  // namespace
 
 std::string OpeningRecord(const ProgramState& state) {
-  std::string record = FileNumberText(state.UtcHour);
-  record += ',';
-  record += FileNumberText(state.PathMuf);
-  record += ',';
-  record += FileNumberText(state.PathLuf);
-  record += ",\"";
+  char numbers[kRecordNumbersRoom];
+  const char* end = WriteRecordNumbers(state, numbers);
+  std::string record(numbers, static_cast<size_t>(end - numbers));
   record += state.TargetLabel;
-  record += "\"\r\n";
+  record += kRecordEnd;
   return record;
 }
 
 void WriteOpening(const ProgramState& state, OpeningsSink& sink) {
-  sink.WriteRecord(OpeningRecord(state));
+  // The record is put together on the stack; only a label longer than any
+  // of the table's needs the string.
+  char record[kRecordNumbersRoom + 128];
+  char* p = WriteRecordNumbers(state, record);
+  const std::string& label = state.TargetLabel;
+  const size_t room = sizeof record - static_cast<size_t>(p - record);
+  if (label.size() + kRecordEnd.size() > room) {
+    sink.WriteRecord(OpeningRecord(state));
+    return;
+  }
+  std::memcpy(p, label.data(), label.size());
+  p += label.size();
+  std::memcpy(p, kRecordEnd.data(), kRecordEnd.size());
+  p += kRecordEnd.size();
+  sink.WriteRecord(std::string_view(record, static_cast<size_t>(p - record)));
 }
 
 std::unique_ptr<OpeningsFile> OpeningsFile::Create(const std::string& path) {

@@ -45,6 +45,9 @@ TEST(NumberTextTest, TextForms) {
       {-0.0625f, "-.0625"},
       {FLT_MAX, " 3.402823E+38"},
       {104.96f, " 104.96"},
+      {9999999.0f, " 9999999"},
+      {-4000000.0f, "-4000000"},
+      {16777216.0f, " 1.677722E+07"},
   };
   for (const TextCase& c : cases) {
     EXPECT_EQ(NumberText(c.x), c.text) << c.text;
@@ -94,6 +97,27 @@ TEST(NumberTextTest, FileForms) {
   };
   for (const TextCase& c : cases) {
     EXPECT_EQ(FileNumberText(c.x), c.text) << c.text;
+  }
+}
+
+// The buffer writers behind NumberText and FileNumberText.
+TEST(NumberTextTest, WritersFillABufferAndReturnTheLength) {
+  const struct {
+    float x;
+    const char* screen;
+    const char* file;
+  } cases[] = {
+      {34.0f, " 34", "34"},
+      {-0.5f, "-.5", "-.5"},
+      {0.0f, " 0", "0"},
+      {-1.234568E-20f, "-1.234568E-20", "-1.234568E-20"},
+  };
+  for (const auto& c : cases) {
+    char buf[kNumberTextRoom];
+    EXPECT_EQ(std::string(buf, WriteNumberText(c.x, buf)), c.screen)
+        << c.screen;
+    EXPECT_EQ(std::string(buf, WriteFileNumberText(c.x, buf)), c.file)
+        << c.file;
   }
 }
 

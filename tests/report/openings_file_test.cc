@@ -52,10 +52,16 @@ TEST(Openings, RecordIsFileNumbersAndQuotedLabel) {
        "5,1.234568E+07,0,\"Say \"hi\", then go\"\r\n"},
       {Opening(1.0f, 2.0f, 1.0f, std::string(100, 'x')),
        "1,2,1,\"" + std::string(100, 'x') + "\"\r\n"},
+      {Opening(-1.0f, -0.25f, 1E-20f, std::string(1000, 'y')),
+       "-1,-.25,1E-20,\"" + std::string(1000, 'y') + "\"\r\n"},
       {Opening(2.0f, 3.0f, 1.0f, ""), "2,3,1,\"\"\r\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(OpeningRecord(c.state), c.record) << c.state.TargetLabel;
+    // WriteOpening puts the record together on its own.
+    StringOpeningsSink sink;
+    WriteOpening(c.state, sink);
+    EXPECT_EQ(sink.contents(), c.record) << c.state.TargetLabel;
   }
 }
 
