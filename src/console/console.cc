@@ -18,6 +18,16 @@ void Console::ClearScreen() {
 }
 
 void Console::MoveCursor(float row, float col) {
+  // Whole numbers on the screen, what the program passes, need no rounding.
+  if (row >= 1.0f && row <= static_cast<float>(kScreenRows) && col >= 1.0f &&
+      col <= static_cast<float>(kScreenCols)) {
+    const int r = static_cast<int>(row);
+    const int c = static_cast<int>(col);
+    if (static_cast<float>(r) == row && static_cast<float>(c) == col) {
+      screen_.PlaceCursor(r, c);
+      return;
+    }
+  }
   // Only the nearest whole numbers count; the range test comes first so
   // that a huge or NaN value never reaches the conversion to int.
   const float r = std::round(row);
@@ -27,10 +37,6 @@ void Console::MoveCursor(float row, float col) {
     throw FatalError(FatalKind::kIllegalFunctionCall);
   }
   screen_.PlaceCursor(static_cast<int>(r), static_cast<int>(c));
-}
-
-void Console::PrintText(std::string_view text) {
-  screen_.WriteTextItem(text);
 }
 
 void Console::PrintNumber(float x) {

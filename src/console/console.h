@@ -38,7 +38,7 @@ class Console {
   // "Illegal function call".
   void MoveCursor(float row, float col);
   // Fit test, then the text (UTF-8) at the cursor.
-  void PrintText(std::string_view text);
+  void PrintText(std::string_view text) { screen_.WriteTextItem(text); }
   // Fit test, then NumberText(x) and one blank.
   void PrintNumber(float x);
   void NextZone();

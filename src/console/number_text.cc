@@ -122,15 +122,26 @@ struct Scaled {
   bool half_or_more;
 };
 
+// The usual case of ScaleBy10, numbers from about 1E-11 up to 1E+7, in 64
+// bits: m * 5^s < 2^24 * 5^17 < 2^64.  Returns false outside it.
+inline bool ScaleBy10Narrow(FloatParts f, int s, uint64_t* whole,
+                            bool* half_or_more) {
+  const int p2 = f.e2 + s;
+  if (!(s >= 0 && s <= 17 && p2 < 0 && p2 > -64)) return false;
+  const uint64_t num = f.m * static_cast<uint64_t>(PowerOf5(s));
+  const int k = -p2;
+  *whole = num >> k;
+  // The rest below bit k is half a unit or more when its top bit is set.
+  *half_or_more = ((num >> (k - 1)) & 1u) != 0;
+  return true;
+}
+
 Scaled ScaleBy10(FloatParts f, int s) {
   const int p2 = f.e2 + s;
-  // The usual case, numbers from about 1E-11 up to 1E+7, in 64 bits:
-  // m * 5^s < 2^24 * 5^17 < 2^64.
-  if (s >= 0 && s <= 17 && p2 < 0 && p2 > -64) {
-    const uint64_t num = f.m * static_cast<uint64_t>(PowerOf5(s));
-    const int k = -p2;
-    const uint64_t rest = num & ((uint64_t{1} << k) - 1);
-    return {num >> k, rest >= (uint64_t{1} << (k - 1))};
+  uint64_t narrow_whole;
+  bool narrow_half;
+  if (ScaleBy10Narrow(f, s, &narrow_whole, &narrow_half)) {
+    return {narrow_whole, narrow_half};
   }
   Uint128 num = f.m;
   Uint128 den = 1;
@@ -174,16 +185,23 @@ bool SevenDigitsExact(float ax, uint32_t* digits, int* exp10) {
   int e = (b * 78913) >> 18;
   const int s = 6 - e;
   if (s > kMaxScale) return false;
-  Scaled q = ScaleBy10(f, s);
-  if (q.whole >= 10000000u) {
+  // Seven or eight digits, so the whole part fits in 64 bits.
+  uint64_t whole;
+  bool half_or_more;
+  if (!ScaleBy10Narrow(f, s, &whole, &half_or_more)) {
+    const Scaled q = ScaleBy10(f, s);
+    whole = static_cast<uint64_t>(q.whole);
+    half_or_more = q.half_or_more;
+  }
+  if (whole >= 10000000u) {
     // One digit too many: drop it; it alone decides the rounding, since
     // the rest below it is less than one of its units.
-    q.half_or_more = q.whole % 10u >= 5u;
-    q.whole /= 10u;
+    half_or_more = whole % 10u >= 5u;
+    whole /= 10u;
     ++e;
   }
-  uint32_t d = static_cast<uint32_t>(q.whole);
-  if (q.half_or_more && ++d == 10000000u) {
+  uint32_t d = static_cast<uint32_t>(whole);
+  if (half_or_more && ++d == 10000000u) {
     d = 1000000u;
     ++e;
   }
@@ -283,14 +301,14 @@ char* WriteMagnitude(float ax, char* p) {
   if (ax < 10000000.0f) {
     uint32_t whole = static_cast<uint32_t>(ax);
     if (static_cast<float>(whole) == ax) {
-      char buf[8];
-      char* q = buf + sizeof buf;
+      const int n = 1 + (whole >= 10u) + (whole >= 100u) + (whole >= 1000u) +
+                    (whole >= 10000u) + (whole >= 100000u) +
+                    (whole >= 1000000u);
+      char* q = p + n;
       do {
         *--q = static_cast<char>('0' + whole % 10u);
         whole /= 10u;
       } while (whole != 0);
-      const size_t n = static_cast<size_t>(buf + sizeof buf - q);
-      std::memcpy(p, q, n);
       return p + n;
     }
   }

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace hfpath {
 
 namespace {
@@ -46,17 +50,29 @@ bool IsAscii(std::string_view text) {
   return (bits & 0x8080808080808080u) == 0;
 }
 
-// Widens n bytes into cells, eight at a time through local copies, which
-// the compiler turns into vector code.
+// Widens n bytes (ASCII) into cells.
 void WidenBytes(const char* text, size_t n, char32_t* cells) {
   size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
   for (; i + 8 <= n; i += 8) {
-    unsigned char bytes[8];
-    std::memcpy(bytes, text + i, sizeof bytes);
-    char32_t wide[8];
-    for (size_t j = 0; j < 8; ++j) wide[j] = bytes[j];
-    std::memcpy(cells + i, wide, sizeof wide);
+    const __m128i bytes =
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + i));
+    const __m128i halves = _mm_unpacklo_epi8(bytes, zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i),
+                     _mm_unpacklo_epi16(halves, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i + 4),
+                     _mm_unpackhi_epi16(halves, zero));
   }
+  if (i + 4 <= n) {
+    uint32_t four;
+    std::memcpy(&four, text + i, sizeof four);
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(four));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i),
+                     _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+    i += 4;
+  }
+#endif
   for (; i < n; ++i) cells[i] = static_cast<unsigned char>(text[i]);
 }
 
@@ -93,6 +109,7 @@ Screen::Screen() : cells_(kBlankCells) {}
 
 void Screen::Clear() {
   cells_ = kBlankCells;
+  row_ends_.fill(0);
   row_ = 1;
   col_ = 1;
   ++clear_count_;
@@ -109,6 +126,7 @@ bool Screen::PlaceCursor(int row, int col) {
 
 void Screen::Put(char32_t c) {
   cells_[row_ - 1][col_ - 1] = c;
+  MarkWritten(row_, col_);
   if (col_ == kScreenCols) {
     EndLine();
   } else {
@@ -118,10 +136,18 @@ void Screen::Put(char32_t c) {
 
 template <typename Char>
 void Screen::WriteRun(const Char* text, size_t n) {
+  // Most texts end before column 80.
+  if (n < static_cast<size_t>(kScreenCols - (col_ - 1))) {
+    WidenBytes(text, n, &cells_[row_ - 1][col_ - 1]);
+    col_ += static_cast<int>(n);
+    MarkWritten(row_, col_ - 1);
+    return;
+  }
   while (n > 0) {
     const size_t room = static_cast<size_t>(kScreenCols - (col_ - 1));
     const size_t k = n < room ? n : room;
     WidenBytes(text, k, &cells_[row_ - 1][col_ - 1]);
+    MarkWritten(row_, col_ - 1 + static_cast<int>(k));
     text += k;
     n -= k;
     if (k == room) {
@@ -152,6 +178,11 @@ void Screen::WriteText(std::string_view utf8) {
 }
 
 void Screen::WriteTextItem(std::string_view utf8) {
+  // One ASCII character always fits: the marks of the chart, ":" and " ".
+  if (utf8.size() == 1 && static_cast<unsigned char>(utf8[0]) < 0x80) {
+    Put(static_cast<unsigned char>(utf8[0]));
+    return;
+  }
   if (IsAscii(utf8)) {
     WriteAsciiItem(utf8);
   } else {
@@ -194,17 +225,8 @@ void Screen::NextZone() {
 
 int Screen::RowLength(int row) const {
   const auto& cells = cells_[row - 1];
-  // Two blank cells at a time, then the last one.
-  constexpr uint64_t kTwoBlanks = 0x0000002000000020u;
-  static_assert(kScreenCols % 2 == 0);
-  int end = kScreenCols;
-  while (end > 0) {
-    uint64_t pair;
-    std::memcpy(&pair, &cells[end - 2], sizeof pair);
-    if (pair != kTwoBlanks) break;
-    end -= 2;
-  }
-  if (end > 0 && cells[end - 1] == U' ') --end;
+  int end = row_ends_[row - 1];
+  while (end > 0 && cells[end - 1] == U' ') --end;
   return end;
 }
 
@@ -215,7 +237,26 @@ void Screen::AppendRowText(int row, std::string* out) const {
   char buf[4 * kScreenCols];
   char* p = buf;
   int i = 0;
-  // Eight ASCII cells at a time through local copies (vector code).
+#if defined(__SSE2__)
+  // Eight ASCII cells at a time, narrowed to bytes.
+  const __m128i non_ascii = _mm_set1_epi32(~0x7F);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 8 <= end; i += 8) {
+    const __m128i low =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cells[i]));
+    const __m128i high =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cells[i + 4]));
+    const __m128i beyond =
+        _mm_and_si128(_mm_or_si128(low, high), non_ascii);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(beyond, zero)) != 0xFFFF) break;
+    // Each value is below 0x80, so neither saturating pack changes it.
+    const __m128i words = _mm_packs_epi32(low, high);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
+                     _mm_packus_epi16(words, words));
+    p += 8;
+  }
+#else
+  // Eight ASCII cells at a time through local copies.
   for (; i + 8 <= end; i += 8) {
     char32_t wide[8];
     std::memcpy(wide, &cells[i], sizeof wide);
@@ -227,6 +268,7 @@ void Screen::AppendRowText(int row, std::string* out) const {
     std::memcpy(p, bytes, sizeof bytes);
     p += 8;
   }
+#endif
   for (; i < end; ++i) {
     const char32_t c = cells[i];
     if (c < 0x80) {
@@ -272,6 +314,8 @@ void Screen::Scroll() {
   if (listener_ != nullptr) listener_->RowScrolledOff(RowText(1));
   std::memmove(&cells_[0], &cells_[1], sizeof(cells_[0]) * (kScrollRows - 1));
   cells_[kScrollRows - 1] = kBlankCells[0];
+  std::memmove(&row_ends_[0], &row_ends_[1], kScrollRows - 1);
+  row_ends_[kScrollRows - 1] = 0;
 }
 
 std::u32string DecodeUtf8(std::string_view text) {

@@ -44,7 +44,10 @@ class Screen {
   void Put(char32_t c);
   // Sets one cell and leaves the cursor alone (the line editor blanks an
   // erased character with it).  REQUIRES: the position is on the screen.
-  void SetCell(int row, int col, char32_t c) { cells_[row - 1][col - 1] = c; }
+  void SetCell(int row, int col, char32_t c) {
+    cells_[row - 1][col - 1] = c;
+    MarkWritten(row, col);
+  }
   // Writes each character of `text` with Put; no fit test.
   void Write(std::u32string_view text);
   // Fit test, then Write: when `text` is longer than the room left on the
@@ -90,8 +93,16 @@ class Screen {
   void WriteRun(const Char* text, size_t n);
   // Columns 1 to the last non-blank one of row `row`.
   int RowLength(int row) const;
+  // Column `col` of row `row` may no longer be blank.
+  void MarkWritten(int row, int col) {
+    uint8_t& end = row_ends_[row - 1];
+    if (col > end) end = static_cast<uint8_t>(col);
+  }
 
   std::array<std::array<char32_t, kScreenCols>, kScreenRows> cells_;
+  // Per row, no cell beyond this column has been written since the row was
+  // last blank, so RowLength need not look further.
+  std::array<uint8_t, kScreenRows> row_ends_{};
   int row_ = 1;
   int col_ = 1;
   uint64_t clear_count_ = 0;
