@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "console/answer.h"
@@ -39,11 +40,35 @@ void Console::MoveCursor(float row, float col) {
   screen_.PlaceCursor(static_cast<int>(r), static_cast<int>(c));
 }
 
+void Console::PrintItems(std::initializer_list<std::string_view> items) {
+  const size_t room = static_cast<size_t>(kScreenCols - (screen_.col() - 1));
+  char line[kScreenCols];
+  size_t n = 0;
+  for (std::string_view item : items) {
+    if (item.size() > room - n) {
+      n = room + 1;  // too long for the row: one item at a time
+      break;
+    }
+    std::memcpy(line + n, item.data(), item.size());
+    n += item.size();
+  }
+  if (n <= room && IsAsciiText(std::string_view(line, n))) {
+    screen_.WriteAsciiItem(std::string_view(line, n));
+    return;
+  }
+  for (std::string_view item : items) PrintText(item);
+}
+
+size_t Console::WriteNumberItem(float x, char* out) {
+  static_assert(kNumberItemRoom >= kNumberTextRoom + 1);
+  size_t n = WriteNumberText(x, out);
+  out[n++] = ' ';
+  return n;
+}
+
 void Console::PrintNumber(float x) {
-  char text[kNumberTextRoom];
-  size_t n = WriteNumberText(x, text);
-  text[n++] = ' ';
-  screen_.WriteAsciiItem(std::string_view(text, n));
+  char text[kNumberItemRoom];
+  screen_.WriteAsciiItem(std::string_view(text, WriteNumberItem(x, text)));
 }
 
 void Console::NextZone() { screen_.NextZone(); }

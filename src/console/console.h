@@ -7,6 +7,8 @@
 #ifndef CONSOLE_CONSOLE_H_
 #define CONSOLE_CONSOLE_H_
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,9 @@ struct Interrupted {
   int signal;
 };
 
+// Room for the text of one PrintNumber item.
+inline constexpr size_t kNumberItemRoom = 40;
+
 class Console {
  public:
   // Calls backend.Start(screen()) once, before any output.
@@ -39,8 +44,15 @@ class Console {
   void MoveCursor(float row, float col);
   // Fit test, then the text (UTF-8) at the cursor.
   void PrintText(std::string_view text) { screen_.WriteTextItem(text); }
+  // PrintText of each item in turn.  When all of them are ASCII and fit in
+  // what is left of the row, no fit test can break the row between them, so
+  // they go to the screen as one text.
+  void PrintItems(std::initializer_list<std::string_view> items);
   // Fit test, then NumberText(x) and one blank.
   void PrintNumber(float x);
+  // The item PrintNumber(x) prints, written to `out` (kNumberItemRoom
+  // bytes); returns its length.
+  static size_t WriteNumberItem(float x, char* out);
   void NextZone();
   void EndLine();
   // The format with its "#" field filled by x; no fit test.

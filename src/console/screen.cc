@@ -372,6 +372,8 @@ std::u32string DecodeUtf8(std::string_view text) {
   return out;
 }
 
+bool IsAsciiText(std::string_view text) { return IsAscii(text); }
+
 void AppendUtf8(char32_t c, std::string* out) {
   char buf[4];
   out->append(buf, static_cast<size_t>(EncodeChar(c, buf) - buf));

@@ -114,6 +114,8 @@ class Screen {
 std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);
 void AppendUtf8(char32_t c, std::string* out);
+// True when every byte of `text` is ASCII.
+bool IsAsciiText(std::string_view text);
 
 }  // namespace hfpath
 

@@ -146,39 +146,48 @@ float DistanceMiles(float PathDistanceKm) {
 }
 
 void DrawChartFrame(const ProgramState& state, Console& console) {
-  // Every piece is an item of its own, each with its own fit test.
-  console.PrintText("From ");
-  console.PrintText(state.ReceiverName);
-  console.PrintText("  ");
-  console.PrintText(state.TargetLabel);
+  // Every piece is an item of its own, each with its own fit test; a
+  // number is the item PrintNumber prints.
+  console.PrintItems({"From ", state.ReceiverName, "  ", state.TargetLabel});
   console.EndLine();
 
-  console.PrintText("Month  ");
-  console.PrintNumber(state.Month);
-  console.PrintText(" Day ");
-  console.PrintNumber(state.DayOfMonth);
-  console.PrintText("SSN:");
-  console.PrintNumber(state.SunspotNumber);
-  console.PrintText(" Dist. ");
-  console.PrintNumber(DistanceMiles(state.PathDistanceKm));
-  console.PrintText(" miles");
+  char month[kNumberItemRoom];
+  char day[kNumberItemRoom];
+  char sunspots[kNumberItemRoom];
+  char miles[kNumberItemRoom];
+  console.PrintItems(
+      {"Month  ",
+       {month, Console::WriteNumberItem(state.Month, month)},
+       " Day ",
+       {day, Console::WriteNumberItem(state.DayOfMonth, day)},
+       "SSN:",
+       {sunspots, Console::WriteNumberItem(state.SunspotNumber, sunspots)},
+       " Dist. ",
+       {miles, Console::WriteNumberItem(DistanceMiles(state.PathDistanceKm),
+                                        miles)},
+       " miles"});
   console.EndLine();
 
-  console.PrintText("Azim ");
-  console.PrintNumber(std::floor(state.PathAzimuth + 0.5f));
-  console.PrintText(" degr. F-Hops:");
-  console.PrintNumber(state.HopCount);
+  char azimuth[kNumberItemRoom];
+  char hops[kNumberItemRoom];
+  console.PrintItems(
+      {"Azim ",
+       {azimuth, Console::WriteNumberItem(std::floor(state.PathAzimuth + 0.5f),
+                                          azimuth)},
+       " degr. F-Hops:",
+       {hops, Console::WriteNumberItem(state.HopCount, hops)}});
   console.EndLine();
 
   console.PrintText("__________________________  Mhz");
   console.EndLine();
+  char scale[kNumberItemRoom];
   for (float ScaleMhz = 34.0f; ScaleMhz >= 4.0f; ScaleMhz -= 2.0f) {
-    console.PrintText("|                        | ");
-    console.PrintNumber(ScaleMhz);
+    console.PrintItems({"|                        | ",
+                        {scale, Console::WriteNumberItem(ScaleMhz, scale)}});
     console.EndLine();
   }
-  console.PrintText("|________________________| ");
-  console.PrintNumber(2.0f);
+  console.PrintItems({"|________________________| ",
+                      {scale, Console::WriteNumberItem(2.0f, scale)}});
   console.EndLine();
   console.PrintText(" 0 2 4 6 8 1 1 1 1 1 2 2 H(UTC)");
   console.EndLine();

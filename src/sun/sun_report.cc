@@ -13,16 +13,9 @@ constexpr float kReportColumn = 40.0f;
 // "Time Of Sunrise: 4:29 L.T. 03:29 UT", one item per piece.
 void PrintClockLine(std::string_view label, const SunClock& clock,
                     Console& console) {
-  console.PrintText(label);
-  console.PrintText(clock.HourText);
-  console.PrintText(":");
-  console.PrintText(clock.MinuteText);
-  console.PrintText(" ");
-  console.PrintText("L.T. ");
-  console.PrintText(clock.UtHourText);
-  console.PrintText(":");
-  console.PrintText(clock.MinuteText);
-  console.PrintText(" UT");
+  console.PrintItems({label, clock.HourText, ":", clock.MinuteText, " ",
+                      "L.T. ", clock.UtHourText, ":", clock.MinuteText,
+                      " UT"});
   console.EndLine();
 }
 

@@ -43,6 +43,25 @@ TEST_F(ConsoleTest, PrintNumberFitTest) {
   EXPECT_EQ(col(), 5);
 }
 
+TEST_F(ConsoleTest, PrintItemsKeepsTheFitTestOfEachItem) {
+  console_.MoveCursor(2, 70);
+  console_.PrintItems({"ab", "cd", " 5 "});  // 11 columns left
+  EXPECT_EQ(Row(2), std::string(69, ' ') + "abcd 5");
+  EXPECT_EQ(col(), 77);
+
+  console_.MoveCursor(4, 75);
+  console_.PrintItems({"abc", "defg", "h"});  // "defg" needs 4, 3 left
+  EXPECT_EQ(Row(4), std::string(74, ' ') + "abc");
+  EXPECT_EQ(Row(5), "defgh");
+  EXPECT_EQ(row(), 5);
+  EXPECT_EQ(col(), 6);
+
+  // Each item is decoded on its own: halves of a letter stay invalid.
+  console_.MoveCursor(7, 1);
+  console_.PrintItems({"\xC3", "\xBC", "x"});
+  EXPECT_EQ(Row(7), "??x");
+}
+
 TEST_F(ConsoleTest, TextThenZoneMoves) {
   console_.MoveCursor(8, 45);
   console_.PrintText("fifteen chars..");
@@ -92,6 +111,7 @@ TEST_F(ConsoleTest, MoveCursorUsesTheNearestWholePosition) {
   } cases[] = {
       {1, 1, true, 1, 1},         {25, 80, true, 25, 80},
       {0.6f, 1.4f, true, 1, 1},   {25.4f, 79.6f, true, 25, 80},
+      {12, 40, true, 12, 40},     {12.5f, 39.5f, true, 13, 40},
       {0.4f, 1, false, 0, 0},     {25.6f, 1, false, 0, 0},
       {1, 80.6f, false, 0, 0},    {1, 0, false, 0, 0},
       {-3, 5, false, 0, 0},       {1E30f, 5, false, 0, 0},
