@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "app/program_state.h"
 #include "console/checked.h"
@@ -25,6 +27,25 @@ constexpr int kLastMufSlot = 1;
 
 // Column of an hour's marks: hour 0 just right of the frame's left bar.
 float HourColumn(float UtcHour) { return UtcHour + 2.0f; }
+
+// The frame's rows from 34 MHz down to its bottom at 2 MHz, the same on
+// every chart: the bars and the item PrintNumber prints for the frequency.
+// Each row starts in column 1 and is far shorter than a row of the screen,
+// so neither item can meet the fit test: one text prints the same.
+const std::vector<std::string>& ScaleLines() {
+  static const std::vector<std::string> lines = [] {
+    std::vector<std::string> rows;
+    char number[kNumberItemRoom];
+    for (float ScaleMhz = 34.0f; ScaleMhz >= 4.0f; ScaleMhz -= 2.0f) {
+      rows.push_back("|                        | ");
+      rows.back().append(number, Console::WriteNumberItem(ScaleMhz, number));
+    }
+    rows.push_back("|________________________| ");
+    rows.back().append(number, Console::WriteNumberItem(2.0f, number));
+    return rows;
+  }();
+  return lines;
+}
 
 }  // namespace
 
@@ -180,15 +201,10 @@ void DrawChartFrame(const ProgramState& state, Console& console) {
 
   console.PrintText("__________________________  Mhz");
   console.EndLine();
-  char scale[kNumberItemRoom];
-  for (float ScaleMhz = 34.0f; ScaleMhz >= 4.0f; ScaleMhz -= 2.0f) {
-    console.PrintItems({"|                        | ",
-                        {scale, Console::WriteNumberItem(ScaleMhz, scale)}});
+  for (const std::string& line : ScaleLines()) {
+    console.PrintText(line);
     console.EndLine();
   }
-  console.PrintItems({"|________________________| ",
-                      {scale, Console::WriteNumberItem(2.0f, scale)}});
-  console.EndLine();
   console.PrintText(" 0 2 4 6 8 1 1 1 1 1 2 2 H(UTC)");
   console.EndLine();
   console.PrintText("           0 2 4 6 8 0 2 +:MUF -:LUF");
