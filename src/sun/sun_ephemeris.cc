@@ -1,6 +1,7 @@
 #include "sun/sun_ephemeris.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -34,15 +35,28 @@ float BearingFromRatio(float ratio) {
 // " 4", "-1": sign position, then the digits.
 std::string SignedWholeText(float x) {
   const long whole = std::lround(x);
+  // The hours of a clock, built without temporaries.
+  if (whole > -100 && whole < 100) {
+    const long magnitude = whole < 0 ? -whole : whole;
+    char text[3];
+    size_t n = 0;
+    text[n++] = whole < 0 ? '-' : ' ';
+    if (magnitude >= 10) text[n++] = static_cast<char>('0' + magnitude / 10);
+    text[n++] = static_cast<char>('0' + magnitude % 10);
+    return std::string(text, n);
+  }
   return (whole < 0 ? "-" : " ") + std::to_string(std::labs(whole));
 }
 
 // "07", "23": at least two digits.
 std::string TwoDigitText(float x) {
   const long whole = std::lround(x);
-  std::string digits = std::to_string(whole);
-  if (whole >= 0 && whole < 10) digits.insert(0, "0");
-  return digits;
+  if (whole >= 0 && whole < 100) {
+    const char text[2] = {static_cast<char>('0' + whole / 10),
+                          static_cast<char>('0' + whole % 10)};
+    return std::string(text, 2);
+  }
+  return std::to_string(whole);
 }
 
 }  // namespace

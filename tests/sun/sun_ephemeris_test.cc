@@ -146,6 +146,9 @@ TEST(FormatSunTime, ClockTexts) {
       {13.0f, 1, 1, 13, 0, " 13", "00", "00"},
       {12.0f, 1, 0, 12, 0, " 12", "00", "00"},
       {7.4f, 1, -5, 7, 24, " 7", "24", "00"},
+      // Hours far outside a day keep all their digits, wrapped only once.
+      {150.5f, 0, 0, 150, 30, " 150", "30", "126"},
+      {-130.25f, 0, 0, -131, 45, "-131", "45", "-107"},
   };
   for (const Row& row : rows) {
     const SunClock clock =
