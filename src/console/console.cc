@@ -76,7 +76,13 @@ void Console::NextZone() { screen_.NextZone(); }
 void Console::EndLine() { screen_.EndLine(); }
 
 void Console::PrintFormatted(std::string_view format, float x) {
-  screen_.WriteText(FormatField(format, x));
+  char text[2 * kScreenCols];
+  const size_t n = WriteFormatField(format, x, text, sizeof text);
+  if (n != kNoFieldText) {
+    screen_.WriteText(std::string_view(text, n));
+  } else {
+    screen_.WriteText(FormatField(format, x));
+  }
 }
 
 std::string Console::ReadLine(std::string_view prompt, bool prompt_mark) {

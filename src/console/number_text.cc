@@ -234,20 +234,25 @@ void SevenDigitsByExpansion(float ax, uint32_t* digits, int* exp10) {
   *exp10 = e;
 }
 
+// Room for the digits FixedDigitsExact writes: a whole number below 2^128
+// has at most 39 digits, and at most kMaxScale + 1 are asked for.
+constexpr size_t kFixedDigitsRoom = 48;
+
 // ax (finite, >= 0) rounded half up to `decimals` decimals, as digits
 // without the point and at least one digit before it ("025" for .25 with
-// two decimals).  Returns false when the value times 10^decimals is too
-// large for the 128-bit method.
-bool FixedDigitsExact(float ax, int decimals, std::string* digits) {
-  if (decimals > kMaxScale) return false;
+// two decimals), written to `digits` (kFixedDigitsRoom bytes).  Returns
+// their count, or 0 when the value times 10^decimals is too large for the
+// 128-bit method.
+size_t FixedDigitsExact(float ax, int decimals, char* digits) {
+  if (decimals > kMaxScale) return 0;
   const FloatParts f = Decompose(ax);
   const int p2 = f.e2 + decimals;
   if (p2 > 0 && BitLength(Uint128{f.m} * PowerOf5(decimals)) + p2 > 127) {
-    return false;
+    return 0;
   }
   const Scaled q = ScaleBy10(f, decimals);
   Uint128 whole = q.whole + (q.half_or_more ? 1u : 0u);
-  char buf[48];
+  char buf[kFixedDigitsRoom];
   char* end = buf + sizeof buf;
   char* p = end;
   if (whole <= UINT64_MAX) {
@@ -264,13 +269,40 @@ bool FixedDigitsExact(float ax, int decimals, std::string* digits) {
   }
   const size_t len = static_cast<size_t>(end - p);
   const size_t want = static_cast<size_t>(decimals) + 1;
+  size_t n = 0;
   if (len < want) {
-    digits->assign(want - len, '0');
-    digits->append(p, len);
-  } else {
-    digits->assign(p, len);
+    std::memset(digits, '0', want - len);
+    n = want - len;
   }
-  return true;
+  std::memcpy(digits + n, p, len);
+  return n + len;
+}
+
+// Where the field of a format lies and what it asks for.
+struct FieldShape {
+  size_t start;  // the first "#"; npos when there is none
+  size_t end;    // just after the field
+  int whole_positions;
+  bool has_point;
+  int decimals;
+};
+
+FieldShape ShapeOfField(std::string_view format) {
+  FieldShape shape{format.find('#'), 0, 0, false, 0};
+  if (shape.start == std::string_view::npos) return shape;
+  size_t pos = shape.start;
+  while (pos < format.size() && format[pos] == '#') ++pos;
+  shape.whole_positions = static_cast<int>(pos - shape.start);
+  if (pos < format.size() && format[pos] == '.') {
+    shape.has_point = true;
+    ++pos;
+    while (pos < format.size() && format[pos] == '#') {
+      ++pos;
+      ++shape.decimals;
+    }
+  }
+  shape.end = pos;
+  return shape;
 }
 
 constexpr char kDigitPairs[] =
@@ -403,36 +435,97 @@ std::string FileNumberText(float x) {
   return std::string(buf, WriteFileNumberText(x, buf));
 }
 
-std::string FormatField(std::string_view format, float x) {
-  const size_t start = format.find('#');
-  if (start == std::string_view::npos) return std::string(format);
-  size_t pos = start;
-  while (pos < format.size() && format[pos] == '#') ++pos;
-  const int whole_positions = static_cast<int>(pos - start);
-  bool has_point = false;
-  int decimals = 0;
-  if (pos < format.size() && format[pos] == '.') {
-    has_point = true;
-    ++pos;
-    while (pos < format.size() && format[pos] == '#') {
-      ++pos;
-      ++decimals;
-    }
+size_t WriteFormatField(std::string_view format, float x, char* out,
+                        size_t room) {
+  const FieldShape shape = ShapeOfField(format);
+  if (shape.start == std::string_view::npos) {
+    if (format.size() > room) return kNoFieldText;
+    std::memcpy(out, format.data(), format.size());
+    return format.size();
   }
+  const bool negative = x < 0.0f;
+  const float ax = std::fabs(x);
+  char digits[kFixedDigitsRoom];  // whole part and decimals, no point
+  size_t digit_count;
+  if (std::isfinite(ax)) {
+    digit_count = FixedDigitsExact(ax, shape.decimals, digits);
+    if (digit_count == 0) return kNoFieldText;  // FormatField's long way
+  } else {
+    // Checked arithmetic never lets these through; print them as zero.
+    digit_count = static_cast<size_t>(shape.decimals) + 1;
+    std::memset(digits, '0', digit_count);
+  }
+  const size_t whole_len = digit_count - static_cast<size_t>(shape.decimals);
+  std::string_view whole(digits, whole_len);
+  const size_t first = whole.find_first_not_of('0');
+  whole.remove_prefix(first == std::string_view::npos ? whole.size() : first);
+  const int sign_len = negative ? 1 : 0;
+  if (whole.empty() &&
+      (sign_len < shape.whole_positions || !shape.has_point)) {
+    whole = "0";
+  }
+
+  const size_t field_len = static_cast<size_t>(sign_len) + whole.size() +
+                           (shape.has_point ? 1u + shape.decimals : 0u);
+  const size_t field_width = shape.end - shape.start;
+  const size_t lead = field_len > field_width ? 1 : field_width - field_len;
+  const std::string_view after = format.substr(shape.end);
+  const size_t total = shape.start + lead + field_len + after.size();
+  if (total > room) return kNoFieldText;
+
+  char* p = out;
+  std::memcpy(p, format.data(), shape.start);
+  p += shape.start;
+  if (field_len > field_width) {
+    *p++ = '%';
+  } else {
+    std::memset(p, ' ', lead);
+    p += lead;
+  }
+  if (negative) *p++ = '-';
+  std::memcpy(p, whole.data(), whole.size());
+  p += whole.size();
+  if (shape.has_point) {
+    *p++ = '.';
+    std::memcpy(p, digits + whole_len, static_cast<size_t>(shape.decimals));
+    p += shape.decimals;
+  }
+  std::memcpy(p, after.data(), after.size());
+  p += after.size();
+  return static_cast<size_t>(p - out);
+}
+
+std::string FormatField(std::string_view format, float x) {
+  char text[128];
+  const size_t n = WriteFormatField(format, x, text, sizeof text);
+  if (n != kNoFieldText) return std::string(text, n);
+
+  // The long way: digits beyond the 128-bit method, or a long format.
+  const FieldShape shape = ShapeOfField(format);
+  const size_t start = shape.start;
+  if (start == std::string_view::npos) return std::string(format);
+  const size_t pos = shape.end;
+  const int whole_positions = shape.whole_positions;
+  const bool has_point = shape.has_point;
+  const int decimals = shape.decimals;
   const size_t field_width = pos - start;
 
   const bool negative = x < 0.0f;
   const float ax = std::fabs(x);
   std::string digits;  // whole part and decimals, no point
   if (std::isfinite(ax)) {
-    if (!FixedDigitsExact(ax, decimals, &digits)) {
+    char exact[kFixedDigitsRoom];
+    const size_t exact_count = FixedDigitsExact(ax, decimals, exact);
+    if (exact_count != 0) {
+      digits.assign(exact, exact_count);
+    } else {
       digits = FixedDigits(ax, decimals + kGuardDigits);
       const std::string_view tail =
           std::string_view(digits).substr(digits.size() - kGuardDigits);
       bool round_up;
       if (LooksLikeTie(tail)) {
-        const std::string exact = FixedDigits(ax, kExactDecimals);
-        round_up = exact[digits.size() - kGuardDigits] >= '5';
+        const std::string exact_digits = FixedDigits(ax, kExactDecimals);
+        round_up = exact_digits[digits.size() - kGuardDigits] >= '5';
       } else {
         round_up = tail[0] >= '5';
       }

@@ -34,6 +34,13 @@ size_t WriteFileNumberText(float x, char* out);
 // too wide for the field is written whole after a "%" ("%1000.0").
 std::string FormatField(std::string_view format, float x);
 
+// FormatField written to `out`, which has `room` bytes; returns the length,
+// or kNoFieldText when the text is longer than `room` or its digits need
+// more than 128-bit arithmetic (then only FormatField gives it).
+inline constexpr size_t kNoFieldText = static_cast<size_t>(-1);
+size_t WriteFormatField(std::string_view format, float x, char* out,
+                        size_t room);
+
 // The outcome of reading one number from the start of a text.
 struct NumberScan {
   size_t length = 0;      // characters taken, blanks included

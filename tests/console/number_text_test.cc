@@ -176,6 +176,39 @@ TEST(FormatFieldTest, TooWideForTheFieldStartsWithPercent) {
 
 // Checked arithmetic keeps these away from the screen; should one slip
 // through, the field still has its shape.
+// The buffer writer gives FormatField's text when it has the room and the
+// 128-bit digits suffice, and says so when not.
+TEST(FormatFieldTest, WriterFillsABufferOrDeclines) {
+  struct Case {
+    const char* format;
+    float x;
+    size_t room;
+    const char* out;  // nullptr: declined
+  } cases[] = {
+      {"###.#", 22.56f, 5, " 22.6"},
+      {"###.#", 22.56f, 4, nullptr},
+      {"Farside grayline at sunset: ## minutes", 36.0f, 80,
+       "Farside grayline at sunset: 36 minutes"},
+      {"no field", 1.0f, 8, "no field"},
+      {"no field", 1.0f, 7, nullptr},
+      {"##", 99.5f, 4, "%100"},
+      {"#", 1E38f, 80, "%99999996802856924650656260769173209088"},
+      {"#", 3E38f, 80, nullptr},  // beyond 2^127: the long way
+  };
+  for (const Case& c : cases) {
+    char buf[128];
+    const size_t n = WriteFormatField(c.format, c.x, buf, c.room);
+    if (c.out == nullptr) {
+      EXPECT_EQ(n, kNoFieldText) << c.format << " in " << c.room;
+    } else {
+      ASSERT_NE(n, kNoFieldText) << c.format << " in " << c.room;
+      EXPECT_EQ(std::string(buf, n), c.out) << c.format << " in " << c.room;
+    }
+  }
+  EXPECT_EQ(FormatField("#", 3E38f),
+            "%300000000549775575777803994281145270272");
+}
+
 TEST(FormatFieldTest, NonFiniteValuesKeepTheFieldShape) {
   EXPECT_EQ(FormatField("a##.## b", NAN), "a 0.00 b");
   EXPECT_EQ(FormatField("##", INFINITY), " 0");
