@@ -131,10 +131,8 @@ std::vector<float> Console::AskNumbers(std::string_view prompt,
   }
 }
 
-void Console::PauseStep() {
-  if (!backend_.PauseStep(screen_)) {
-    throw Interrupted{backend_.InterruptSignal()};
-  }
+void Console::ThrowInterrupted() {
+  throw Interrupted{backend_.InterruptSignal()};
 }
 
 void Console::CheckInterrupt() {

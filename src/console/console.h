@@ -71,7 +71,9 @@ class Console {
   }
 
   // One of the 2,000 steps of BusyPause.  Throws Interrupted.
-  void PauseStep();
+  void PauseStep() {
+    if (!backend_.PauseStep(screen_)) [[unlikely]] ThrowInterrupted();
+  }
   // Throws Interrupted when the break key or a signal asks to end.
   void CheckInterrupt();
 
@@ -89,6 +91,8 @@ class Console {
   Backend& backend() { return backend_; }
 
  private:
+  // Throws Interrupted with the backend's signal.
+  [[noreturn]] void ThrowInterrupted();
   // Prompt and mark as one item, one answer line, then EndLine.
   std::string ReadLine(std::string_view prompt, bool prompt_mark);
   // "Overflow" (when `overflow`) and "?Redo from start", each on a line.
