@@ -55,7 +55,18 @@ void WidenBytes(const char* text, size_t n, char32_t* cells) {
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  for (; i + 8 <= n; i += 8) {
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+    const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+    __m128i* out = reinterpret_cast<__m128i*>(cells + i);
+    _mm_storeu_si128(out, _mm_unpacklo_epi16(low, zero));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low, zero));
+    _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(high, zero));
+    _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(high, zero));
+  }
+  if (i + 8 <= n) {
     const __m128i bytes =
         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + i));
     const __m128i halves = _mm_unpacklo_epi8(bytes, zero);
@@ -63,6 +74,7 @@ void WidenBytes(const char* text, size_t n, char32_t* cells) {
                      _mm_unpacklo_epi16(halves, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i + 4),
                      _mm_unpackhi_epi16(halves, zero));
+    i += 8;
   }
   if (i + 4 <= n) {
     uint32_t four;
@@ -113,15 +125,6 @@ void Screen::Clear() {
   row_ = 1;
   col_ = 1;
   ++clear_count_;
-}
-
-bool Screen::PlaceCursor(int row, int col) {
-  if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols) {
-    return false;
-  }
-  row_ = row;
-  col_ = col;
-  return true;
 }
 
 void Screen::Put(char32_t c) {
@@ -231,11 +234,14 @@ int Screen::RowLength(int row) const {
 }
 
 void Screen::AppendRowText(int row, std::string* out) const {
+  char buf[kRowTextRoom];
+  out->append(buf, static_cast<size_t>(WriteRowText(row, buf) - buf));
+}
+
+char* Screen::WriteRowText(int row, char* p) const {
   const int end = RowLength(row);
-  if (end == 0) return;
+  if (end == 0) return p;
   const auto& cells = cells_[row - 1];
-  char buf[4 * kScreenCols];
-  char* p = buf;
   int i = 0;
 #if defined(__SSE2__)
   // Eight ASCII cells at a time, narrowed to bytes.
@@ -277,7 +283,7 @@ void Screen::AppendRowText(int row, std::string* out) const {
       p = EncodeChar(c, p);
     }
   }
-  out->append(buf, static_cast<size_t>(p - buf));
+  return p;
 }
 
 std::string Screen::RowText(int row) const {
@@ -296,11 +302,16 @@ std::vector<std::string> Screen::Rows() const {
 void Screen::AppendPageText(std::string* out) const {
   int last = kScreenRows;
   while (last > 0 && RowLength(last) == 0) --last;
-  out->reserve(out->size() + static_cast<size_t>(last) * (kScreenCols + 1));
+  // Room for the longest rows, written in place, then cut to what they took.
+  const size_t start = out->size();
+  out->resize(start + static_cast<size_t>(last) * (kRowTextRoom + 1));
+  char* const begin = out->data();
+  char* p = begin + start;
   for (int r = 1; r <= last; ++r) {
-    AppendRowText(r, out);
-    out->push_back('\n');
+    p = WriteRowText(r, p);
+    *p++ = '\n';
   }
+  out->resize(static_cast<size_t>(p - begin));
 }
 
 std::string Screen::PageText() const {

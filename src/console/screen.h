@@ -37,7 +37,14 @@ class Screen {
   void Clear();
   // REQUIRES: 1 <= row <= 25, 1 <= col <= 80.  Returns false, and leaves
   // the cursor where it was, for any other position.
-  bool PlaceCursor(int row, int col);
+  bool PlaceCursor(int row, int col) {
+    if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols) {
+      return false;
+    }
+    row_ = row;
+    col_ = col;
+    return true;
+  }
 
   // Writes one character at the cursor and moves right; writing in column
   // 80 moves the cursor at once to column 1 of the next row (as EndLine).
@@ -93,6 +100,10 @@ class Screen {
   void WriteRun(const Char* text, size_t n);
   // Columns 1 to the last non-blank one of row `row`.
   int RowLength(int row) const;
+  // RowText of row `row` written at p, which has kRowTextRoom bytes;
+  // returns the end.
+  static constexpr size_t kRowTextRoom = 4 * kScreenCols;
+  char* WriteRowText(int row, char* p) const;
   // Column `col` of row `row` may no longer be blank.
   void MarkWritten(int row, int col) {
     uint8_t& end = row_ends_[row - 1];
