@@ -45,7 +45,9 @@ std::string SignedWholeText(float x) {
     text[n++] = static_cast<char>('0' + magnitude % 10);
     return std::string(text, n);
   }
-  return (whole < 0 ? "-" : " ") + std::to_string(std::labs(whole));
+  std::string text(1, whole < 0 ? '-' : ' ');
+  text += std::to_string(std::labs(whole));
+  return text;
 }
 
 // "07", "23": at least two digits.
