@@ -12,7 +12,9 @@
 #ifndef CONSOLE_CHECKED_H_
 #define CONSOLE_CHECKED_H_
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
@@ -56,18 +58,24 @@ inline constexpr float kSmallestNormal = 0x1p-126f;
 // to a compare and a branch that is never taken in a normal run.
 [[noreturn]] void ThrowFatal(FatalKind kind);
 
+// Checked of a value that is neither zero nor a normal magnitude below
+// 2^127: 0 for a subnormal one, otherwise throws FatalError(kOverflow).
+float CheckedOutside(float x);
+
 // Returns x, or 0 when x is below float's normal range.
 // Throws FatalError(kOverflow) when |x| >= 2^127, x is infinite or NaN.
 inline float Checked(float x) {
-  const float magnitude = std::fabs(x);
-  // NaN fails the comparison, so this one test catches it too.
-  if (!(magnitude < kOverflowLimit)) [[unlikely]] {
-    ThrowFatal(FatalKind::kOverflow);
+  // The bit patterns of the normal magnitudes below 2^127 form one range,
+  // so one unsigned compare passes them; infinity and NaN lie above it.
+  const uint32_t magnitude = std::bit_cast<uint32_t>(x) & 0x7FFFFFFFu;
+  constexpr uint32_t kSmallestNormalBits = 0x00800000u;  // 2^-126
+  constexpr uint32_t kOverflowBits = 0x7F000000u;        // 2^127
+  if (magnitude - kSmallestNormalBits < kOverflowBits - kSmallestNormalBits)
+      [[likely]] {
+    return x;
   }
-  if (magnitude < kSmallestNormal) [[unlikely]] {
-    return x == 0.0f ? x : 0.0f;  // a zero keeps its sign
-  }
-  return x;
+  if (magnitude == 0) return x;  // a zero keeps its sign
+  return CheckedOutside(x);
 }
 
 // a / b; "Division by zero" when b is 0.
