@@ -198,9 +198,17 @@ void Screen::WriteAscii(std::string_view ascii) {
 }
 
 void Screen::WriteAsciiItem(std::string_view ascii) {
+  const size_t n = ascii.size();
   const size_t room = static_cast<size_t>(kScreenCols - (col_ - 1));
-  if (ascii.size() > room && col_ != 1) EndLine();
-  WriteRun(ascii.data(), ascii.size());
+  if (n < room) {
+    // Ends before column 80: neither the fit test nor the break applies.
+    WidenBytes(ascii.data(), n, &cells_[row_ - 1][col_ - 1]);
+    col_ += static_cast<int>(n);
+    MarkWritten(row_, col_ - 1);
+    return;
+  }
+  if (n > room && col_ != 1) EndLine();
+  WriteRun(ascii.data(), n);
 }
 
 void Screen::EndLine() {
