@@ -6,6 +6,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "console/cell_width.h"
+
 namespace hfpath {
 
 namespace {
@@ -88,8 +90,10 @@ void WidenBytes(const char* text, size_t n, char32_t* cells) {
   for (; i < n; ++i) cells[i] = static_cast<unsigned char>(text[i]);
 }
 
+// A character that a terminal would not draw in exactly one cell is shown
+// as "?", so a row of the model is a row of the terminal.
 void WidenBytes(const char32_t* text, size_t n, char32_t* cells) {
-  std::memcpy(cells, text, n * sizeof(char32_t));
+  for (size_t i = 0; i < n; ++i) cells[i] = OneCellChar(text[i]);
 }
 
 // Writes the UTF-8 form of c at p (1 to 4 bytes, "?" for what is no code
@@ -128,7 +132,7 @@ void Screen::Clear() {
 }
 
 void Screen::Put(char32_t c) {
-  cells_[row_ - 1][col_ - 1] = c;
+  cells_[row_ - 1][col_ - 1] = OneCellChar(c);
   MarkWritten(row_, col_);
   if (col_ == kScreenCols) {
     EndLine();

@@ -4,7 +4,9 @@
 // escape codes: backends show this model, tests read its rows as strings.
 //
 // Rows and columns count from 1.  A cell holds one character (a Unicode code
-// point; program texts are ASCII, answers may hold letters beyond it).
+// point; program texts are ASCII, answers may hold letters beyond it).  A
+// letter that a terminal draws two cells wide or in none (console/
+// cell_width.h) is held as "?".
 #ifndef CONSOLE_SCREEN_H_
 #define CONSOLE_SCREEN_H_
 

@@ -326,6 +326,19 @@ TEST(RunCycle, BreakDuringBatchModeIsNoticedBetweenPredictions) {
   EXPECT_EQ(state.MenuChoice, 3.0f) << "stopped after the third prediction";
 }
 
+TEST(RunCycle, LettersBeyondAsciiOnTheScreenAndInTheFile) {
+  // Zürich takes one cell a letter; 東京, which a terminal draws two cells
+  // wide a letter, shows as "??"; the file keeps both as typed.
+  Session s(With(kTypicalDialogue,
+                 {"16", "Z\xC3\xBCrich \xE6\x9D\xB1\xE4\xBA\xAC", "-8.5", "47.4",
+                  "", "18"}));
+  EXPECT_EQ(s.status, kExitNormal);
+  EXPECT_EQ(s.backend.reads().at(11).Row(1), "From Home  Z\xC3\xBCrich ??");
+  EXPECT_NE(s.records.find(",\"Z\xC3\xBCrich \xE6\x9D\xB1\xE4\xBA\xAC\"\r\n"),
+            std::string::npos)
+      << s.records;
+}
+
 TEST(RunCycle, AbsurdSunspotNumberEndsWithTheOverflowReport) {
   Session s({"Y", "Home", "75", "40", "6,21", "S", "1E22", "9"});
   EXPECT_EQ(s.status, kExitFatal);

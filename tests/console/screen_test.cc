@@ -259,10 +259,11 @@ TEST(ScreenTest, Utf8TextBreaksAtColumn80AndReadsBackAsWritten) {
   EXPECT_EQ(screen.row(), 2);
   EXPECT_EQ(screen.col(), 10);
 
-  // ASCII runs longer than eight around letters beyond it.
+  // ASCII runs longer than eight around letters beyond it, of two, three
+  // and four bytes (the last a mathematical capital A, one cell wide).
   const std::string mixed =
       "abcdefghijkl\xc3\xa9mnopqrstuvwxyz\xe2\x82\xac" "0123456789"
-      "\xf0\x9f\x93\xbb";
+      "\xf0\x9d\x90\x80";
   screen.Clear();
   screen.WriteText(mixed);
   EXPECT_EQ(screen.RowText(1), mixed);
