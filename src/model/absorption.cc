@@ -13,8 +13,8 @@ float SunspotTerm(float SunspotNumber) {
 }
 
 // ComputeAbsorptionFactor with its sunspot term already formed.
-float ZenithAbsorptionFactor(float SunZenithDeg, float sunspot_term,
-                             const AngleConstants& k) {
+[[gnu::always_inline]] inline float ZenithAbsorptionFactor(
+    float SunZenithDeg, float sunspot_term, const AngleConstants& k) {
   if (SunZenithDeg <= 85.0f) {
     return Checked(sunspot_term *
                    Pow(std::cos(SunZenithDeg * k.DegToRad), 0.3f));
@@ -52,24 +52,49 @@ AbsorptionPoint PrepareAbsorptionPoint(const ControlPoint& point,
   return p;
 }
 
-AbsorptionTerms AbsorptionAtHour(const AbsorptionPoint& p, float UtcHour,
-                                 const AngleConstants& k) {
-  AbsorptionTerms t{};
-  t.CosSunZenith =
+namespace {
+
+// The hour's formula, one step after the other; the terms on the way go to
+// `t` when it is not null.  Inlined into both callers, so that the chart's
+// loop, which wants PointAbsorption only, stores nothing else.
+[[gnu::always_inline]] inline float AbsorptionOfHour(const AbsorptionPoint& p, float UtcHour,
+                              const AngleConstants& k, AbsorptionTerms* t) {
+  const float CosSunZenith =
       p.cos_lat_cos_decl *
           std::cos((p.point.ControlLon - 15.0f * UtcHour + 180.0f) *
                    k.DegToRad) +
       p.sin_lat_sin_decl;
   // With the sun straight above or below, rounding can carry the cosine
   // past +-1; ArcCosDeg holds it there.
-  t.SunZenithDeg = ArcCosDeg(t.CosSunZenith, k);
-  t.AbsorptionFactor = ZenithAbsorptionFactor(t.SunZenithDeg, p.sunspot_term, k);
-  if (p.obliquity_error) throw FatalError(*p.obliquity_error);
-  t.AbsorptionObliquity = p.AbsorptionObliquity;
-  t.PointAbsorption = Checked(
-      Checked(t.AbsorptionFactor * t.AbsorptionFactor) *
-      t.AbsorptionObliquity * 0.028f);
+  const float SunZenithDeg = ArcCosDeg(CosSunZenith, k);
+  const float AbsorptionFactor =
+      ZenithAbsorptionFactor(SunZenithDeg, p.sunspot_term, k);
+  if (p.obliquity_error) [[unlikely]] throw FatalError(*p.obliquity_error);
+  const float PointAbsorption =
+      Checked(Checked(AbsorptionFactor * AbsorptionFactor) *
+              p.AbsorptionObliquity * 0.028f);
+  if (t != nullptr) {
+    t->CosSunZenith = CosSunZenith;
+    t->SunZenithDeg = SunZenithDeg;
+    t->AbsorptionFactor = AbsorptionFactor;
+    t->AbsorptionObliquity = p.AbsorptionObliquity;
+    t->PointAbsorption = PointAbsorption;
+  }
+  return PointAbsorption;
+}
+
+}  // namespace
+
+AbsorptionTerms AbsorptionAtHour(const AbsorptionPoint& p, float UtcHour,
+                                 const AngleConstants& k) {
+  AbsorptionTerms t{};
+  AbsorptionOfHour(p, UtcHour, k, &t);
   return t;
+}
+
+float PointAbsorptionAtHour(const AbsorptionPoint& p, float UtcHour,
+                            const AngleConstants& k) {
+  return AbsorptionOfHour(p, UtcHour, k, nullptr);
 }
 
 AbsorptionTerms ComputeAbsorptionTerms(const ControlPoint& point,

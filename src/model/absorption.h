@@ -50,6 +50,11 @@ AbsorptionPoint PrepareAbsorptionPoint(const ControlPoint& point,
 AbsorptionTerms AbsorptionAtHour(const AbsorptionPoint& prepared,
                                  float UtcHour, const AngleConstants& k);
 
+// AbsorptionAtHour(...).PointAbsorption, with the same errors at the same
+// steps.
+float PointAbsorptionAtHour(const AbsorptionPoint& prepared, float UtcHour,
+                            const AngleConstants& k);
+
 // Throws FatalError(kOverflow) when an absurd sunspot number squares past
 // 2^127.
 AbsorptionTerms ComputeAbsorptionTerms(const ControlPoint& point,

@@ -84,6 +84,10 @@ void PathModel::PrepareAbsorption(int index, float PathFraction) {
       geometry_, k_);
   if (i >= absorption_points_.size()) absorption_points_.resize(i + 1);
   absorption_points_[i] = prepared;
+  while (static_cast<size_t>(absorption_ready_) < absorption_points_.size() &&
+         absorption_points_[static_cast<size_t>(absorption_ready_)]) {
+    ++absorption_ready_;
+  }
 }
 
 void ComputeHourMuf(float UtcHour, PathModel& model, HourFigures* figures) {
@@ -106,20 +110,29 @@ void ComputeHourMuf(float UtcHour, PathModel& model, HourFigures* figures) {
 void ComputeHourAbsorption(float UtcHour, PathModel& model,
                            HourFigures* figures) {
   HourFigures& f = *figures;
-  f.AbsorptionSum = 0.0f;
+  const AngleConstants& k = model.k();
+  // The figures are kept up to date at every step, as far as an error
+  // lets them get.
+  const float last_fraction = model.geometry().HopCount - 0.25f;
+  float PathFraction = 0.25f;
+  float AbsorptionSum = 0.0f;
+  f.AbsorptionSum = AbsorptionSum;
+  f.PathFraction = PathFraction;
   int index = 0;
-  f.PathFraction = 0.25f;
-  while (f.PathFraction <= model.geometry().HopCount - 0.25f) {
+  while (PathFraction <= last_fraction) {
     const AbsorptionPoint& prepared =
-        model.AbsorptionPointAt(index++, f.PathFraction);
+        model.AbsorptionPointAt(index++, PathFraction);
     f.ControlLat = prepared.point.ControlLat;
     f.ControlLon = prepared.point.ControlLon;
-    f.PointAbsorption =
-        AbsorptionAtHour(prepared, UtcHour, model.k()).PointAbsorption;
-    f.AbsorptionSum = Checked(f.AbsorptionSum + f.PointAbsorption);
-    f.PathFraction = f.PathFraction + 0.5f;
+    const float PointAbsorption =
+        PointAbsorptionAtHour(prepared, UtcHour, k);
+    f.PointAbsorption = PointAbsorption;
+    AbsorptionSum = Checked(AbsorptionSum + PointAbsorption);
+    f.AbsorptionSum = AbsorptionSum;
+    PathFraction = PathFraction + 0.5f;
+    f.PathFraction = PathFraction;
   }
-  f.PathLuf = Checked(f.AbsorptionSum * 2.0f);
+  f.PathLuf = Checked(AbsorptionSum * 2.0f);
 }
 
 HourFigures ComputeHour(float UtcHour, PathModel& model) {

@@ -53,8 +53,10 @@ class PathModel {
   // counted from 0.  Throws FatalError from LocateControlPoint.
   const AbsorptionPoint& AbsorptionPointAt(int index, float PathFraction) {
     const size_t i = static_cast<size_t>(index);
-    if (i >= absorption_points_.size() || !absorption_points_[i]) {
-      PrepareAbsorption(index, PathFraction);
+    if (index >= absorption_ready_) [[unlikely]] {
+      if (i >= absorption_points_.size() || !absorption_points_[i]) {
+        PrepareAbsorption(index, PathFraction);
+      }
     }
     return *absorption_points_[i];
   }
@@ -70,6 +72,9 @@ class PathModel {
   AngleConstants k_;
   std::array<std::optional<MufPoint>, 2> muf_points_;
   std::vector<std::optional<AbsorptionPoint>> absorption_points_;
+  // The points 0 to absorption_ready_ - 1 are all prepared, which after
+  // the first hour is every point of the path.
+  int absorption_ready_ = 0;
 };
 
 // The figures of one hour, named as in the program state.  PathFraction,

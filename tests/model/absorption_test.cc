@@ -107,5 +107,36 @@ TEST(ComputePointAbsorption, AbsurdSunspotNumberOverflows) {
   }
 }
 
+TEST(PointAbsorptionAtHour, WorkedPointsAndOverflow) {
+  const struct {
+    const char* label;
+    float UtcHour, SunspotNumber;
+    const char* PointAbsorption;  // nullptr: overflows
+  } rows[] = {
+      {"sun high", 12, 100, "1.645"},
+      {"night", 0, 100, "0.05410"},
+      {"absurd sunspot number", 12, 1e22f, nullptr},
+  };
+  for (const auto& row : rows) {
+    const PathInputs path{0, 0, 0, 0, 6, row.SunspotNumber};
+    const PathGeometry geometry = SeasonAndAngle(6, 10);
+    const AbsorptionPoint prepared =
+        PrepareAbsorptionPoint({45, 0}, path, geometry, k);
+    if (row.PointAbsorption == nullptr) {
+      EXPECT_THROW(PointAbsorptionAtHour(prepared, row.UtcHour, k),
+                   FatalError)
+          << row.label;
+      continue;
+    }
+    const float PointAbsorption =
+        PointAbsorptionAtHour(prepared, row.UtcHour, k);
+    EXPECT_TRUE(RoundsTo(PointAbsorption, row.PointAbsorption)) << row.label;
+    // Bit for bit the figure of the full set of terms.
+    EXPECT_EQ(PointAbsorption,
+              AbsorptionAtHour(prepared, row.UtcHour, k).PointAbsorption)
+        << row.label;
+  }
+}
+
 }  // namespace
 }  // namespace hfpath
