@@ -273,6 +273,23 @@ char* Screen::WriteRowText(int row, char* p) const {
                      _mm_packus_epi16(words, words));
     p += 8;
   }
+  // The last few cells as one more group of eight, when the row holds
+  // eight from here: the cells from `end` on are blanks, and the bytes they
+  // leave after the row's end lie within the room of the row text.
+  if (i < end && i + 8 <= kScreenCols) {
+    const __m128i low =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cells[i]));
+    const __m128i high =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cells[i + 4]));
+    const __m128i beyond =
+        _mm_and_si128(_mm_or_si128(low, high), non_ascii);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(beyond, zero)) == 0xFFFF) {
+      const __m128i words = _mm_packs_epi32(low, high);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
+                       _mm_packus_epi16(words, words));
+      return p + (end - i);
+    }
+  }
 #else
   // Eight ASCII cells at a time through local copies.
   for (; i + 8 <= end; i += 8) {

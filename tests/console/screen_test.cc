@@ -270,6 +270,31 @@ TEST(ScreenTest, Utf8TextBreaksAtColumn80AndReadsBackAsWritten) {
   EXPECT_EQ(screen.PageText(), mixed + "\n");
 }
 
+TEST(ScreenTest, RowTextOfEveryLengthEndsAtItsLastCharacter) {
+  // Rows ending on either side of each group of eight columns, with and
+  // without a character of more than one byte near the end, and with
+  // blanks after the text that the row text drops.
+  const struct {
+    int length;
+    bool wide_last;
+  } rows[] = {{1, false},  {7, false},  {8, false},  {9, false},
+              {15, false}, {71, false}, {72, false}, {73, false},
+              {79, false}, {80, false}, {9, true},   {72, true},
+              {75, true},  {80, true}};
+  for (const auto& row : rows) {
+    Screen screen;
+    std::string text;
+    for (int c = 0; c < row.length; ++c) {
+      text += static_cast<char>('a' + c % 26);
+    }
+    if (row.wide_last) text.replace(text.size() - 1, 1, "\xC3\xA9");
+    screen.WriteText(text);
+    if (row.length < kScreenCols) screen.WriteText("  ");
+    EXPECT_EQ(screen.RowText(1), text) << row.length;
+    EXPECT_EQ(screen.PageText(), text + "\n") << row.length;
+  }
+}
+
 TEST(Utf8Test, DecodeTurnsInvalidBytesIntoQuestionMarks) {
   struct Case {
     const char* input;
