@@ -75,6 +75,13 @@ void Console::NextZone() { screen_.NextZone(); }
 
 void Console::EndLine() { screen_.EndLine(); }
 
+void Console::PrintMarkLine(float row, float col, char mark) {
+  MoveCursor(row, col);
+  // One ASCII character always fits: no fit test to make.
+  screen_.Put(static_cast<unsigned char>(mark));
+  screen_.EndLine();
+}
+
 void Console::PrintFormatted(std::string_view format, float x) {
   char text[2 * kScreenCols];
   const size_t n = WriteFormatField(format, x, text, sizeof text);

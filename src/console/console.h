@@ -55,6 +55,9 @@ class Console {
   static size_t WriteNumberItem(float x, char* out);
   void NextZone();
   void EndLine();
+  // MoveCursor(row, col), PrintText of the one ASCII character `mark`,
+  // then EndLine: the marks of a chart, one call each.
+  void PrintMarkLine(float row, float col, char mark);
   // The format with its "#" field filled by x; no fit test.
   void PrintFormatted(std::string_view format, float x);
 

@@ -158,17 +158,14 @@ float LufPlotRow(float AbsorptionSum) {
 }
 
 void PlotMufMark(Console& console, float UtcHour, float PathMuf) {
-  console.MoveCursor(MufPlotRow(PathMuf), HourColumn(UtcHour));
-  console.PrintText("+");
-  console.EndLine();
+  console.PrintMarkLine(MufPlotRow(PathMuf), HourColumn(UtcHour), '+');
 }
 
 void PlotLufMark(Console& console, float UtcHour, float AbsorptionSum) {
   const float PlotRow = LufPlotRow(AbsorptionSum);
-  console.MoveCursor(PlotRow, HourColumn(UtcHour));
   // On the bottom line the mark keeps the look of the frame.
-  console.PrintText(PlotRow < kBottomScaleRow ? "-" : "_");
-  console.EndLine();
+  console.PrintMarkLine(PlotRow, HourColumn(UtcHour),
+                        PlotRow < kBottomScaleRow ? '-' : '_');
 }
 
 bool IsOpening(std::string_view WantOpenings, float PathMuf, float PathLuf) {

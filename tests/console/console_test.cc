@@ -103,6 +103,28 @@ TEST_F(ConsoleTest, ClearScreenShowsTheOldScreenToTheBackend) {
   EXPECT_EQ(col(), 1);
 }
 
+TEST_F(ConsoleTest, PrintMarkLinePlacesTheMarkAndEndsTheLine) {
+  console_.PrintMarkLine(5, 3, '+');
+  EXPECT_EQ(Row(5), "  +");
+  EXPECT_EQ(row(), 6);
+  EXPECT_EQ(col(), 1);
+  // On row 24 the line end scrolls: the mark moves up to row 23.
+  console_.PrintMarkLine(24, 2, '_');
+  EXPECT_EQ(Row(23), " _");
+  EXPECT_EQ(Row(4), "  +");
+  EXPECT_EQ(row(), 24);
+  EXPECT_EQ(col(), 1);
+  // A row off the screen is the cursor's fatal error, with nothing written.
+  try {
+    console_.PrintMarkLine(26, 2, '-');
+    FAIL() << "no error";
+  } catch (const FatalError& error) {
+    EXPECT_EQ(error.kind(), FatalKind::kIllegalFunctionCall);
+  }
+  EXPECT_EQ(Row(23), " _");
+  EXPECT_EQ(row(), 24);
+}
+
 TEST_F(ConsoleTest, MoveCursorUsesTheNearestWholePosition) {
   struct Case {
     float row, col;
