@@ -103,12 +103,7 @@ void Install(int signal, void (*handler)(int), int flags) {
 
 void InstallSignalHandlers() {
   if (wake_pipe[0] < 0) {
-    if (pipe(wake_pipe) == 0) {
-      for (int fd : wake_pipe) {
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
-      }
-    } else {
+    if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
       wake_pipe[0] = wake_pipe[1] = -1;
     }
   }
