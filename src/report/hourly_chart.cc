@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/program_state.h"
@@ -34,14 +36,21 @@ float HourColumn(float UtcHour) { return UtcHour + 2.0f; }
 // so neither item can meet the fit test: one text prints the same.
 const std::vector<std::string>& ScaleLines() {
   static const std::vector<std::string> lines = [] {
+    constexpr std::string_view kScaleBars = "|                        | ";
+    constexpr std::string_view kBottomBars = "|________________________| ";
     std::vector<std::string> rows;
     char number[kNumberItemRoom];
+    const auto add_row = [&](std::string_view bars, float ScaleMhz) {
+      std::string row;
+      row.reserve(bars.size() + kNumberItemRoom);
+      row.append(bars.data(), bars.size());
+      row.append(number, Console::WriteNumberItem(ScaleMhz, number));
+      rows.push_back(std::move(row));
+    };
     for (float ScaleMhz = 34.0f; ScaleMhz >= 4.0f; ScaleMhz -= 2.0f) {
-      rows.push_back("|                        | ");
-      rows.back().append(number, Console::WriteNumberItem(ScaleMhz, number));
+      add_row(kScaleBars, ScaleMhz);
     }
-    rows.push_back("|________________________| ");
-    rows.back().append(number, Console::WriteNumberItem(2.0f, number));
+    add_row(kBottomBars, 2.0f);
     return rows;
   }();
   return lines;
