@@ -26,6 +26,16 @@ float FromWholeDay(float gap) {
   return gap;
 }
 
+// One grayline line on `row` when the gap is inside the window: the
+// minutes fill the "##" field of `format`.
+void PrintGrayline(Console& console, float row, const char* format,
+                   float gap_hours, bool end_line) {
+  if (!(gap_hours < GraylineWindow)) return;
+  console.MoveCursor(row, kReportColumn);
+  console.PrintFormatted(format, gap_hours * 60.0f);
+  if (end_line) console.EndLine();
+}
+
 }  // namespace
 
 void ReportSunAtPoint(ProgramState& state, Console& console) {
@@ -149,35 +159,20 @@ void ReportSunAndGrayline(ProgramState& state, Console& console) {
       std::fabs(state.ReceiverSunriseUt - state.TransmitterSunriseUt));
   const float SunriseFarGap = FromWholeDay(
       std::fabs(state.ReceiverSunriseUt - state.TransmitterSunsetUt));
-  if (SunriseSameGap < GraylineWindow) {
-    console.MoveCursor(22.0f, kReportColumn);
-    console.PrintFormatted("Sameside grayline at sunrise: ## minutes",
-                           SunriseSameGap * 60.0f);
-    console.EndLine();
-  }
-  if (SunriseFarGap < GraylineWindow) {
-    console.MoveCursor(22.0f, kReportColumn);
-    console.PrintFormatted("Farside grayline at sunrise: ## minutes",
-                           SunriseFarGap * 60.0f);
-    console.EndLine();
-  }
+  PrintGrayline(console, 22.0f, "Sameside grayline at sunrise: ## minutes",
+                SunriseSameGap, true);
+  PrintGrayline(console, 22.0f, "Farside grayline at sunrise: ## minutes",
+                SunriseFarGap, true);
 
   const float SunsetFarGap = FromWholeDay(
       std::fabs(state.ReceiverSunsetUt - state.TransmitterSunriseUt));
   const float SunsetSameGap = FromWholeDay(
       std::fabs(state.ReceiverSunsetUt - state.TransmitterSunsetUt));
-  if (SunsetSameGap < GraylineWindow) {
-    console.MoveCursor(23.0f, kReportColumn);
-    console.PrintFormatted("Sameside grayline at sunset: ## minutes",
-                           SunsetSameGap * 60.0f);
-    // The cursor stays just behind this text.
-  }
-  if (SunsetFarGap < GraylineWindow) {
-    console.MoveCursor(23.0f, kReportColumn);
-    console.PrintFormatted("Farside grayline at sunset: ## minutes",
-                           SunsetFarGap * 60.0f);
-    console.EndLine();
-  }
+  // The cursor stays just behind the same-side sunset line.
+  PrintGrayline(console, 23.0f, "Sameside grayline at sunset: ## minutes",
+                SunsetSameGap, false);
+  PrintGrayline(console, 23.0f, "Farside grayline at sunset: ## minutes",
+                SunsetFarGap, true);
 }
 
 }  // namespace hfpath
