@@ -119,6 +119,37 @@ char* EncodeChar(char32_t c, char* p) {
   return p;
 }
 
+// Writes eight cells as eight bytes and returns true when all of them are
+// ASCII; returns false otherwise (the bytes at `out` are then unspecified).
+bool NarrowEightAscii(const char32_t* cells, char* out) {
+#if defined(__SSE2__)
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+  const __m128i high =
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 4));
+  const __m128i beyond =
+      _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi32(~0x7F));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(beyond, _mm_setzero_si128())) !=
+      0xFFFF) {
+    return false;
+  }
+  // Each value is below 0x80, so neither saturating pack changes it.
+  const __m128i words = _mm_packs_epi32(low, high);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out),
+                   _mm_packus_epi16(words, words));
+  return true;
+#else
+  char32_t wide[8];
+  std::memcpy(wide, cells, sizeof wide);
+  char32_t any = 0;
+  for (char32_t c : wide) any |= c;
+  if (any >= 0x80) return false;
+  char bytes[8];
+  for (int j = 0; j < 8; ++j) bytes[j] = static_cast<char>(wide[j]);
+  std::memcpy(out, bytes, sizeof bytes);
+  return true;
+#endif
+}
+
 }  // namespace
 
 Screen::Screen() : cells_(kBlankCells) {}
@@ -255,55 +286,16 @@ char* Screen::WriteRowText(int row, char* p) const {
   if (end == 0) return p;
   const auto& cells = cells_[row - 1];
   int i = 0;
-#if defined(__SSE2__)
-  // Eight ASCII cells at a time, narrowed to bytes.
-  const __m128i non_ascii = _mm_set1_epi32(~0x7F);
-  const __m128i zero = _mm_setzero_si128();
   for (; i + 8 <= end; i += 8) {
-    const __m128i low =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cells[i]));
-    const __m128i high =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cells[i + 4]));
-    const __m128i beyond =
-        _mm_and_si128(_mm_or_si128(low, high), non_ascii);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(beyond, zero)) != 0xFFFF) break;
-    // Each value is below 0x80, so neither saturating pack changes it.
-    const __m128i words = _mm_packs_epi32(low, high);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
-                     _mm_packus_epi16(words, words));
+    if (!NarrowEightAscii(&cells[i], p)) break;
     p += 8;
   }
   // The last few cells as one more group of eight, when the row holds
   // eight from here: the cells from `end` on are blanks, and the bytes they
   // leave after the row's end lie within the room of the row text.
-  if (i < end && i + 8 <= kScreenCols) {
-    const __m128i low =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cells[i]));
-    const __m128i high =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cells[i + 4]));
-    const __m128i beyond =
-        _mm_and_si128(_mm_or_si128(low, high), non_ascii);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(beyond, zero)) == 0xFFFF) {
-      const __m128i words = _mm_packs_epi32(low, high);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
-                       _mm_packus_epi16(words, words));
-      return p + (end - i);
-    }
+  if (i < end && i + 8 <= kScreenCols && NarrowEightAscii(&cells[i], p)) {
+    return p + (end - i);
   }
-#else
-  // Eight ASCII cells at a time through local copies.
-  for (; i + 8 <= end; i += 8) {
-    char32_t wide[8];
-    std::memcpy(wide, &cells[i], sizeof wide);
-    char32_t any = 0;
-    for (char32_t c : wide) any |= c;
-    if (any >= 0x80) break;
-    char bytes[8];
-    for (int j = 0; j < 8; ++j) bytes[j] = static_cast<char>(wide[j]);
-    std::memcpy(p, bytes, sizeof bytes);
-    p += 8;
-  }
-#endif
   for (; i < end; ++i) {
     const char32_t c = cells[i];
     if (c < 0x80) {

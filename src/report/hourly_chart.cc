@@ -56,6 +56,13 @@ const std::vector<std::string>& ScaleLines() {
   return lines;
 }
 
+// The control point the model used last, as the program state keeps it.
+void StoreLastPoint(const HourFigures& f, ProgramState& state) {
+  state.PathFraction = f.PathFraction;
+  state.ControlLat = f.ControlLat;
+  state.ControlLon = f.ControlLon;
+}
+
 }  // namespace
 
 PathModel::PathModel(const PathInputs& path, const PathGeometry& geometry,
@@ -241,17 +248,13 @@ void DrawHourlyChart(ProgramState& state, Console& console,
     HourFigures f;
 
     ComputeHourMuf(UtcHour, model, &f);
-    state.PathFraction = f.PathFraction;
-    state.ControlLat = f.ControlLat;
-    state.ControlLon = f.ControlLon;
+    StoreLastPoint(f, state);
     state.PointMuf = f.PointMuf;
     state.PathMuf = f.PathMuf;
     PlotMufMark(console, UtcHour, state.PathMuf);
 
     ComputeHourAbsorption(UtcHour, model, &f);
-    state.PathFraction = f.PathFraction;
-    state.ControlLat = f.ControlLat;
-    state.ControlLon = f.ControlLon;
+    StoreLastPoint(f, state);
     state.PointAbsorption = f.PointAbsorption;
     state.AbsorptionSum = f.AbsorptionSum;
     PlotLufMark(console, UtcHour, state.AbsorptionSum);
