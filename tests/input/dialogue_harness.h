@@ -16,6 +16,11 @@
 
 namespace hfpath::testing {
 
+// Texts both dialogues print.
+inline constexpr char kInvalid[] = "Invalid, please try again...";
+inline constexpr char kLonPrompt[] = "In degrees(W=+/E=-)? ";
+inline constexpr char kLatPrompt[] = "In degrees(N=+/S=-)? ";
+
 struct DialogueRun {
   ProgramState state;
   // True when the dialogue returned, false when it was still asking after

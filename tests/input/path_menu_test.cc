@@ -14,13 +14,13 @@ namespace hfpath {
 namespace {
 
 using testing::DialogueRun;
+using testing::kInvalid;
+using testing::kLatPrompt;
+using testing::kLonPrompt;
 using testing::ExpectRowsAboveCursor;
 using testing::RowOf;
 using testing::RunDialogue;
 
-const char kInvalid[] = "Invalid, please try again...";
-const char kLonPrompt[] = "In degrees(W=+/E=-)? ";
-const char kLatPrompt[] = "In degrees(N=+/S=-)? ";
 
 // One row of tests/data/fixed_targets.txt:
 //   choice "menu text" latitude longitude "label"

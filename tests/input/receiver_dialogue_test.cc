@@ -11,18 +11,18 @@ namespace hfpath {
 namespace {
 
 using testing::DialogueRun;
+using testing::kInvalid;
+using testing::kLatPrompt;
+using testing::kLonPrompt;
 using testing::ExpectRowsAboveCursor;
 using testing::RowOf;
 using testing::RunDialogue;
 
-const char kLonPrompt[] = "In degrees(W=+/E=-)? ";
-const char kLatPrompt[] = "In degrees(N=+/S=-)? ";
 const char kMonthPrompt[] = "Number of month,day? ";
 const char kSourcePrompt[] =
     "State Source of Solar Activity - S= Sunspot #  F= Solar Flux: ";
 const char kFluxPrompt[] = "Smoothed Mean 10.7cm Solar Flux: ";
 const char kSunspotPrompt[] = "3-Day Smoothed International Sunspot Number: ";
-const char kInvalid[] = "Invalid, please try again...";
 
 std::string Answered(const char* prompt, const std::string& answer) {
   return std::string(prompt) + answer;
