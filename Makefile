@@ -1,26 +1,58 @@
-# make run   builds the program and starts it in this terminal
-# make test  builds everything and runs every test
+# make run        builds the program alone and starts it in this terminal
+# make test       builds the program, the tests and the benchmarks and runs
+#                 every test
+# make install    installs the program and its manual under PREFIX
+#                 (/usr/local; PREFIX=~/.local for your own account), below
+#                 DESTDIR when that is set
+# make uninstall  removes what the last install put in place
+# Each installs the Debian packages its work needs first
+# (scripts/install-deps.sh).
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: run test build deps bench sanitize fuzz clean
+.PHONY: run test build program deps deps-test install uninstall sanitize fuzz clean
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh run
 
-build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+deps-test:
+	@bash scripts/install-deps.sh test
 
-run: build
+# The program alone: the tests are not configured (GoogleTest need not be
+# there) and no test, benchmark or fuzzer is built.
+program: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DHFPATH_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) --target hfpath -j $(JOBS)
+
+run: program
 	@./$(BUILD)/hfpath
+
+build: deps-test
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DHFPATH_TESTS=ON -DHFPATH_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+install: program
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes every file that install_manifest.txt lists (its last line has no
+# line feed), under the same DESTDIR as the install.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || \
+	  { echo "nothing to uninstall: no $(BUILD)/install_manifest.txt"; exit 1; }
+	@while IFS= read -r f || [ -n "$$f" ]; do \
+	  f="$(DESTDIR)$$f"; \
+	  if [ -e "$$f" ] || [ -L "$$f" ]; then echo "removing $$f"; rm -f -- "$$f"; fi; \
+	done < $(BUILD)/install_manifest.txt
+
 # make sanitize  the whole test suite again, built with AddressSanitizer and
 #                UndefinedBehaviorSanitizer (g++), in build-asan
-sanitize: deps
+sanitize: deps-test
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DHFPATH_SANITIZE=address,undefined -DHFPATH_BENCH=OFF >/dev/null
 	@cmake --build build-asan -j $(JOBS)
@@ -35,7 +67,8 @@ sanitize: deps
 #            Longer: make fuzz FUZZ_SECONDS=600
 FUZZ_SECONDS ?= 20
 FUZZ_TARGETS = number_text answer session
-fuzz: deps
+fuzz:
+	@bash scripts/install-deps.sh fuzz
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DHFPATH_FUZZ=ON \
 	  -DHFPATH_TESTS=OFF -DHFPATH_BENCH=OFF >/dev/null
