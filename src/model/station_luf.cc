@@ -1,0 +1,126 @@
+#include "model/station_luf.h"
+
+#include <cmath>
+
+namespace hfpath {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegToRad = kPi / 180.0;
+constexpr double kLn10 = 2.30258509299404568402;
+
+// Earth radius of the slant range, km.
+constexpr double kSlantEarthRadiusKm = 6371.0;
+
+// The terms of M(f) that depend on the frequency: the free-space loss
+// falls 20 dB per decade and the man-made noise 27.7 dB per decade, so the
+// margin gains 7.7 dB per decade of f besides the absorption.
+constexpr double kMarginDbPerDecade = 27.7 - 20.0;
+
+// The root is polished far below the 0.01 MHz asked for, so that the float
+// it is rounded to is the float nearest the root.
+constexpr double kRootToleranceMhz = 1e-10;
+constexpr int kMaxRootSteps = 100;
+
+double Margin(double fixed_db, double k, double f) {
+  const double absorption_db = k / ((f + 1.0) * (f + 1.0));
+  return fixed_db + kMarginDbPerDecade * std::log10(f) - absorption_db;
+}
+
+double MarginSlope(double k, double f) {
+  const double u = f + 1.0;
+  return kMarginDbPerDecade / (f * kLn10) + 2.0 * k / (u * u * u);
+}
+
+// The root of M between lo, where M < 0, and hi, where M >= 0.  M grows
+// and is concave, so a Newton step from below the root stays below it and
+// converges fast; a step that leaves the bracket is replaced by halving.
+// The first guess takes M as linear in 1 / (f + 1)^2, which its
+// absorption term is.
+double MarginRoot(double fixed_db, double k, double lo, double m_lo,
+                  double hi, double m_hi) {
+  const double w_lo = 1.0 / ((lo + 1.0) * (lo + 1.0));
+  const double w_hi = 1.0 / ((hi + 1.0) * (hi + 1.0));
+  const double w = w_lo + (w_hi - w_lo) * (m_lo / (m_lo - m_hi));
+  double f = 1.0 / std::sqrt(w) - 1.0;
+  if (!(f > lo && f < hi)) f = 0.5 * (lo + hi);
+  for (int step = 0; step < kMaxRootSteps; ++step) {
+    const double m = Margin(fixed_db, k, f);
+    if (m < 0.0) {
+      lo = f;
+    } else {
+      hi = f;
+    }
+    double next = f - m / MarginSlope(k, f);
+    if (!(next >= lo && next <= hi)) next = 0.5 * (lo + hi);
+    if (std::fabs(next - f) <= kRootToleranceMhz || hi - lo <= kRootToleranceMhz) {
+      return next;
+    }
+    f = next;
+  }
+  return hi;
+}
+
+}  // namespace
+
+double SlantRangeKm(float HopCount, float HopAngleDeg, float ElevationDeg) {
+  const double half_hop_rad = 0.5 * static_cast<double>(HopAngleDeg) * kDegToRad;
+  const double elevation_rad = static_cast<double>(ElevationDeg) * kDegToRad;
+  return static_cast<double>(HopCount) * 2.0 * kSlantEarthRadiusKm *
+         std::sin(half_hop_rad) / std::cos(elevation_rad + half_hop_rad);
+}
+
+double AbsorptionStrength(float AbsorptionSum, float HopCount) {
+  return 1374.0 * std::pow(static_cast<double>(AbsorptionSum), 0.73) +
+         197.0 * static_cast<double>(HopCount);
+}
+
+StationBudget::StationBudget(const StationSettings& station, float HopCount,
+                             float HopAngleDeg, float ElevationDeg)
+    : hop_count_(HopCount) {
+  const double power_dbw = 10.0 * std::log10(static_cast<double>(station.power_w));
+  const double p = SlantRangeKm(HopCount, HopAngleDeg, ElevationDeg);
+  // Power from 1 kW to field strength to received power (136.6 - 107.2 -
+  // 30), the free-space loss at the path's slant range, 2 dB for each
+  // ground reflection, the 9.14 dB of losses not otherwise counted, the
+  // noise floor of -204 dBW/Hz with the man-made noise 72.5 dB above it at
+  // 1 MHz, and the SNR asked for.
+  fixed_db_ = power_dbw + static_cast<double>(station.gain_dbi) +
+              static_cast<double>(station.far_gain_dbi) - 0.6 - 32.45 -
+              20.0 * std::log10(p) -
+              2.0 * (static_cast<double>(HopCount) - 1.0) - 9.14 + 204.0 -
+              72.5 - static_cast<double>(station.snr_dbhz);
+}
+
+double StationBudget::MarginDb(double freq_mhz, float AbsorptionSum) const {
+  return Margin(fixed_db_, AbsorptionStrength(AbsorptionSum, hop_count_),
+                freq_mhz);
+}
+
+std::optional<float> StationBudget::Luf(float AbsorptionSum,
+                                        float PathMuf) const {
+  if (!(PathMuf >= kStationLufFloorMhz)) return std::nullopt;
+  const double k = AbsorptionStrength(AbsorptionSum, hop_count_);
+  const double muf = static_cast<double>(PathMuf);
+  const double m_muf = Margin(fixed_db_, k, muf);
+  if (!(m_muf >= 0.0)) return std::nullopt;
+  const double floor = static_cast<double>(kStationLufFloorMhz);
+  const double m_floor = Margin(fixed_db_, k, floor);
+  // The root is worked in double and handed on as the float nearest it.
+  const float luf =
+      m_floor >= 0.0
+          ? kStationLufFloorMhz
+          : static_cast<float>(MarginRoot(fixed_db_, k, floor, m_floor, muf, m_muf));
+  if (!(luf < PathMuf)) return std::nullopt;
+  return luf;
+}
+
+std::optional<float> StationLuf(const StationSettings& station, float HopCount,
+                                float HopAngleDeg, float ElevationDeg,
+                                float AbsorptionSum, float PathMuf) {
+  return StationBudget(station, HopCount, HopAngleDeg, ElevationDeg)
+      .Luf(AbsorptionSum, PathMuf);
+}
+
+}  // namespace hfpath
