@@ -1,0 +1,64 @@
+# The manual page: groff reads it without a single warning, and every long
+# option that `hfpath --help`, `hfpath predict --help` and `hfpath map --help`
+# print stands in it.  A command whose --help does not answer with status 0
+# is not there yet and is skipped; once it lands, its options are checked.
+#
+# Usage: manpage_test.sh <hfpath.1> <path-to-hfpath>
+set -uo pipefail
+PAGE=$(realpath "${1:?usage: $0 <hfpath.1> <path-to-hfpath>}")
+HFPATH=$(realpath "${2:?usage: $0 <hfpath.1> <path-to-hfpath>}")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/hfpath-man.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+FAILURES=0
+fail() { echo "FAIL: $*"; FAILURES=$((FAILURES + 1)); }
+pass() { echo "ok: $*"; }
+
+if ! command -v groff >/dev/null; then
+  echo "FAIL: groff is not installed (scripts/install-deps.sh test installs groff-base)"
+  exit 1
+fi
+
+groff -ww -z -man "$PAGE" > "$WORK/warnings" 2>&1
+status=$?
+if [ $status -eq 0 ] && [ ! -s "$WORK/warnings" ]; then
+  pass "groff -ww -man reads the page without a warning"
+else
+  fail "groff -ww -man: status $status"
+  sed 's/^/  | /' "$WORK/warnings"
+fi
+
+# The page's text with roff's escapes for the minus and font changes taken
+# out, so that \-\-far\-gain reads --far-gain.
+sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/\\%//g' "$PAGE" > "$WORK/page"
+
+# No test may read a saved station of whoever runs it; a program that does
+# not know --help yet runs its dialogue in the scratch folder.
+export XDG_CONFIG_HOME=$WORK/config
+cd "$WORK" || exit 1
+for command in "" predict map; do
+  name="hfpath${command:+ $command} --help"
+  # shellcheck disable=SC2086
+  "$HFPATH" $command --help < /dev/null > "$WORK/help" 2> "$WORK/help.err"
+  status=$?
+  if [ $status -ne 0 ]; then
+    echo "skip: '$name' answers with status $status: not there yet"
+    continue
+  fi
+  options=$(grep -oE -- '--[a-z][a-z0-9-]*' "$WORK/help" | sort -u)
+  [ -n "$options" ] || { fail "'$name' prints no long option"; continue; }
+  absent=
+  for option in $options; do
+    grep -qE -- "(^|[^a-z0-9-])$option([^a-z0-9-]|\$)" "$WORK/page" || absent+=" $option"
+  done
+  if [ -z "$absent" ]; then
+    pass "the page has every option of '$name':" $options
+  else
+    fail "the page lacks options of '$name':$absent"
+  fi
+done
+
+if [ $FAILURES -ne 0 ]; then
+  echo "$FAILURES check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
