@@ -1,0 +1,159 @@
+#include "cli/station_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace hfpath {
+
+namespace {
+
+constexpr std::array<std::string_view, kStationKeyCount> kKeyNames = {
+    "from", "power", "gain", "far-gain", "mode", "snr"};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::optional<StationKey> KeyNamed(std::string_view name) {
+  for (int i = 0; i < kStationKeyCount; ++i) {
+    if (kKeyNames[static_cast<size_t>(i)] == name) {
+      return static_cast<StationKey>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  quoted += text;
+  quoted += "'";
+  return quoted;
+}
+
+enum class FileRead { kRead, kMissing, kFailed };
+
+// The whole file, or the reason it could not be read (strerror's text).
+FileRead ReadWholeFile(const std::string& path, std::string* text,
+                       std::string* reason) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return FileRead::kMissing;
+    *reason = std::strerror(errno);
+    return FileRead::kFailed;
+  }
+  char buffer[4096];
+  while (true) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      *reason = std::strerror(errno);
+      close(fd);
+      return FileRead::kFailed;
+    }
+    text->append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return FileRead::kRead;
+}
+
+}  // namespace
+
+std::string_view StationKeyName(StationKey key) {
+  return kKeyNames[static_cast<size_t>(key)];
+}
+
+bool ParseStationFile(std::string_view name, std::string_view text,
+                      StationTexts* texts, std::string* err) {
+  int line_number = 0;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = Trimmed(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++line_number;
+    if (line.empty() || line.front() == '#') continue;
+
+    std::string where(name);
+    where += ":" + std::to_string(line_number) + ": ";
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      *err = where + "not a line 'key = value'";
+      return false;
+    }
+    const std::string_view key_name = Trimmed(line.substr(0, equals));
+    const std::optional<StationKey> key = KeyNamed(key_name);
+    if (!key) {
+      *err = where + "unknown key " + Quoted(key_name);
+      return false;
+    }
+    if ((*texts)[*key]) {
+      *err = where + "repeated key " + Quoted(key_name);
+      return false;
+    }
+    if ((*key == StationKey::kMode && (*texts)[StationKey::kSnr]) ||
+        (*key == StationKey::kSnr && (*texts)[StationKey::kMode])) {
+      *err = where + "mode and snr exclude each other";
+      return false;
+    }
+    (*texts)[*key] = StationText{std::string(Trimmed(line.substr(equals + 1))),
+                                 where + std::string(key_name)};
+  }
+  return true;
+}
+
+StationTexts MergeStationTexts(const StationTexts& file,
+                               const StationTexts& command_line) {
+  StationTexts merged = file;
+  for (int i = 0; i < kStationKeyCount; ++i) {
+    const auto key = static_cast<StationKey>(i);
+    if (command_line[key]) merged[key] = command_line[key];
+  }
+  // The required SNR is one setting, whichever way it is given.
+  if (command_line[StationKey::kMode]) merged[StationKey::kSnr].reset();
+  if (command_line[StationKey::kSnr]) merged[StationKey::kMode].reset();
+  return merged;
+}
+
+std::optional<std::string> DefaultStationPath(const char* xdg_config_home,
+                                              const char* home) {
+  if (xdg_config_home != nullptr && *xdg_config_home != '\0') {
+    return std::string(xdg_config_home) + "/hfpath/station";
+  }
+  if (home != nullptr && *home != '\0') {
+    return std::string(home) + "/.config/hfpath/station";
+  }
+  return std::nullopt;
+}
+
+bool LoadStationFile(const StationFileChoice& choice,
+                     const char* xdg_config_home, const char* home,
+                     StationTexts* texts, std::string* err) {
+  if (choice.none) return true;
+  const std::optional<std::string> path =
+      choice.path ? choice.path : DefaultStationPath(xdg_config_home, home);
+  if (!path) return true;
+  std::string text, reason;
+  switch (ReadWholeFile(*path, &text, &reason)) {
+    case FileRead::kRead:
+      return ParseStationFile(*path, text, texts, err);
+    case FileRead::kMissing:
+      if (!choice.path) return true;
+      reason = std::strerror(ENOENT);
+      break;
+    case FileRead::kFailed:
+      break;
+  }
+  *err = choice.path ? "--station " + Quoted(*path) + ": " + reason
+                     : *path + ": " + reason;
+  return false;
+}
+
+}  // namespace hfpath
