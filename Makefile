@@ -66,7 +66,7 @@ sanitize: deps-test
 #            a crash or hang is kept in build-fuzz/artifacts/.
 #            Longer: make fuzz FUZZ_SECONDS=600
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS = number_text answer session
+FUZZ_TARGETS = number_text answer session place_date
 fuzz:
 	@bash scripts/install-deps.sh fuzz
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
