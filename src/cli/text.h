@@ -1,0 +1,35 @@
+// Text pieces shared by the command line's writers: labels made safe for a
+// screen or a file, and the text forms of numbers.
+#ifndef CLI_TEXT_H_
+#define CLI_TEXT_H_
+
+#include <string>
+#include <string_view>
+
+namespace hfpath {
+
+// `text` under the rule the dialogue applies to typed answers: a byte that
+// is not part of valid UTF-8 becomes "?", control characters (U+0000 to
+// U+001F, U+007F to U+009F) are dropped, so no escape sequence survives,
+// and a Tab becomes a blank.
+std::string CleanLabel(std::string_view text);
+
+// Room for any text the Append functions below write.
+inline constexpr size_t kFloatTextRoom = 64;
+
+// The shortest text that reads back to the same float ("14.2", "-0.1",
+// "3"), as std::to_chars gives it.  Written to `out`, which has
+// kFloatTextRoom bytes; returns the end.
+char* WriteShortestFloat(float x, char* out);
+void AppendShortestFloat(float x, std::string* out);
+
+// x rounded to `decimals` places in fixed notation ("14.2", "0.0").
+void AppendFixed(float x, int decimals, std::string* out);
+
+// The blanks that right-align `text` in `width` columns, then `text`.
+// Columns count UTF-8 characters.
+void AppendRightAligned(std::string_view text, size_t width, std::string* out);
+
+}  // namespace hfpath
+
+#endif  // CLI_TEXT_H_
