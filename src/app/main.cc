@@ -7,10 +7,16 @@
 #include "app/program_state.h"
 #include "app/run_cycle.h"
 #include "console/console.h"
+#include "console/descriptors.h"
 #include "console/make_backend.h"
 #include "console/signals.h"
 
 int main() {
+  const int closed = hfpath::OpenNullOntoClosedStandardDescriptors();
+  if (closed & hfpath::kStdoutWasClosed) {
+    std::fprintf(stderr, "hfpath: standard output is closed\n");
+    return hfpath::kExitFatal;
+  }
   hfpath::InstallSignalHandlers();
   std::string error;
   std::unique_ptr<hfpath::Backend> backend = hfpath::MakeBackend(&error);
@@ -28,6 +34,11 @@ int main() {
   }
   // Written only now, with the terminal given back, so that nothing lands in
   // the middle of the screen.
-  if (!diagnostics.empty()) std::fprintf(stderr, "hfpath: %s", diagnostics.c_str());
+  for (size_t at = 0, end; at < diagnostics.size(); at = end + 1) {
+    end = diagnostics.find('\n', at);
+    if (end == std::string::npos) end = diagnostics.size();
+    std::fprintf(stderr, "hfpath: %.*s\n", static_cast<int>(end - at),
+                 diagnostics.data() + at);
+  }
   return status;
 }

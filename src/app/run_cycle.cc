@@ -183,8 +183,9 @@ int RunProgram(Console& console, ProgramState& state,
   try {
     return cycle.Run();
   } catch (const FatalError& error) {
+    // Only file errors carry a reason, and it names the file already.
     if (!error.reason().empty() && diagnostics != nullptr) {
-      *diagnostics += std::string("muf.dat: ") + error.reason() + "\n";
+      *diagnostics += error.reason() + "\n";
     }
     console.ReportFatal(error);
     cycle.CloseOpenings();

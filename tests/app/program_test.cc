@@ -82,8 +82,45 @@ TEST(Program, TooManyFilesWhenMufDatIsADirectory) {
       << run.out;
   EXPECT_EQ(run.out.find("Reciever Location"), std::string::npos)
       << "reported before the receiver dialogue";
-  EXPECT_NE(run.err.find("muf.dat"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, "hfpath: muf.dat: Is a directory\n");
   EXPECT_TRUE(std::filesystem::is_directory(dir + "/muf.dat")) << "left untouched";
+}
+
+// A descriptor closed at start-up is never taken for one of the program's
+// own files: a closed input reads as the end of input, a closed error
+// output changes nothing, and a closed output is refused before anything
+// is done.
+TEST(Program, ClosedStandardDescriptors) {
+  using testing::ProgramSetup;
+  struct Case {
+    const char* name;
+    std::string input;
+    ProgramSetup setup;
+    int status;
+    std::string mufdat;
+    std::string err;
+  };
+  const std::string to_menu = "Y\nHome\n75\n40\n6,21\nS\n100\n18\n";
+  ProgramSetup no_input, no_error, no_output;
+  no_input.close_stdin = true;
+  no_error.close_stderr = true;
+  no_output.close_stdout = true;
+  const Case cases[] = {
+      {"input closed", to_menu, no_input, 3, "<missing>", ""},
+      {"error closed", to_menu, no_error, 0, "\x1a", ""},
+      {"output closed", to_menu, no_output, 1, "<missing>",
+       "hfpath: standard output is closed\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = MakeTempDir();
+    const auto run = RunProgram(c.input, dir, c.setup);
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(ReadFile(dir + "/muf.dat"), c.mufdat) << c.name;
+    if (!c.setup.close_stderr) {
+      EXPECT_EQ(run.err, c.err) << c.name;
+    }
+    std::filesystem::remove_all(dir);
+  }
 }
 
 // Counts the CR LF ended records of an openings file.

@@ -26,7 +26,8 @@ std::string ReadAll(int fd) {
 
 }  // namespace
 
-ProgramRun RunProgram(const std::string& input, const std::string& dir) {
+ProgramRun RunProgram(const std::string& input, const std::string& dir,
+                      const ProgramSetup& setup) {
   // Input, output and error go through files, so a large transcript can
   // never fill a pipe while the test waits.
   std::string in_path = dir + "/.stdin", out_path = dir + "/.stdout",
@@ -38,13 +39,22 @@ ProgramRun RunProgram(const std::string& input, const std::string& dir) {
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    const std::string& to = setup.stdout_path.empty() ? out_path : setup.stdout_path;
     int in = open(in_path.c_str(), O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    close(in);
+    close(out);
+    close(err);
+    if (setup.close_stdin) close(0);
+    if (setup.close_stdout) close(1);
+    if (setup.close_stderr) close(2);
+    // A hang guard: a program that waits for ever ends by SIGALRM.
+    alarm(120);
     execl(HFPATH_EXE, "hfpath", static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -14,8 +14,19 @@ struct ProgramRun {
   int status = -1;   // exit status, or 128 + signal when killed
 };
 
+// How the standard descriptors are set up for one run.
+struct ProgramSetup {
+  bool close_stdin = false;
+  bool close_stdout = false;
+  bool close_stderr = false;
+  // When not empty, standard output goes there (e.g. "/dev/full") instead
+  // of being captured.
+  std::string stdout_path;
+};
+
 // Runs HFPATH_EXE in `dir` with `input` as standard input.
-ProgramRun RunProgram(const std::string& input, const std::string& dir);
+ProgramRun RunProgram(const std::string& input, const std::string& dir,
+                      const ProgramSetup& setup = {});
 
 // A fresh empty directory under the system's temporary directory.
 std::string MakeTempDir();
