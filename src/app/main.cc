@@ -40,5 +40,6 @@ int main() {
     std::fprintf(stderr, "hfpath: %.*s\n", static_cast<int>(end - at),
                  diagnostics.data() + at);
   }
+  hfpath::EndBySignal(status);
   return status;
 }

@@ -90,6 +90,33 @@ void OnFatalSignal(int signal) {
   raise(signal);
 }
 
+// Ending signals beyond SIGINT, SIGTERM and SIGHUP: each one's default
+// action ends the process.  SIGKILL and SIGSTOP cannot be caught; SIGXFSZ
+// and SIGPIPE are ignored; 32 and 33 belong to the C library.
+constexpr int kOtherEndingSignals[] = {
+    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+    SIGSYS,  SIGTRAP, SIGPWR,  SIGIO,     SIGSTKFLT,
+};
+
+bool EndsBySignalItself(int signal) {
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX) return true;
+  for (int other : kOtherEndingSignals) {
+    if (signal == other) return true;
+  }
+  return false;
+}
+
+sigset_t HandledAsynchronousSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, signal);
+  for (int signal : kOtherEndingSignals) sigaddset(&set, signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    sigaddset(&set, signal);
+  }
+  return set;
+}
+
 void Install(int signal, void (*handler)(int), int flags) {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
@@ -112,6 +139,12 @@ void InstallSignalHandlers() {
   Install(SIGINT, OnEndingSignal, SA_RESTART);
   Install(SIGTERM, OnEndingSignal, SA_RESTART);
   Install(SIGHUP, OnEndingSignal, SA_RESTART);
+  for (int signal : kOtherEndingSignals) {
+    Install(signal, OnEndingSignal, SA_RESTART);
+  }
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    Install(signal, OnEndingSignal, SA_RESTART);
+  }
   Install(SIGWINCH, OnWindowChange, SA_RESTART);
   Install(SIGPIPE, SIG_IGN, 0);
   Install(SIGXFSZ, SIG_IGN, 0);
@@ -127,6 +160,26 @@ void RaisePendingSignal(int signal) {
 }
 
 void ClearPendingSignal() { pending_signal = 0; }
+
+void EndBySignal(int status) {
+  const int signal = pending_signal;
+  if (signal == 0 || status != 128 + signal || !EndsBySignalItself(signal)) {
+    return;
+  }
+  Install(signal, SIG_DFL, 0);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+}
+
+SignalBlock::SignalBlock() {
+  const sigset_t set = HandledAsynchronousSignals();
+  pthread_sigmask(SIG_BLOCK, &set, &saved_);
+}
+
+SignalBlock::~SignalBlock() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
 
 bool TakeWindowResized() {
   if (window_resized == 0) return false;

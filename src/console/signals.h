@@ -1,15 +1,22 @@
 // Signals that end the program, and the last-ditch cleanup for the signals
 // after which the process cannot go on.
 //
-// SIGINT, SIGTERM and SIGHUP only set a flag (and wake a waiting read); the
-// console notices it at the next read, pause or check and ends the program
-// as the break key does.  SIGPIPE and SIGXFSZ are ignored, so that a write
-// fails instead of killing the program.  SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
-// SIGFPE and SIGILL run the emergency cleanup (terminal mode back, the
-// openings file's end byte) and then end the process as the signal would.
+// The ending signals only set a flag (and wake a waiting read); the console
+// notices it at the next read, pause or check and ends the program as the
+// break key does: terminal mode back, muf.dat closed with its end byte.
+// They are SIGINT, SIGTERM and SIGHUP, which end the program with the exit
+// status 128 + the signal, and every other signal whose default action ends
+// a process and that can be caught: SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+// SIGPROF, SIGXCPU, SIGSYS, SIGTRAP, SIGPWR, SIGIO, SIGSTKFLT and SIGRTMIN
+// to SIGRTMAX, after which the process ends by the signal itself
+// (EndBySignal).  SIGPIPE and SIGXFSZ are ignored, so that a write fails
+// instead of killing the program.  SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE
+// and SIGILL run the emergency cleanup (terminal mode back, the openings
+// file's end byte) and then end the process as the signal would.
 #ifndef CONSOLE_SIGNALS_H_
 #define CONSOLE_SIGNALS_H_
 
+#include <signal.h>
 #include <termios.h>
 
 #include <cstddef>
@@ -19,7 +26,7 @@ namespace hfpath {
 // Installs every handler above.  Call once, at start-up.
 void InstallSignalHandlers();
 
-// The first ending signal received (SIGINT, SIGTERM or SIGHUP), or 0.
+// The first ending signal received, or 0.
 int PendingSignal();
 // Records an ending signal as if it had been received (SIGPIPE when
 // standard output has gone away, SIGINT for the break key read as a byte).
@@ -27,6 +34,28 @@ int PendingSignal();
 void RaisePendingSignal(int signal);
 // Forgets the pending signal (tests run many sessions in one process).
 void ClearPendingSignal();
+
+// When `status` is 128 + the pending signal and that signal is one that
+// ends the program by itself (not SIGINT, SIGTERM, SIGHUP or SIGPIPE):
+// restores its default action and raises it, so that the process ends as
+// that signal ends it.  Returns otherwise.  Call last, after all cleanup.
+void EndBySignal(int status);
+
+// Holds back the asynchronous signals this module handles (the ending
+// signals and SIGQUIT) while it lives, so that a step the handlers must
+// see whole (creating muf.dat and registering its end byte, writing
+// records, writing the end byte and forgetting it) is never cut in two.
+// A signal sent meanwhile is delivered when it ends.
+class SignalBlock {
+ public:
+  SignalBlock();
+  ~SignalBlock();
+  SignalBlock(const SignalBlock&) = delete;
+  SignalBlock& operator=(const SignalBlock&) = delete;
+
+ private:
+  sigset_t saved_;
+};
 
 // True once after each SIGWINCH: the terminal window changed its size.
 bool TakeWindowResized();

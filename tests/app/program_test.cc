@@ -3,14 +3,17 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/run_program.h"
 
@@ -131,6 +134,93 @@ int CountRecords(const std::string& contents) {
     ++records;
   }
   return records;
+}
+
+// A program started with `answers` on a pipe that stays open, its
+// transcript going to `dir`/out, so that it waits for more answers.
+struct WaitingProgram {
+  WaitingProgram(const std::string& answers, const std::string& dir) {
+    int to_program[2];
+    if (pipe(to_program) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      dup2(to_program[0], 0);
+      close(to_program[0]);
+      close(to_program[1]);
+      const int out = open((dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      if (chdir(dir.c_str()) != 0) _exit(127);
+      const rlimit no_core = {0, 0};  // some signals dump core
+      setrlimit(RLIMIT_CORE, &no_core);
+      alarm(120);  // hang guard
+      execl(HFPATH_EXE, "hfpath", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(to_program[0]);
+    input = to_program[1];
+    if (write(input, answers.data(), answers.size()) !=
+        static_cast<ssize_t>(answers.size())) {
+      ADD_FAILURE() << "answers not sent";
+    }
+  }
+  ~WaitingProgram() {
+    if (input >= 0) close(input);
+  }
+
+  // Waits (hang guard: 60 s) until the transcript holds `text`.
+  bool WaitForOutput(const std::string& text, const std::string& dir) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadFile(dir + "/out").find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
+  // The exit status, or 128 + the signal that ended it.
+  int Wait() {
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    killed_by_signal = WIFSIGNALED(wstatus);
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  }
+
+  pid_t pid = -1;
+  int input = -1;
+  bool killed_by_signal = false;
+};
+
+// Every signal whose default action ends a process, sent while the
+// program waits at the menu, ends it as SIGTERM does: the "*Break*" row on
+// the last page and muf.dat closed with its end byte.  SIGINT, SIGTERM and
+// SIGHUP then end it with the exit status 128 + the signal, the others by
+// the signal itself.
+TEST(Program, EndingSignalsCloseTheFile) {
+  std::vector<int> by_signal = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                                SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP,
+                                SIGPWR,  SIGIO,   SIGSTKFLT};
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    by_signal.push_back(signal);
+  }
+  struct Case {
+    int signal;
+    bool by_signal_itself;
+  };
+  std::vector<Case> cases = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}};
+  for (int signal : by_signal) cases.push_back({signal, true});
+  for (const Case& c : cases) {
+    const std::string dir = MakeTempDir();
+    WaitingProgram program("Y\nHome\n75\n40\n6,21\nS\n100\n", dir);
+    // The dialogue's page reaches the transcript when the menu clears it.
+    ASSERT_TRUE(program.WaitForOutput("Sunspot Number", dir)) << c.signal;
+    kill(program.pid, c.signal);
+    EXPECT_EQ(program.Wait(), 128 + c.signal) << c.signal;
+    EXPECT_EQ(program.killed_by_signal, c.by_signal_itself) << c.signal;
+    EXPECT_EQ(ReadFile(dir + "/muf.dat"), "\x1a") << c.signal;
+    const std::string out = ReadFile(dir + "/out");
+    EXPECT_NE(out.find("\n*Break*\n\f\n"), std::string::npos) << c.signal;
+    std::filesystem::remove_all(dir);
+  }
 }
 
 TEST(Program, KilledAtTheEndOfRunPromptKeepsEveryOpeningShown) {

@@ -51,8 +51,9 @@ check_ending break_pause 130 1 '^\*Break\*'
 pane break_pause | grep -q '^Path Options' &&
   fail "break_pause: the menu came after the break"
 
-# Signals sent with kill while the program waits at the menu.
-for case in TERM:143 HUP:129 QUIT:131 ABRT:134 SEGV:139; do
+# Signals sent with kill while the program waits at the menu; SIGUSR1,
+# SIGXCPU and SIGRTMIN stand for every other signal that ends a process.
+for case in TERM:143 HUP:129 QUIT:131 ABRT:134 SEGV:139 USR1:138 XCPU:152 RTMIN:162; do
   sig=${case%:*} status=${case#*:} name=kill_${case%:*}
   start_session "$name" 80 25
   if to_menu_after_run "$name"; then
@@ -125,7 +126,10 @@ exec 3> "$dir/in"
 printf 'Y\nHome\n75\n40\n6,21\nS\n100\n' >&3
 end=$((SECONDS + E2E_DEADLINE))
 while [ ! -f "$dir/reader.gone" ] && [ $SECONDS -lt $end ]; do sleep 0.05; done
-printf '9\n\n9\n\n18\n' >&3
+# The program may end after any of these lines, and a write after that
+# meets a fifo without a reader: a subshell that ignores SIGPIPE sends
+# them, so that the script itself never dies of it.
+( trap '' PIPE; printf '9\n\n9\n\n18\n' >&3 ) 2>/dev/null
 exec 3>&-
 end=$((SECONDS + E2E_DEADLINE))
 while [ ! -s "$dir/status" ] && [ $SECONDS -lt $end ]; do sleep 0.05; done
