@@ -24,8 +24,11 @@ void ComputeConversionConstants(ProgramState& state) {
 class RunCycle {
  public:
   RunCycle(Console& console, ProgramState& state,
-           const OpeningsFactory& create_openings)
-      : console_(console), state_(state), create_openings_(create_openings) {}
+           const OpeningsFactory& create_openings, std::string* diagnostics)
+      : console_(console),
+        state_(state),
+        create_openings_(create_openings),
+        diagnostics_(diagnostics) {}
 
   // Runs until the program ends; returns the exit status.  `where_` tells
   // the caller where an interruption found the program.
@@ -85,17 +88,34 @@ class RunCycle {
   RunState where() const { return where_; }
 
   // Ends the line, closes the openings file and hands the final screen to
-  // the backend.
+  // the backend.  An end byte that finds no room is a "Disk full" report
+  // and exit status 1 (a signal's status stays).
   int EndProgram(int status) {
     console_.EndLine();
-    CloseOpenings();
+    if (!CloseOpenings()) {
+      console_.ReportFatal(FatalError(FatalKind::kDiskFull));
+      if (status < 128) status = kExitFatal;
+    }
     console_.Finish();
     return status;
   }
 
-  // Closing never throws: the end byte goes where there is room.
-  void CloseOpenings() {
-    if (openings_) openings_->Close();
+  // Closing never throws.  Returns false, with the reason added to the
+  // diagnostics, when the end byte found no room.
+  bool CloseOpenings() {
+    if (!openings_) return true;
+    openings_->Close();
+    const std::string error = openings_->close_error();
+    if (error.empty()) return true;
+    AddDiagnostic(error);
+    return false;
+  }
+
+  // One line for standard error; the same line is given once only.
+  void AddDiagnostic(const std::string& line) {
+    if (diagnostics_ == nullptr || line.empty()) return;
+    if (diagnostics_->find(line + "\n") != std::string::npos) return;
+    *diagnostics_ += line + "\n";
   }
 
  private:
@@ -164,6 +184,7 @@ class RunCycle {
   Console& console_;
   ProgramState& state_;
   const OpeningsFactory& create_openings_;
+  std::string* const diagnostics_;
   std::unique_ptr<OpeningsSink> openings_;
   RunState where_ = RunState::kStart;
 };
@@ -179,15 +200,15 @@ OpeningsFactory DefaultOpeningsFactory() {
 int RunProgram(Console& console, ProgramState& state,
                const OpeningsFactory& create_openings,
                std::string* diagnostics) {
-  RunCycle cycle(console, state, create_openings);
+  RunCycle cycle(console, state, create_openings, diagnostics);
   try {
     return cycle.Run();
   } catch (const FatalError& error) {
     // Only file errors carry a reason, and it names the file already.
-    if (!error.reason().empty() && diagnostics != nullptr) {
-      *diagnostics += error.reason() + "\n";
-    }
+    cycle.AddDiagnostic(error.reason());
     console.ReportFatal(error);
+    // A "Disk full" report is already on the screen; an end byte that finds
+    // no room after it only adds its reason to the diagnostics.
     cycle.CloseOpenings();
     console.Finish();
     return kExitFatal;

@@ -1,6 +1,7 @@
 #include "report/openings_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -41,6 +42,34 @@ char* WriteRecordNumbers(const ProgramState& state, char* out) {
 
 constexpr std::string_view kRecordEnd = "\"\r\n";
 
+// The largest size the file may grow to under the process's file-size
+// limit, or -1 when there is none.
+long long FileSizeLimit() {
+  rlimit limit;
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return -1;
+  }
+  return static_cast<long long>(limit.rlim_cur);
+}
+
+// write(2) of all `length` bytes, as far as they go.  Returns the bytes
+// written and sets *err to the reason when not all of them were.
+size_t WriteAsFarAsPossible(int fd, const char* data, size_t length, int* err) {
+  size_t done = 0;
+  *err = 0;
+  while (done < length) {
+    const ssize_t n = ::write(fd, data + done, length - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    *err = n < 0 ? errno : ENOSPC;
+    break;
+  }
+  return done;
+}
+
 }  // namespace
 
 std::string OpeningRecord(const ProgramState& state) {
@@ -75,6 +104,9 @@ std::unique_ptr<OpeningsFile> OpeningsFile::Create(const std::string& path) {
   // exclusively: if anything appears under the name in between, the open
   // fails rather than writing through it.  unlink(2) never removes a
   // directory, so a directory of that name stays as it is.
+  // A signal between the creation and the registration of the end byte
+  // would leave a file without one.
+  SignalBlock block;
   int unlink_error = 0;
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) unlink_error = errno;
   const int fd = ::open(path.c_str(),
@@ -104,22 +136,28 @@ void OpeningsFile::WriteRecord(std::string_view record) {
 
 void OpeningsFile::Flush() {
   if (fd_ < 0 || pending_.empty()) return;
+  // The emergency cleanup of a signal writes the end byte where the file
+  // stands: never in the middle of a record.
+  SignalBlock block;
+  // Under a file-size limit the records that would leave no room for the
+  // end byte are held back, and that is a full disk as well.
+  size_t to_write = pending_.size();
+  int err = 0;
+  const long long limit = FileSizeLimit();
+  if (limit >= 0 && length_ + static_cast<long long>(to_write) + 1 > limit) {
+    to_write = 0;
+    for (size_t end : pending_ends_) {
+      if (length_ + static_cast<long long>(end) + 1 <= limit) to_write = end;
+    }
+    err = EFBIG;
+  }
   // One write(2) normally takes everything.  A short write is continued
   // only to learn why it stopped; a record that cannot be completed is cut
   // off again, so the file holds whole records only.
-  size_t done = 0;
-  int err = 0;
-  while (done < pending_.size()) {
-    const ssize_t n =
-        ::write(fd_, pending_.data() + done, pending_.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    err = n < 0 ? errno : ENOSPC;
-    break;
-  }
+  int write_err = 0;
+  const size_t done =
+      WriteAsFarAsPossible(fd_, pending_.data(), to_write, &write_err);
+  if (write_err != 0) err = write_err;
   size_t whole = done;
   if (err != 0) {
     whole = 0;
@@ -132,7 +170,7 @@ void OpeningsFile::Flush() {
   pending_ends_.clear();
   if (err != 0) {
     // Best effort: the fatal error follows whatever these say.
-    if (::ftruncate(fd_, static_cast<off_t>(length_)) != 0) {
+    if (whole != done && ::ftruncate(fd_, static_cast<off_t>(length_)) != 0) {
     }
     ::lseek(fd_, static_cast<off_t>(length_), SEEK_SET);
     throw FatalError(FatalKind::kDiskFull, Reason(path_, err));
@@ -141,18 +179,19 @@ void OpeningsFile::Flush() {
 
 void OpeningsFile::Close() {
   if (fd_ < 0) return;
+  // Exactly one end byte: either this one, or, when a signal came first,
+  // the emergency cleanup's.
+  SignalBlock block;
   try {
     Flush();
   } catch (const FatalError&) {
     // The whole records stay; the end byte still follows where there is
     // room for it.
   }
-  // No room for the end byte (a full disk) leaves the file without it;
-  // there is nothing more to be done at this point.
-  ssize_t n;
-  do {
-    n = ::write(fd_, &kOpeningsEndByte, 1);
-  } while (n < 0 && errno == EINTR);
+  int err = 0;
+  if (WriteAsFarAsPossible(fd_, &kOpeningsEndByte, 1, &err) != 1) {
+    close_error_ = Reason(path_, err);
+  }
   ClearEmergencyFileTrailer();
   ::close(fd_);
   fd_ = -1;

@@ -32,6 +32,9 @@ class OpeningsSink {
   virtual void Flush() {}
   // Appends the end byte and closes.  Never throws; safe to call twice.
   virtual void Close() = 0;
+  // After Close(): empty when the end byte was written, else why it could
+  // not be (a full disk), naming the file.
+  virtual std::string close_error() const { return {}; }
 };
 
 // The record of the hour in `state`: FileNumberText of UtcHour, PathMuf and
@@ -62,13 +65,16 @@ class OpeningsFile : public OpeningsSink {
   OpeningsFile& operator=(const OpeningsFile&) = delete;
 
   void WriteRecord(std::string_view record) override;
-  // On a failed or short write (disk full, file-size limit) the file is cut
-  // back to the end of the last whole record written, then
-  // FatalError(kDiskFull) is thrown with the system's reason.
+  // Under a file-size limit, a record is written only when one byte is
+  // left after it for the end byte.  On a failed or short write (disk
+  // full, file-size limit) or a record held back, the file is cut back to
+  // the end of the last whole record written, then FatalError(kDiskFull)
+  // is thrown with the system's reason.
   void Flush() override;
   // Flushes what is still held (never throws: on failure the whole records
   // stay), then writes the end byte where there is room and closes.
   void Close() override;
+  std::string close_error() const override { return close_error_; }
 
   bool is_open() const { return fd_ >= 0; }
 
@@ -80,6 +86,7 @@ class OpeningsFile : public OpeningsSink {
   long long length_ = 0;  // bytes of whole records written so far
   std::string pending_;   // records not yet handed to the system
   std::vector<size_t> pending_ends_;  // where each pending record ends
+  std::string close_error_;
 };
 
 // Keeps the records in memory, for tests.

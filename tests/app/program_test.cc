@@ -126,6 +126,58 @@ TEST(Program, ClosedStandardDescriptors) {
   }
 }
 
+// Whether `contents` is whole CR LF ended records followed by one end byte.
+bool WholeRecordsAndEndByte(const std::string& contents) {
+  if (contents.empty() || contents.back() != '\x1a') return false;
+  const std::string records = contents.substr(0, contents.size() - 1);
+  if (records.find('\x1a') != std::string::npos) return false;
+  return records.empty() || (records.size() >= 2 &&
+                             records.compare(records.size() - 2, 2, "\r\n") == 0);
+}
+
+// Under a file-size limit muf.dat never loses its end byte: a record that
+// would leave no room for it is not written and the program reports
+// "Disk full"; an end byte that cannot be written is a "Disk full" too.
+TEST(Program, FileSizeLimitIsDiskFullAndKeepsTheEndByte) {
+  const std::string typical = "Y\nHome\n75\n40\n6,21\nF\n150\n";
+  struct Case {
+    const char* name;
+    std::string input;
+    long long limit;
+    int max_records;  // whole records the limit leaves room for
+  };
+  // The 24 records of the typical run to London take 1,306 bytes.
+  const Case cases[] = {
+      {"records fill the limit exactly", typical + "9\n\n18\n", 1306, 23},
+      {"batch mode cut in a record", typical + "19\n", 1249, 23},
+      {"no room for the end byte", typical + "18\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = MakeTempDir();
+    testing::ProgramSetup setup;
+    setup.file_size_limit = c.limit;
+    // The transcript is not subject to the limit.
+    setup.stdout_path = "/dev/null";
+    const auto run = RunProgram(c.input, dir, setup);
+    EXPECT_EQ(run.status, 1) << c.name;
+    // Standard error, a file here, is held to the limit as well.
+    if (c.limit > 0) {
+      EXPECT_EQ(run.err, "hfpath: muf.dat: File too large\n") << c.name;
+    }
+    const std::string contents = ReadFile(dir + "/muf.dat");
+    if (c.limit > 0) {
+      EXPECT_TRUE(WholeRecordsAndEndByte(contents)) << c.name;
+      EXPECT_LE(contents.size(), static_cast<size_t>(c.limit)) << c.name;
+      EXPECT_EQ(std::count(contents.begin(), contents.end(), '\n'),
+                c.max_records)
+          << c.name;
+    } else {
+      EXPECT_EQ(contents, "") << c.name;
+    }
+    std::filesystem::remove_all(dir);
+  }
+}
+
 // Counts the CR LF ended records of an openings file.
 int CountRecords(const std::string& contents) {
   int records = 0;

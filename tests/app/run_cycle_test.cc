@@ -350,5 +350,44 @@ TEST(RunCycle, AbsurdSunspotNumberEndsWithTheOverflowReport) {
   EXPECT_EQ(s.records.back(), '\x1a');
 }
 
+// An openings file on a disk with no room left for the end byte.
+class NoRoomForTheEndByte : public OpeningsSink {
+ public:
+  void WriteRecord(std::string_view) override {}
+  void Close() override {}
+  std::string close_error() const override {
+    return "muf.dat: No space left on device";
+  }
+};
+
+TEST(RunCycle, EndByteWithoutRoomIsDiskFull) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    int interrupt_at_read;  // 0: none
+    int status;
+  };
+  const Case cases[] = {
+      {"choice 18", {"Y", "Home", "75", "40", "6,21", "S", "100", "18"}, 0, 1},
+      {"input ends in the dialogue", {"Y", "Home"}, 0, 1},
+      {"break key", {"Y", "Home"}, 3, 130},
+  };
+  for (const Case& c : cases) {
+    ScriptedBackend backend(c.lines);
+    if (c.interrupt_at_read > 0) backend.InterruptAtRead(c.interrupt_at_read);
+    Console console(backend);
+    ProgramState state;
+    std::string diagnostics;
+    const int status = RunProgram(
+        console, state,
+        [] { return std::make_unique<NoRoomForTheEndByte>(); }, &diagnostics);
+    EXPECT_EQ(status, c.status) << c.name;
+    EXPECT_EQ(diagnostics, "muf.dat: No space left on device\n") << c.name;
+    const std::string page = backend.final_screen().Page();
+    EXPECT_NE(page.find("Disk full at address"), std::string::npos)
+        << c.name << "\n" << page;
+  }
+}
+
 }  // namespace
 }  // namespace hfpath

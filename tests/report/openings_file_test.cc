@@ -167,9 +167,10 @@ TEST_F(OpeningsFileTest, DirectoryOfThatNameIsTooManyFilesAndStays) {
 }
 
 // Writes records of 15 bytes into a file limited to `limit_bytes` in a
-// child process, until the limit stops one.  Exit status 0 when the
-// failure was "Disk full" with the system's reason, 1 when no failure
-// came, 2 for any other error.
+// child process, until the limit stops one, then closes it.  Exit status 0
+// when the failure was "Disk full" with the system's reason and the end
+// byte was written, 4 when the end byte did not fit either (and Close said
+// why), 1 when no failure came, 2 for anything else.
 int WriteUntilTheLimit(const std::string& path, rlim_t limit_bytes) {
   const pid_t pid = fork();
   if (pid == 0) {
@@ -193,6 +194,12 @@ int WriteUntilTheLimit(const std::string& path, rlim_t limit_bytes) {
                      : 2;
       }
       file->Close();
+      if (!file->close_error().empty()) {
+        status = status == 0 && file->close_error() ==
+                                    path + ": File too large"
+                     ? 4
+                     : 2;
+      }
     } catch (...) {
       status = 2;
     }
@@ -203,24 +210,37 @@ int WriteUntilTheLimit(const std::string& path, rlim_t limit_bytes) {
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
 }
 
-TEST_F(OpeningsFileTest, FileSizeLimitIsDiskFullKeepingWholeRecords) {
-  const std::string two_records =
-      "10,20,5,\"Lbl\"\r\n"
-      "11,20,5,\"Lbl\"\r\n";
+// The records of hours 10 to 10 + n - 1, as WriteUntilTheLimit writes them.
+std::string Records(int n) {
+  std::string records;
+  for (int hour = 10; hour < 10 + n; ++hour) {
+    records += std::to_string(hour) + ",20,5,\"Lbl\"\r\n";
+  }
+  return records;
+}
+
+TEST_F(OpeningsFileTest, FileSizeLimitIsDiskFullKeepingWholeRecordsAndTheEndByte) {
   struct Case {
     rlim_t limit_bytes;
+    int status;
     std::string contents;
   };
   const Case cases[] = {
       // The third record is cut off again; the end byte fits after the two.
-      {2 * 15 + 7, two_records + "\x1A"},
-      {2 * 15 + 1, two_records + "\x1A"},
-      // No room left for the end byte.
-      {2 * 15, two_records},
+      {2 * 15 + 7, 0, Records(2) + "\x1A"},
+      {2 * 15 + 1, 0, Records(2) + "\x1A"},
+      // Two records would fill the file: the second is held back, so that
+      // the end byte still fits.
+      {2 * 15, 0, Records(1) + "\x1A"},
+      // All ten records fit exactly, the end byte would not: a full disk.
+      {10 * 15, 0, Records(9) + "\x1A"},
+      {10 * 15 + 1, 1, Records(10) + "\x1A"},
+      // No room even for the end byte.
+      {0, 4, ""},
   };
   for (const Case& c : cases) {
     unlink(path_.c_str());
-    EXPECT_EQ(WriteUntilTheLimit(path_, c.limit_bytes), 0) << c.limit_bytes;
+    EXPECT_EQ(WriteUntilTheLimit(path_, c.limit_bytes), c.status) << c.limit_bytes;
     EXPECT_EQ(ReadFile(path_), c.contents) << c.limit_bytes;
   }
 }

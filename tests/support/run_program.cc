@@ -1,6 +1,7 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +51,11 @@ ProgramRun RunProgram(const std::string& input, const std::string& dir,
     close(in);
     close(out);
     close(err);
+    if (setup.file_size_limit >= 0) {
+      const rlim_t bytes = static_cast<rlim_t>(setup.file_size_limit);
+      const rlimit limit{bytes, bytes};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
     if (setup.close_stdin) close(0);
     if (setup.close_stdout) close(1);
     if (setup.close_stderr) close(2);

@@ -22,6 +22,8 @@ struct ProgramSetup {
   // When not empty, standard output goes there (e.g. "/dev/full") instead
   // of being captured.
   std::string stdout_path;
+  // When not negative, the file-size limit (RLIMIT_FSIZE) in bytes.
+  long long file_size_limit = -1;
 };
 
 // Runs HFPATH_EXE in `dir` with `input` as standard input.
