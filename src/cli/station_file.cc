@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "cli/text.h"
+
 namespace hfpath {
 
 namespace {
@@ -31,11 +33,10 @@ std::optional<StationKey> KeyNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// A text of the file or the command line in a message, made safe for the
+// terminal.
 std::string Quoted(std::string_view text) {
-  std::string quoted = "'";
-  quoted += text;
-  quoted += "'";
-  return quoted;
+  return "'" + CleanLabel(text) + "'";
 }
 
 enum class FileRead { kRead, kMissing, kFailed };
@@ -81,7 +82,7 @@ bool ParseStationFile(std::string_view name, std::string_view text,
     ++line_number;
     if (line.empty() || line.front() == '#') continue;
 
-    std::string where(name);
+    std::string where = CleanLabel(name);
     where += ":" + std::to_string(line_number) + ": ";
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
@@ -152,7 +153,7 @@ bool LoadStationFile(const StationFileChoice& choice,
       break;
   }
   *err = choice.path ? "--station " + Quoted(*path) + ": " + reason
-                     : *path + ": " + reason;
+                     : CleanLabel(*path) + ": " + reason;
   return false;
 }
 

@@ -55,6 +55,8 @@ TEST(ParseStationFile, BadLinesNameFileAndLine) {
       {" = 5\n", "/h/station:1: unknown key ''"},
       {"Power = 5\n", "/h/station:1: unknown key 'Power'"},
       {"--power = 5\n", "/h/station:1: unknown key '--power'"},
+      // No escape sequence of the file reaches the terminal.
+      {"\x1b[2Jpwr = 5\n", "/h/station:1: unknown key '[2Jpwr'"},
   };
   for (const auto& row : rows) {
     StationTexts texts;
