@@ -83,13 +83,7 @@ void Console::PrintMarkLine(float row, float col, char mark) {
 }
 
 void Console::PrintFormatted(std::string_view format, float x) {
-  char text[2 * kScreenCols];
-  const size_t n = WriteFormatField(format, x, text, sizeof text);
-  if (n != kNoFieldText) {
-    screen_.WriteText(std::string_view(text, n));
-  } else {
-    screen_.WriteText(FormatField(format, x));
-  }
+  screen_.WriteText(FormatField(format, x));
 }
 
 std::string Console::ReadLine(std::string_view prompt, bool prompt_mark) {

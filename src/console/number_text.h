@@ -19,11 +19,10 @@ std::string NumberText(float x);
 // NumberText without its leading blank: ".5", "-3".
 std::string FileNumberText(float x);
 
-// Room for any number text, and for the scratch bytes the writers below
-// may touch beyond its end.
-inline constexpr size_t kNumberTextRoom = 32;
+// Room for any number text: the longest, "-1.234568E-07", has 13 bytes.
+inline constexpr size_t kNumberTextRoom = 16;
 // NumberText and FileNumberText written to `out`, which has kNumberTextRoom
-// bytes; return the length, at most 14.  No allocation.
+// bytes; return the length.
 size_t WriteNumberText(float x, char* out);
 size_t WriteFileNumberText(float x, char* out);
 
@@ -33,13 +32,6 @@ size_t WriteFileNumberText(float x, char* out);
 // aligned right, with a "0" before the point when there is room; a result
 // too wide for the field is written whole after a "%" ("%1000.0").
 std::string FormatField(std::string_view format, float x);
-
-// FormatField written to `out`, which has `room` bytes; returns the length,
-// or kNoFieldText when the text is longer than `room` or its digits need
-// more than 128-bit arithmetic (then only FormatField gives it).
-inline constexpr size_t kNoFieldText = static_cast<size_t>(-1);
-size_t WriteFormatField(std::string_view format, float x, char* out,
-                        size_t room);
 
 // The outcome of reading one number from the start of a text.
 struct NumberScan {

@@ -1,8 +1,12 @@
 #include "console/number_text.h"
 
+#include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -174,44 +178,188 @@ TEST(FormatFieldTest, TooWideForTheFieldStartsWithPercent) {
   }
 }
 
-// Checked arithmetic keeps these away from the screen; should one slip
-// through, the field still has its shape.
-// The buffer writer gives FormatField's text when it has the room and the
-// 128-bit digits suffice, and says so when not.
-TEST(FormatFieldTest, WriterFillsABufferOrDeclines) {
+// Long texts around the field, and whole parts of up to 39 digits.
+TEST(FormatFieldTest, LongFieldsAndHugeValues) {
   struct Case {
     const char* format;
     float x;
-    size_t room;
-    const char* out;  // nullptr: declined
+    const char* out;
   } cases[] = {
-      {"###.#", 22.56f, 5, " 22.6"},
-      {"###.#", 22.56f, 4, nullptr},
-      {"Farside grayline at sunset: ## minutes", 36.0f, 80,
+      {"###.#", 22.56f, " 22.6"},
+      {"Farside grayline at sunset: ## minutes", 36.0f,
        "Farside grayline at sunset: 36 minutes"},
-      {"no field", 1.0f, 8, "no field"},
-      {"no field", 1.0f, 7, nullptr},
-      {"##", 99.5f, 4, "%100"},
-      {"#", 1E38f, 80, "%99999996802856924650656260769173209088"},
-      {"#", 3E38f, 80, nullptr},  // beyond 2^127: the long way
+      {"##", 99.5f, "%100"},
+      {"#", 1E38f, "%99999996802856924650656260769173209088"},
+      {"#", 3E38f, "%300000000549775575777803994281145270272"},
+      {"#.##########", 1E-30f, "0.0000000000"},
+      {"#.##########", 0.00000000005f, "0.0000000001"},  // 5.0000000668E-11
   };
   for (const Case& c : cases) {
-    char buf[128];
-    const size_t n = WriteFormatField(c.format, c.x, buf, c.room);
-    if (c.out == nullptr) {
-      EXPECT_EQ(n, kNoFieldText) << c.format << " in " << c.room;
-    } else {
-      ASSERT_NE(n, kNoFieldText) << c.format << " in " << c.room;
-      EXPECT_EQ(std::string(buf, n), c.out) << c.format << " in " << c.room;
-    }
+    EXPECT_EQ(FormatField(c.format, c.x), c.out)
+        << c.format << " with " << c.x;
   }
-  EXPECT_EQ(FormatField("#", 3E38f),
-            "%300000000549775575777803994281145270272");
 }
 
+// Checked arithmetic keeps these away from the screen; should one slip
+// through, the field still has its shape.
 TEST(FormatFieldTest, NonFiniteValuesKeepTheFieldShape) {
   EXPECT_EQ(FormatField("a##.## b", NAN), "a 0.00 b");
   EXPECT_EQ(FormatField("##", INFINITY), " 0");
+}
+
+// The exact decimal value of a float by schoolbook arithmetic, for the
+// sweeps below: a finite x > 0 is m * 2^e exactly, so its value is the whole
+// number m * 2^e, or m * 5^-e divided by 10^-e.
+struct Exact {
+  std::string digits;  // all significant digits, the first not 0
+  int exp10;           // the power of ten of the first digit
+};
+
+Exact ExactValue(float x) {
+  const uint32_t bits = std::bit_cast<uint32_t>(x);
+  const int biased = static_cast<int>(bits >> 23);
+  uint32_t m = bits & 0x7FFFFFu;
+  int e = -149;
+  if (biased > 0) {
+    m |= 0x800000u;
+    e = biased - 150;
+  }
+  std::vector<uint64_t> limbs = {m};  // base 10^9, lowest first
+  const auto multiply = [&limbs](uint64_t factor) {
+    uint64_t carry = 0;
+    for (uint64_t& limb : limbs) {
+      const uint64_t v = limb * factor + carry;
+      limb = v % 1000000000u;
+      carry = v / 1000000000u;
+    }
+    while (carry != 0) {
+      limbs.push_back(carry % 1000000000u);
+      carry /= 1000000000u;
+    }
+  };
+  for (int k = e; k > 0; k -= 29) multiply(uint64_t{1} << std::min(k, 29));
+  for (int k = -e; k > 0; k -= 13) {
+    uint64_t power = 1;
+    for (int i = 0; i < std::min(k, 13); ++i) power *= 5;
+    multiply(power);
+  }
+  std::string digits = std::to_string(limbs.back());
+  for (size_t i = limbs.size() - 1; i-- > 0;) {
+    const std::string limb = std::to_string(limbs[i]);
+    digits += std::string(9 - limb.size(), '0') + limb;
+  }
+  const int exp10 = static_cast<int>(digits.size()) - 1 + (e < 0 ? e : 0);
+  return {digits, exp10};
+}
+
+// The first `keep` digits rounded half up, as a whole number in a string
+// (a carry may add a digit in front); "" when keep < 0.
+std::string RoundedDigits(const std::string& digits, int keep) {
+  if (keep < 0) return "";
+  if (static_cast<size_t>(keep) >= digits.size()) {
+    return digits + std::string(static_cast<size_t>(keep) - digits.size(), '0');
+  }
+  std::string kept = digits.substr(0, static_cast<size_t>(keep));
+  if (digits[static_cast<size_t>(keep)] >= '5') {
+    size_t i = kept.size();
+    while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+    if (i == 0) {
+      kept.insert(kept.begin(), '1');
+    } else {
+      ++kept[i - 1];
+    }
+  }
+  return kept;
+}
+
+// NumberText from the exact value and the rules of the screen form.
+std::string ReferenceNumberText(float x) {
+  const Exact exact = ExactValue(std::fabs(x));
+  std::string d = RoundedDigits(exact.digits, 7);
+  int exp10 = exact.exp10 + static_cast<int>(d.size()) - 7;
+  while (d.size() > 1 && d.back() == '0') d.pop_back();
+  const int n = static_cast<int>(d.size());
+  const int e = exp10 - (n - 1);
+  std::string text = x < 0.0f ? "-" : " ";
+  if (e >= -7 && n + e <= 7) {
+    if (e >= 0) return text + d + std::string(static_cast<size_t>(e), '0');
+    if (n + e > 0) {
+      return text + d.substr(0, static_cast<size_t>(n + e)) + "." +
+             d.substr(static_cast<size_t>(n + e));
+    }
+    return text + "." + std::string(static_cast<size_t>(-(n + e)), '0') + d;
+  }
+  text += d.substr(0, 1);
+  if (n > 1) text += "." + d.substr(1);
+  const int magnitude = exp10 < 0 ? -exp10 : exp10;
+  text += exp10 < 0 ? "E-" : "E+";
+  text += static_cast<char>('0' + magnitude / 10);
+  text += static_cast<char>('0' + magnitude % 10);
+  return text;
+}
+
+// The field of "###.#", "##" and the like from the exact value of |x|: x rounded
+// half up to `decimals`, "0" before the point, right-aligned, or "%" and
+// the whole text when it does not fit.
+std::string ReferenceField(float x, const Exact& exact, int whole_positions,
+                           int decimals) {
+  std::string d = RoundedDigits(exact.digits, exact.exp10 + 1 + decimals);
+  if (d.size() < static_cast<size_t>(decimals) + 1) {
+    d.insert(0, static_cast<size_t>(decimals) + 1 - d.size(), '0');
+  }
+  std::string whole = d.substr(0, d.size() - static_cast<size_t>(decimals));
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+  const bool negative = x < 0.0f;
+  const int sign = negative ? 1 : 0;
+  if (whole.empty() && (decimals == 0 || sign < whole_positions)) whole = "0";
+  std::string field = (negative ? "-" : "") + whole;
+  if (decimals > 0) field += "." + d.substr(d.size() - static_cast<size_t>(decimals));
+  const size_t width = static_cast<size_t>(whole_positions) +
+                       (decimals > 0 ? 1u + static_cast<size_t>(decimals) : 0u);
+  if (field.size() > width) return "%" + field;
+  return std::string(width - field.size(), ' ') + field;
+}
+
+// Some 270,000 floats spread evenly over every binade, subnormals
+// included, each against its exact value: every digit and every rounding.
+TEST(NumberTextTest, AgreesWithTheExactValueInEveryBinade) {
+  int failures = 0;
+  for (uint32_t bits = 1; bits < 0x7F800000u && failures < 10; bits += 7919) {
+    for (const float x : {std::bit_cast<float>(bits), -std::bit_cast<float>(bits)}) {
+      const std::string want = ReferenceNumberText(x);
+      if (NumberText(x) != want) {
+        ++failures;
+        ADD_FAILURE() << "bits " << std::hex << bits << ": " << NumberText(x)
+                      << " instead of " << want;
+      }
+    }
+  }
+}
+
+// The fields the program prints, over the values they can meet.
+TEST(FormatFieldTest, AgreesWithTheExactValueUpToTenThousand) {
+  const struct {
+    const char* format;
+    int whole_positions;
+    int decimals;
+  } fields[] = {{"###.#", 3, 1}, {"####.#", 4, 1}, {"##", 2, 0}};
+  int failures = 0;
+  for (uint32_t bits = 1; bits < std::bit_cast<uint32_t>(10000.0f) &&
+                          failures < 10;
+       bits += 4099) {
+    const Exact exact = ExactValue(std::bit_cast<float>(bits));
+    for (const float x : {std::bit_cast<float>(bits), -std::bit_cast<float>(bits)}) {
+      for (const auto& f : fields) {
+        const std::string want =
+            ReferenceField(x, exact, f.whole_positions, f.decimals);
+        if (FormatField(f.format, x) != want) {
+          ++failures;
+          ADD_FAILURE() << f.format << " with bits " << std::hex << bits << ": "
+                        << FormatField(f.format, x) << " instead of " << want;
+        }
+      }
+    }
+  }
 }
 
 struct ParseCase {
