@@ -1,0 +1,178 @@
+// hfpath: short-wave sky-wave propagation between two points of the Earth.
+//
+// One call, PredictPath, computes a whole prediction for a month, a day and a
+// sunspot number: the great-circle geometry of the path, the maximum and the
+// lowest usable frequency (MUF, LUF) of every UTC hour 0 to 23, the sun at
+// both ends and the grayline comparison between them.  It is a pure
+// function: no I/O, no global state, safe to call from several threads.
+//
+// Every figure is single precision and bit for bit the figure the classic
+// hfpath dialogue prints.  Positions are decimal degrees, North and East
+// positive (ISO 6709).
+//
+// Link with the CMake package: find_package(hfpath) and hfpath::hfpath.
+#ifndef HFPATH_HFPATH_H_
+#define HFPATH_HFPATH_H_
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace hfpath {
+
+// A point of the Earth in decimal degrees: lat_deg -90..90 North positive,
+// lon_deg -180..180 East positive.
+struct GeoPosition {
+  float lat_deg = 0.0f;
+  float lon_deg = 0.0f;
+};
+
+// How the sun figures read a coordinate.  The classic dialogue reads the
+// fraction of a degree as minutes of arc (52.22 is 52 degrees 22 minutes)
+// for the sun alone; the path itself always reads decimal degrees.
+enum class SunReading { kMinutesOfArc, kDecimalDegrees };
+
+// Which way round the Earth the path runs.
+enum class PathKind { kShort, kLong };
+
+// The values of one prediction, as the classic dialogue collects them.
+struct PredictionInput {
+  std::string receiver_name;  // the own station; carried for the caller
+  GeoPosition receiver;
+  float month = 0.0f;           // 1..12, fractions allowed
+  float day = 0.0f;             // day of the month, as typed
+  float sunspot_number = 0.0f;  // smoothed sunspot number, > 0
+  std::string target_label;     // the far point's label; carried for the caller
+  GeoPosition target;           // the far point, called the transmitter
+  SunReading sun_reading = SunReading::kDecimalDegrees;
+  PathKind path = PathKind::kShort;
+};
+
+// Hours in a prediction, UTC 0 to 23.
+inline constexpr int kHoursPerDay = 24;
+
+// One UTC hour of the path.
+struct HourPrediction {
+  float PathMuf = 0.0f;        // MHz: the lower MUF of the first and last hop
+  float PathLuf = 0.0f;        // MHz: 2 * AbsorptionSum
+  float AbsorptionSum = 0.0f;  // absorption summed over two points per hop
+  bool open = false;           // an opening: PathLuf < PathMuf
+};
+
+// A sunrise or sunset as a clock shows it.
+struct SunClockTime {
+  // Whole local hours: floor of the local clock time, counted from
+  // midnight for a sunrise and from noon for a sunset; may lie outside
+  // 0..23 (a sunrise of "-1:50" is 22:10 the day before).
+  float WholeHours = 0.0f;
+  float ClockMinutes = 0.0f;  // 0..59, never carried into the hour
+  float UtHour = 0.0f;        // the UT hour of the same moment, 0..23
+};
+
+// The sun at one end of the path on the day of the prediction.
+struct SunAtEnd {
+  float SunDeclination = 0.0f;  // degrees
+  float EquationOfTime = 0.0f;  // minutes
+  // The clock zone in whole hours: UT = local time - ZoneHours.
+  float ZoneHours = 0.0f;
+  // False in polar day or night: then nothing below is set.
+  bool has_sunrise = false;
+  float SunriseAzimuth = 0.0f;  // degrees from North, 0..180
+  float SunsetAzimuth = 0.0f;   // degrees from North, 180..360
+  SunClockTime sunrise;
+  SunClockTime sunset;
+  // Decimal UT hours in whole minutes, not wrapped into 0..24; -1 when
+  // the sun neither rises nor sets.
+  float SunriseUt = -1.0f;
+  float SunsetUt = -1.0f;
+};
+
+// Hours within which sunrise or sunset at one end and at the other share
+// the grayline.
+inline constexpr float kGraylineWindowHours = 0.75f;
+
+// The comparison of the two ends' sunrises and sunsets.
+struct GraylineReport {
+  // False when either end has no sunrise or sunset: nothing below is set.
+  bool compared = false;
+  bool darkness_west = false;  // a darkness path exists to the west
+  bool darkness_east = false;  // a darkness path exists to the east
+  // Hours between the two ends' times, folded across a UT midnight; the
+  // ends share the grayline where a gap is below kGraylineWindowHours.
+  float SunriseSameGap = 0.0f;  // receiver sunrise, transmitter sunrise
+  float SunriseFarGap = 0.0f;   // receiver sunrise, transmitter sunset
+  float SunsetFarGap = 0.0f;    // receiver sunset, transmitter sunrise
+  float SunsetSameGap = 0.0f;   // receiver sunset, transmitter sunset
+};
+
+// What stopped a prediction: a failed arithmetic step.  The classic
+// dialogue shows the first of these as "Overflow", "Division by zero" or
+// "Illegal function call" and ends.
+enum class FailureKind { kOverflow, kDivisionByZero, kIllegalFunctionCall };
+
+// The message of a failure, exactly as the classic dialogue shows it.
+const char* FailureMessage(FailureKind kind);
+
+// Where the first failure happened, in the order of the classic program:
+// the geometry, then hour by hour, then the sun of the receiver and of the
+// transmitter.
+enum class FailureStage { kGeometry, kHour, kReceiverSun, kTransmitterSun };
+
+// The step of an hour that failed, in the order an hour takes them.
+enum class HourStep {
+  kFirstMuf,    // the MUF at the middle of the first hop
+  kLastMuf,     // the MUF at the middle of the last hop
+  kAbsorption,  // the absorption at one of the hour's points
+  kLuf,         // the LUF from the absorption sum
+};
+
+struct PredictionFailure {
+  FailureKind kind = FailureKind::kOverflow;
+  FailureStage stage = FailureStage::kGeometry;
+  // For kHour: the hour, its step and what it had formed before it.
+  int hour = 0;
+  HourStep step = HourStep::kFirstMuf;
+  int absorption_point = 0;    // kAbsorption: 0 is the point 0.25 hops out
+  float PathMuf = 0.0f;        // formed from step kAbsorption on
+  float AbsorptionSum = 0.0f;  // the sum of the points before the failure
+};
+
+// A whole prediction.  When `failure` is set, only what the classic
+// program had formed before it is valid: nothing after a geometry failure;
+// the hours before `failure->hour` after an hour's failure; every hour and
+// the receiver's sun before a transmitter's sun failure.
+struct PathPrediction {
+  // Geometry, named as the classic program names it.
+  float PathDistanceDeg = 0.0f;  // great-circle angle, 0..180
+  float PathDistanceKm = 0.0f;   // 111.1 km per degree
+  float DistanceMiles = 0.0f;    // whole statute miles, halves up
+  float PathAzimuth = 0.0f;      // degrees from North at the receiver, 0..360
+  float LayerHeightKm = 0.0f;    // F-layer height
+  float SeasonDeclination = 0.0f;  // degrees, from the month
+  float HopCount = 0.0f;         // whole number >= 1
+  float HopAngleDeg = 0.0f;      // great-circle angle of one hop
+  float ElevationDeg = 0.0f;     // radiation angle, >= 1.5
+
+  std::array<HourPrediction, kHoursPerDay> hours{};  // index = UTC hour
+
+  SunAtEnd receiver_sun;
+  SunAtEnd transmitter_sun;
+  GraylineReport grayline;
+
+  std::optional<PredictionFailure> failure;
+  bool ok() const { return !failure.has_value(); }
+};
+
+// The prediction for `input`.  Never throws for a bad number: a failed
+// arithmetic step is reported in `failure`.
+PathPrediction PredictPath(const PredictionInput& input);
+
+// The sunspot number equivalent to a smoothed 10.7 cm solar flux, rounded
+// to two decimals, as the classic dialogue converts it (a flux of 150 gives
+// 104.96).  NaN where the dialogue stops with "Overflow" (a flux whose cube
+// reaches 2^127).
+float FluxToSunspotNumber(float flux);
+
+}  // namespace hfpath
+
+#endif  // HFPATH_HFPATH_H_
