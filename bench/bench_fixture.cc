@@ -16,8 +16,6 @@ PathInputs TypicalPath() {
 ProgramState TypicalState() {
   ProgramState state;
   state.Pi = 4.0f * std::atan(1.0f);
-  state.DegToRad = state.Pi / 180.0f;
-  state.RadToDeg = 180.0f / state.Pi;
   state.InvalidMessage = "Invalid, please try again...";
   state.WantOpenings = "Y";
   state.ReceiverName = "Home";
@@ -34,17 +32,21 @@ ProgramState TypicalState() {
   state.TransmitterLat = path.TransmitterLat;
   state.TargetLabel = "To W.Europe (London, England) ";
 
-  const AngleConstants k{state.Pi, state.DegToRad, state.RadToDeg};
-  const PathGeometry g = ComputePathGeometry(path, k);
-  state.PathDistanceDeg = g.PathDistanceDeg;
-  state.PathDistanceKm = g.PathDistanceKm;
-  state.PathAzimuth = g.PathAzimuth;
-  state.LayerHeightKm = g.LayerHeightKm;
-  state.SeasonDeclination = g.SeasonDeclination;
-  state.HopCount = g.HopCount;
-  state.HopAngleDeg = g.HopAngleDeg;
-  state.ElevationDeg = g.ElevationDeg;
   return state;
+}
+
+PredictionInput TypicalInput() {
+  const ProgramState state = TypicalState();
+  PredictionInput input;
+  input.receiver_name = state.ReceiverName;
+  input.receiver = {state.ReceiverLat, -state.ReceiverLon};
+  input.month = state.Month;
+  input.day = state.DayOfMonth;
+  input.sunspot_number = state.SunspotNumber;
+  input.target_label = state.TargetLabel;
+  input.target = {state.TransmitterLat, -state.TransmitterLon};
+  input.sun_reading = SunReading::kMinutesOfArc;
+  return input;
 }
 
 std::vector<std::string> BatchAnswers() {

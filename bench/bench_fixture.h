@@ -10,9 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program_state.h"
 #include "console/backend.h"
 #include "console/screen.h"
+#include "hfpath/hfpath.h"
+#include "input/program_state.h"
 #include "model/geometry.h"
 #include "report/openings_file.h"
 
@@ -20,9 +21,11 @@ namespace hfpath {
 
 PathInputs TypicalPath();
 
-// The state as the dialogue and the choice of London leave it, with the
-// path values of ComputePathGeometry already in place.
+// The state as the dialogue and the choice of London leave it.
 ProgramState TypicalState();
+
+// The prediction of that state, as the run cycle asks for it.
+PredictionInput TypicalInput();
 
 // The answers of a batch run: openings on, the typical receiver and date, a
 // flux of 150, menu choice 19.

@@ -4,39 +4,21 @@
 #include <cmath>
 
 #include "bench_fixture.h"
+#include "hfpath/hfpath.h"
 #include "model/geometry.h"
-#include "report/hourly_chart.h"
-#include "sun/sun_ephemeris.h"
+#include "model/sun_ephemeris.h"
 
 namespace hfpath {
 namespace {
 
-// Path geometry, the MUF and LUF of the 24 hours, and the sun at both ends,
-// as one prediction computes them (the month table is loaded once per
-// program, so outside the loop).
+// One PredictPath of the typical path: the geometry, the MUF and LUF of
+// the 24 hours, the sun at both ends and the grayline.
 void BM_WholePrediction(benchmark::State& bench) {
-  const PathInputs path = TypicalPath();
-  const float DayOfMonth = 21.0f;
-  MonthTable DaysBeforeMonth{};
-  LoadMonthTable(DaysBeforeMonth);
+  const PredictionInput input = TypicalInput();
   for (auto _ : bench) {
-    const AngleConstants k = ComputeAngleConstants();
-    const PathGeometry geometry = ComputePathGeometry(path, k);
-    PathModel model(path, geometry, k);
-    float sum = 0.0f;
-    for (float UtcHour = 0.0f; UtcHour <= 23.0f; UtcHour += 1.0f) {
-      const HourFigures f = ComputeHour(UtcHour, model);
-      sum += f.PathMuf + f.PathLuf;
-    }
-    const SunAtPoint receiver =
-        ComputeSunAtPoint(path.ReceiverLat, path.ReceiverLon, path.Month,
-                          DayOfMonth, DaysBeforeMonth);
-    const SunAtPoint transmitter =
-        ComputeSunAtPoint(path.TransmitterLat, path.TransmitterLon,
-                          path.Month, DayOfMonth, DaysBeforeMonth);
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(receiver.sunset_ut);
-    benchmark::DoNotOptimize(transmitter.sunset_ut);
+    const PathPrediction prediction = PredictPath(input);
+    benchmark::DoNotOptimize(prediction.hours[23].PathLuf);
+    benchmark::DoNotOptimize(prediction.grayline.SunsetSameGap);
   }
 }
 BENCHMARK(BM_WholePrediction);
@@ -49,20 +31,6 @@ void BM_PathGeometry(benchmark::State& bench) {
   }
 }
 BENCHMARK(BM_PathGeometry);
-
-// The 24 hours alone, control points located afresh for each path.
-void BM_TwentyFourHours(benchmark::State& bench) {
-  const PathInputs path = TypicalPath();
-  const AngleConstants k = ComputeAngleConstants();
-  const PathGeometry geometry = ComputePathGeometry(path, k);
-  for (auto _ : bench) {
-    PathModel model(path, geometry, k);
-    for (float UtcHour = 0.0f; UtcHour <= 23.0f; UtcHour += 1.0f) {
-      benchmark::DoNotOptimize(ComputeHour(UtcHour, model));
-    }
-  }
-}
-BENCHMARK(BM_TwentyFourHours);
 
 // Argument 0: the receiver's end, 1: the transmitter's.
 void BM_SunAtPoint(benchmark::State& bench) {

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/program_state.h"
 #include "app/run_cycle.h"
 #include "bench_fixture.h"
 #include "console/console.h"
@@ -16,13 +15,15 @@
 namespace hfpath {
 namespace {
 
-// The chart, its openings and the sun report of the typical path, as the
-// run cycle draws them after clearing the screen.
-void DrawPrediction(ProgramState& state, Console& console,
+// The prediction of the typical path, its chart, its openings and the sun
+// report, as the run cycle computes and draws them after clearing the
+// screen.
+void DrawPrediction(const PredictionInput& input, Console& console,
                     OpeningsSink& openings) {
   console.ClearScreen();
-  DrawHourlyChart(state, console, &openings);
-  ReportSunAndGrayline(state, console);
+  const PathPrediction prediction = PredictPath(input);
+  DrawHourlyChart(input, prediction, "Y", console, &openings);
+  ReportSunAndGrayline(input.receiver_name, prediction, console);
   console.MoveCursor(25.0f, 1.0f);
   console.PrintText("Computations Completed, press enter for menu.");
 }
@@ -30,10 +31,10 @@ void DrawPrediction(ProgramState& state, Console& console,
 void BM_RenderPredictionScreen(benchmark::State& bench) {
   ListBackend backend;
   Console console(backend);
-  ProgramState state = TypicalState();
+  const PredictionInput input = TypicalInput();
   CountingOpeningsSink openings;
   for (auto _ : bench) {
-    DrawPrediction(state, console, openings);
+    DrawPrediction(input, console, openings);
     benchmark::DoNotOptimize(console.screen().Cell(25, 1));
   }
   bench.counters["opening_bytes"] = benchmark::Counter(
@@ -56,7 +57,7 @@ std::string PlainText(const Screen& screen) {
 void BM_TerminalUpdate(benchmark::State& bench) {
   ListBackend backend;
   Console console(backend);
-  ProgramState state = TypicalState();
+  const PredictionInput input = TypicalInput();
   CountingOpeningsSink openings;
   // The menu screen stands in for what the terminal showed before.
   Screen before;
@@ -64,7 +65,7 @@ void BM_TerminalUpdate(benchmark::State& bench) {
     before.PlaceCursor(r + 2, 2);
     before.Write(U"             To W.Europe (London, England)");
   }
-  DrawPrediction(state, console, openings);
+  DrawPrediction(input, console, openings);
   const Screen& screen = console.screen();
   std::string out;
   for (auto _ : bench) {
@@ -98,7 +99,7 @@ void BM_BatchRun(benchmark::State& bench) {
     ProgramState state;
     std::string diagnostics;
     status = RunProgram(console, state, factory, &diagnostics);
-    benchmark::DoNotOptimize(state.PathLuf);
+    benchmark::DoNotOptimize(state.MenuChoice);
   }
   if (status != kExitNormal) bench.SkipWithError("batch run did not end normally");
 }

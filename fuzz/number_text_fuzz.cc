@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/checked.h"
+#include "checked/checked.h"
 #include "console/number_text.h"
 
 namespace {

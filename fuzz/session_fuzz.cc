@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program_state.h"
 #include "app/run_cycle.h"
 #include "console/console.h"
 #include "console/screen.h"
 #include "console/scripted_backend.h"
 #include "console/signals.h"
+#include "input/program_state.h"
 #include "report/openings_file.h"
 
 namespace {

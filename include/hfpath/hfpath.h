@@ -95,6 +95,12 @@ inline constexpr float kGraylineWindowHours = 0.75f;
 struct GraylineReport {
   // False when either end has no sunrise or sunset: nothing below is set.
   bool compared = false;
+  // The four times compared, decimal UT hours: the sunrise of the end
+  // further East counts in the following UT day (24 added).
+  float ReceiverSunriseUt = 0.0f;
+  float ReceiverSunsetUt = 0.0f;
+  float TransmitterSunriseUt = 0.0f;
+  float TransmitterSunsetUt = 0.0f;
   bool darkness_west = false;  // a darkness path exists to the west
   bool darkness_east = false;  // a darkness path exists to the east
   // Hours between the two ends' times, folded across a UT midnight; the

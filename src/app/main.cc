@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "app/program_state.h"
 #include "app/run_cycle.h"
 #include "console/console.h"
 #include "console/descriptors.h"
 #include "console/make_backend.h"
 #include "console/signals.h"
+#include "input/program_state.h"
 
 int main() {
   const int closed = hfpath::OpenNullOntoClosedStandardDescriptors();

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <utility>
 
+#include "hfpath/hfpath.h"
 #include "input/path_menu.h"
 #include "input/receiver_dialogue.h"
-#include "model/geometry.h"
+#include "model/failure.h"
 #include "report/hourly_chart.h"
 #include "report/openings_file.h"
 #include "sun/sun_report.h"
@@ -16,9 +17,21 @@ namespace {
 constexpr const char* kInvalidMessage = "Invalid, please try again...";
 constexpr int kLastFixedTarget = 15;
 
-void ComputeConversionConstants(ProgramState& state) {
-  state.DegToRad = state.Pi / 180.0f;
-  state.RadToDeg = 180.0f / state.Pi;
+// The dialogue's values as one prediction takes them: the dialogue counts
+// longitudes West positive (negated exactly) and reads the sun's
+// coordinates as degrees and minutes.
+PredictionInput PredictionInputOf(const ProgramState& state) {
+  PredictionInput input;
+  input.receiver_name = state.ReceiverName;
+  input.receiver = {state.ReceiverLat, -state.ReceiverLon};
+  input.month = state.Month;
+  input.day = state.DayOfMonth;
+  input.sunspot_number = state.SunspotNumber;
+  input.target_label = state.TargetLabel;
+  input.target = {state.TransmitterLat, -state.TransmitterLon};
+  input.sun_reading = SunReading::kMinutesOfArc;
+  input.path = PathKind::kShort;
+  return input;
 }
 
 class RunCycle {
@@ -64,7 +77,6 @@ class RunCycle {
           where_ = RunState::kPrediction;
           break;
         case RunState::kFixedTarget:
-          ComputeConversionConstants(state_);
           SelectFixedTarget(state_);
           where_ = RunState::kPrediction;
           break;
@@ -73,7 +85,8 @@ class RunCycle {
           where_ = RunState::kReport;
           break;
         case RunState::kReport:
-          ReportSunAndGrayline(state_, console_);
+          ReportSunAndGrayline(state_.ReceiverName, prediction_, console_);
+          RaiseFailure();
           where_ = RunState::kRunEnd;
           break;
         case RunState::kRunEnd:
@@ -121,7 +134,6 @@ class RunCycle {
  private:
   void StartUp() {
     state_.Pi = 4.0f * std::atan(1.0f);
-    ComputeConversionConstants(state_);
     state_.InvalidMessage = kInvalidMessage;
     console_.EndLine();
     for (const char* line :
@@ -145,24 +157,30 @@ class RunCycle {
     return RunState::kFixedTarget;
   }
 
+  // One call computes the whole prediction; the chart and later the sun
+  // report draw it, each up to the first failure, which is then reported
+  // where the drawing stopped.
   void Predict() {
     console_.ClearScreen();
-    ComputeConversionConstants(state_);
-    const AngleConstants k{state_.Pi, state_.DegToRad, state_.RadToDeg};
-    const PathGeometry g = ComputePathGeometry(
-        PathInputs{state_.ReceiverLat, state_.ReceiverLon,
-                   state_.TransmitterLat, state_.TransmitterLon, state_.Month,
-                   state_.SunspotNumber},
-        k);
-    state_.PathDistanceDeg = g.PathDistanceDeg;
-    state_.PathDistanceKm = g.PathDistanceKm;
-    state_.PathAzimuth = g.PathAzimuth;
-    state_.LayerHeightKm = g.LayerHeightKm;
-    state_.SeasonDeclination = g.SeasonDeclination;
-    state_.HopCount = g.HopCount;
-    state_.HopAngleDeg = g.HopAngleDeg;
-    state_.ElevationDeg = g.ElevationDeg;
-    DrawHourlyChart(state_, console_, openings_.get());
+    input_ = PredictionInputOf(state_);
+    prediction_ = PredictPath(input_);
+    if (prediction_.failure &&
+        prediction_.failure->stage == FailureStage::kGeometry) {
+      RaiseFailure();
+    }
+    DrawHourlyChart(input_, prediction_, state_.WantOpenings, console_,
+                    openings_.get());
+    if (prediction_.failure &&
+        prediction_.failure->stage == FailureStage::kHour) {
+      RaiseFailure();
+    }
+  }
+
+  // Throws the FatalError of the prediction's failure, if it has one.
+  void RaiseFailure() const {
+    if (prediction_.failure) {
+      throw FatalError(ToFatalKind(prediction_.failure->kind));
+    }
   }
 
   RunState EndOfRun() {
@@ -186,6 +204,8 @@ class RunCycle {
   const OpeningsFactory& create_openings_;
   std::string* const diagnostics_;
   std::unique_ptr<OpeningsSink> openings_;
+  PredictionInput input_;
+  PathPrediction prediction_;
   RunState where_ = RunState::kStart;
 };
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/program_state.h"
 #include "console/console.h"
+#include "input/program_state.h"
 
 namespace hfpath {
 

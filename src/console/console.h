@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "checked/checked.h"
 #include "console/backend.h"
-#include "console/checked.h"
 #include "console/screen.h"
 
 namespace hfpath {

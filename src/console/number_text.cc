@@ -7,7 +7,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "console/checked.h"
+#include "checked/checked.h"
 
 namespace hfpath {
 namespace {

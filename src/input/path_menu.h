@@ -3,8 +3,8 @@
 #ifndef INPUT_PATH_MENU_H_
 #define INPUT_PATH_MENU_H_
 
-#include "app/program_state.h"
 #include "console/console.h"
+#include "input/program_state.h"
 #include "model/fixed_targets.h"
 
 namespace hfpath {

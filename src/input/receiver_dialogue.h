@@ -6,8 +6,9 @@
 #ifndef INPUT_RECEIVER_DIALOGUE_H_
 #define INPUT_RECEIVER_DIALOGUE_H_
 
-#include "app/program_state.h"
 #include "console/console.h"
+#include "input/program_state.h"
+#include "model/solar_flux.h"
 
 namespace hfpath {
 
@@ -22,10 +23,6 @@ void ReceiverDialogue(ProgramState& state, Console& console);
 // BusyPause.  Sets SolarSource, SunspotNumber and, on the flux path,
 // SolarFlux.
 void SolarDialogue(ProgramState& state, Console& console);
-
-// The sunspot number for a smoothed 10.7 cm flux, rounded to two decimals
-// (half upward).  The cubic is meant for fluxes of 65 to 245.
-float FluxToSunspot(float SolarFlux);
 
 // A pause of 2,000 counted steps; the backend decides how long a step lasts.
 // Throws Interrupted.

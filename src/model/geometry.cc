@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/checked.h"
+#include "checked/checked.h"
 
 namespace hfpath {
 
@@ -79,6 +79,10 @@ HopChoice SearchHops(float PathDistanceDeg, float PathDistanceKm,
     if (hop.ElevationDeg < kMinElevationDeg) continue;
     return hop;
   }
+}
+
+float DistanceMiles(float PathDistanceKm) {
+  return std::floor(Checked(PathDistanceKm * 0.6215f) + 0.5f);
 }
 
 PathGeometry ComputePathGeometry(const PathInputs& in,

@@ -61,7 +61,11 @@ struct HopChoice {
 HopChoice SearchHops(float PathDistanceDeg, float PathDistanceKm,
                      float LayerHeightKm, const AngleConstants& k);
 
-// Throws FatalError (console/checked.h) only for an arithmetic overflow of
+// The distance of the chart's header: PathDistanceKm in statute miles,
+// rounded to the nearest whole mile, halves up.
+float DistanceMiles(float PathDistanceKm);
+
+// Throws FatalError (checked/checked.h) only for an arithmetic overflow of
 // an absurd input; every path the dialogues accept gives finite values.
 PathGeometry ComputePathGeometry(const PathInputs& in, const AngleConstants& k);
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "console/checked.h"
+#include "checked/checked.h"
 
 namespace hfpath {
 

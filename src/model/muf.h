@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "console/checked.h"
+#include "checked/checked.h"
 #include "model/control_point.h"
 #include "model/geometry.h"
 

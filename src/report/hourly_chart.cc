@@ -2,16 +2,13 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "app/program_state.h"
-#include "console/checked.h"
 #include "console/console.h"
-#include "model/absorption.h"
-#include "model/muf.h"
 #include "report/openings_file.h"
 
 namespace hfpath {
@@ -19,13 +16,8 @@ namespace hfpath {
 namespace {
 
 constexpr float kFirstHour = 0.0f;
-constexpr float kLastHour = 23.0f;
 constexpr float kTopScaleRow = 5.0f;
 constexpr float kBottomScaleRow = 21.0f;
-
-// Slots of PathModel::MufPointAt.
-constexpr int kFirstMufSlot = 0;
-constexpr int kLastMufSlot = 1;
 
 // Column of an hour's marks: hour 0 just right of the frame's left bar.
 float HourColumn(float UtcHour) { return UtcHour + 2.0f; }
@@ -56,107 +48,7 @@ const std::vector<std::string>& ScaleLines() {
   return lines;
 }
 
-// The control point the model used last, as the program state keeps it.
-void StoreLastPoint(const HourFigures& f, ProgramState& state) {
-  state.PathFraction = f.PathFraction;
-  state.ControlLat = f.ControlLat;
-  state.ControlLon = f.ControlLon;
-}
-
 }  // namespace
-
-PathModel::PathModel(const PathInputs& path, const PathGeometry& geometry,
-                     const AngleConstants& k)
-    : path_(path), geometry_(geometry), k_(k) {
-  // Two absorption points per hop; any path on the Earth has a handful of
-  // hops.
-  if (geometry.HopCount >= 1.0f && geometry.HopCount <= 64.0f) {
-    absorption_points_.reserve(2 * static_cast<size_t>(geometry.HopCount));
-  }
-}
-
-PathModel PathModel::FromState(const ProgramState& state) {
-  const PathInputs path{state.ReceiverLat,    state.ReceiverLon,
-                        state.TransmitterLat, state.TransmitterLon,
-                        state.Month,          state.SunspotNumber};
-  const PathGeometry geometry{state.PathDistanceDeg,  state.PathDistanceKm,
-                              state.PathAzimuth,      state.LayerHeightKm,
-                              state.SeasonDeclination, state.HopCount,
-                              state.HopAngleDeg,      state.ElevationDeg};
-  const AngleConstants k{state.Pi, state.DegToRad, state.RadToDeg};
-  return PathModel(path, geometry, k);
-}
-
-void PathModel::PrepareMuf(int slot, float PathFraction) {
-  muf_points_[static_cast<size_t>(slot)] = PrepareMufPoint(
-      LocateControlPoint(PathFraction, path_, geometry_, k_), path_,
-      geometry_, k_);
-}
-
-void PathModel::PrepareAbsorption(int index, float PathFraction) {
-  const size_t i = static_cast<size_t>(index);
-  const AbsorptionPoint prepared = PrepareAbsorptionPoint(
-      LocateControlPoint(PathFraction, path_, geometry_, k_), path_,
-      geometry_, k_);
-  if (i >= absorption_points_.size()) absorption_points_.resize(i + 1);
-  absorption_points_[i] = prepared;
-  while (static_cast<size_t>(absorption_ready_) < absorption_points_.size() &&
-         absorption_points_[static_cast<size_t>(absorption_ready_)]) {
-    ++absorption_ready_;
-  }
-}
-
-void ComputeHourMuf(float UtcHour, PathModel& model, HourFigures* figures) {
-  HourFigures& f = *figures;
-  f.PathFraction = 0.5f;
-  const MufPoint* prepared = &model.MufPointAt(kFirstMufSlot, f.PathFraction);
-  f.ControlLat = prepared->point.ControlLat;
-  f.ControlLon = prepared->point.ControlLon;
-  f.PointMuf = MufAtHour(*prepared, UtcHour, model.k()).PointMuf;
-  f.PathMuf = f.PointMuf;
-
-  f.PathFraction = model.geometry().HopCount - 0.5f;
-  prepared = &model.MufPointAt(kLastMufSlot, f.PathFraction);
-  f.ControlLat = prepared->point.ControlLat;
-  f.ControlLon = prepared->point.ControlLon;
-  f.PointMuf = MufAtHour(*prepared, UtcHour, model.k()).PointMuf;
-  if (f.PointMuf < f.PathMuf) f.PathMuf = f.PointMuf;
-}
-
-void ComputeHourAbsorption(float UtcHour, PathModel& model,
-                           HourFigures* figures) {
-  HourFigures& f = *figures;
-  const AngleConstants& k = model.k();
-  // The figures are kept up to date at every step, as far as an error
-  // lets them get.
-  const float last_fraction = model.geometry().HopCount - 0.25f;
-  float PathFraction = 0.25f;
-  float AbsorptionSum = 0.0f;
-  f.AbsorptionSum = AbsorptionSum;
-  f.PathFraction = PathFraction;
-  int index = 0;
-  while (PathFraction <= last_fraction) {
-    const AbsorptionPoint& prepared =
-        model.AbsorptionPointAt(index++, PathFraction);
-    f.ControlLat = prepared.point.ControlLat;
-    f.ControlLon = prepared.point.ControlLon;
-    const float PointAbsorption =
-        PointAbsorptionAtHour(prepared, UtcHour, k);
-    f.PointAbsorption = PointAbsorption;
-    AbsorptionSum = Checked(AbsorptionSum + PointAbsorption);
-    f.AbsorptionSum = AbsorptionSum;
-    PathFraction = PathFraction + 0.5f;
-    f.PathFraction = PathFraction;
-  }
-  f.PathLuf = Checked(AbsorptionSum * 2.0f);
-}
-
-HourFigures ComputeHour(float UtcHour, PathModel& model) {
-  HourFigures figures;
-  ComputeHourMuf(UtcHour, model, &figures);
-  ComputeHourAbsorption(UtcHour, model, &figures);
-  return figures;
-}
 
 float MufPlotRow(float PathMuf) {
   // The even frequency nearest to PathMuf, an odd one going up; no bound
@@ -188,14 +80,12 @@ bool IsOpening(std::string_view WantOpenings, float PathMuf, float PathLuf) {
   return WantOpenings == "Y" && PathLuf < PathMuf;
 }
 
-float DistanceMiles(float PathDistanceKm) {
-  return std::floor(Checked(PathDistanceKm * 0.6215f) + 0.5f);
-}
-
-void DrawChartFrame(const ProgramState& state, Console& console) {
+void DrawChartFrame(const PredictionInput& input,
+                    const PathPrediction& prediction, Console& console) {
   // Every piece is an item of its own, each with its own fit test; a
   // number is the item PrintNumber prints.
-  console.PrintItems({"From ", state.ReceiverName, "  ", state.TargetLabel});
+  console.PrintItems(
+      {"From ", input.receiver_name, "  ", input.target_label});
   console.EndLine();
 
   char month[kNumberItemRoom];
@@ -204,14 +94,13 @@ void DrawChartFrame(const ProgramState& state, Console& console) {
   char miles[kNumberItemRoom];
   console.PrintItems(
       {"Month  ",
-       {month, Console::WriteNumberItem(state.Month, month)},
+       {month, Console::WriteNumberItem(input.month, month)},
        " Day ",
-       {day, Console::WriteNumberItem(state.DayOfMonth, day)},
+       {day, Console::WriteNumberItem(input.day, day)},
        "SSN:",
-       {sunspots, Console::WriteNumberItem(state.SunspotNumber, sunspots)},
+       {sunspots, Console::WriteNumberItem(input.sunspot_number, sunspots)},
        " Dist. ",
-       {miles, Console::WriteNumberItem(DistanceMiles(state.PathDistanceKm),
-                                        miles)},
+       {miles, Console::WriteNumberItem(prediction.DistanceMiles, miles)},
        " miles"});
   console.EndLine();
 
@@ -219,10 +108,11 @@ void DrawChartFrame(const ProgramState& state, Console& console) {
   char hops[kNumberItemRoom];
   console.PrintItems(
       {"Azim ",
-       {azimuth, Console::WriteNumberItem(std::floor(state.PathAzimuth + 0.5f),
-                                          azimuth)},
+       {azimuth,
+        Console::WriteNumberItem(std::floor(prediction.PathAzimuth + 0.5f),
+                                 azimuth)},
        " degr. F-Hops:",
-       {hops, Console::WriteNumberItem(state.HopCount, hops)}});
+       {hops, Console::WriteNumberItem(prediction.HopCount, hops)}});
   console.EndLine();
 
   console.PrintText("__________________________  Mhz");
@@ -238,32 +128,34 @@ void DrawChartFrame(const ProgramState& state, Console& console) {
   console.MoveCursor(5.0f, 30.0f);
 }
 
-void DrawHourlyChart(ProgramState& state, Console& console,
+void DrawHourlyChart(const PredictionInput& input,
+                     const PathPrediction& prediction,
+                     std::string_view WantOpenings, Console& console,
                      OpeningsSink* openings) {
-  PathModel model = PathModel::FromState(state);
-  DrawChartFrame(state, console);
-  for (float UtcHour = kFirstHour; UtcHour <= kLastHour; UtcHour += 1.0f) {
-    state.UtcHour = UtcHour;
-    state.AbsorptionSum = 0.0f;
-    HourFigures f;
-
-    ComputeHourMuf(UtcHour, model, &f);
-    StoreLastPoint(f, state);
-    state.PointMuf = f.PointMuf;
-    state.PathMuf = f.PathMuf;
-    PlotMufMark(console, UtcHour, state.PathMuf);
-
-    ComputeHourAbsorption(UtcHour, model, &f);
-    StoreLastPoint(f, state);
-    state.PointAbsorption = f.PointAbsorption;
-    state.AbsorptionSum = f.AbsorptionSum;
-    PlotLufMark(console, UtcHour, state.AbsorptionSum);
-    state.PathLuf = f.PathLuf;
-
-    if (openings != nullptr &&
-        IsOpening(state.WantOpenings, state.PathMuf, state.PathLuf)) {
-      WriteOpening(state, *openings);
+  const std::optional<PredictionFailure>& failure = prediction.failure;
+  if (failure && failure->stage == FailureStage::kGeometry) return;
+  const int hours = failure && failure->stage == FailureStage::kHour
+                        ? failure->hour
+                        : kHoursPerDay;
+  DrawChartFrame(input, prediction, console);
+  float UtcHour = kFirstHour;
+  for (int hour = 0; hour < hours; ++hour, UtcHour += 1.0f) {
+    const HourPrediction& h = prediction.hours[static_cast<size_t>(hour)];
+    PlotMufMark(console, UtcHour, h.PathMuf);
+    PlotLufMark(console, UtcHour, h.AbsorptionSum);
+    if (openings != nullptr && IsOpening(WantOpenings, h.PathMuf, h.PathLuf)) {
+      WriteOpening({UtcHour, h.PathMuf, h.PathLuf, input.target_label},
+                   *openings);
     }
+  }
+  if (hours < kHoursPerDay) {
+    // The failed hour shows its MUF once it was formed; its LUF mark
+    // follows the LUF, so a failed LUF leaves none.
+    if (failure->step == HourStep::kAbsorption ||
+        failure->step == HourStep::kLuf) {
+      PlotMufMark(console, UtcHour, failure->PathMuf);
+    }
+    return;
   }
   // The chart's openings reach the system before anything can show it.
   if (openings != nullptr) openings->Flush();

@@ -10,8 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "app/program_state.h"
-#include "console/checked.h"
+#include "checked/checked.h"
 #include "console/number_text.h"
 #include "console/signals.h"
 
@@ -28,13 +27,13 @@ std::string Reason(const std::string& path, int err) {
 constexpr size_t kRecordNumbersRoom = 3 * kNumberTextRoom;
 
 // "hour,MUF,LUF,\"" at `out`; returns the end.
-char* WriteRecordNumbers(const ProgramState& state, char* out) {
+char* WriteRecordNumbers(const OpeningFields& opening, char* out) {
   char* p = out;
-  p += WriteFileNumberText(state.UtcHour, p);
+  p += WriteFileNumberText(opening.UtcHour, p);
   *p++ = ',';
-  p += WriteFileNumberText(state.PathMuf, p);
+  p += WriteFileNumberText(opening.PathMuf, p);
   *p++ = ',';
-  p += WriteFileNumberText(state.PathLuf, p);
+  p += WriteFileNumberText(opening.PathLuf, p);
   *p++ = ',';
   *p++ = '"';
   return p;
@@ -72,24 +71,24 @@ size_t WriteAsFarAsPossible(int fd, const char* data, size_t length, int* err) {
 
 }  // namespace
 
-std::string OpeningRecord(const ProgramState& state) {
+std::string OpeningRecord(const OpeningFields& opening) {
   char numbers[kRecordNumbersRoom];
-  const char* end = WriteRecordNumbers(state, numbers);
+  const char* end = WriteRecordNumbers(opening, numbers);
   std::string record(numbers, static_cast<size_t>(end - numbers));
-  record += state.TargetLabel;
+  record += opening.TargetLabel;
   record += kRecordEnd;
   return record;
 }
 
-void WriteOpening(const ProgramState& state, OpeningsSink& sink) {
+void WriteOpening(const OpeningFields& opening, OpeningsSink& sink) {
   // The record is put together on the stack; only a label longer than any
   // of the table's needs the string.
   char record[kRecordNumbersRoom + 128];
-  char* p = WriteRecordNumbers(state, record);
-  const std::string& label = state.TargetLabel;
+  char* p = WriteRecordNumbers(opening, record);
+  const std::string_view label = opening.TargetLabel;
   const size_t room = sizeof record - static_cast<size_t>(p - record);
   if (label.size() + kRecordEnd.size() > room) {
-    sink.WriteRecord(OpeningRecord(state));
+    sink.WriteRecord(OpeningRecord(opening));
     return;
   }
   std::memcpy(p, label.data(), label.size());

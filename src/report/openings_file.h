@@ -12,8 +12,6 @@
 
 namespace hfpath {
 
-struct ProgramState;
-
 // The name of the openings file, in the current directory.
 inline constexpr char kOpeningsFileName[] = "muf.dat";
 // Written once when the file is closed, after the last record.
@@ -37,13 +35,21 @@ class OpeningsSink {
   virtual std::string close_error() const { return {}; }
 };
 
-// The record of the hour in `state`: FileNumberText of UtcHour, PathMuf and
-// PathLuf, then TargetLabel between double quotes (nothing escaped), each
-// field followed by "," but the last, and CR LF.
-std::string OpeningRecord(const ProgramState& state);
+// What one record holds.
+struct OpeningFields {
+  float UtcHour = 0.0f;
+  float PathMuf = 0.0f;  // MHz
+  float PathLuf = 0.0f;  // MHz
+  std::string_view TargetLabel;
+};
 
-// Appends OpeningRecord(state) to `sink`.
-void WriteOpening(const ProgramState& state, OpeningsSink& sink);
+// The record of an opening: FileNumberText of UtcHour, PathMuf and PathLuf,
+// then TargetLabel between double quotes (nothing escaped), each field
+// followed by "," but the last, and CR LF.
+std::string OpeningRecord(const OpeningFields& opening);
+
+// Appends OpeningRecord(opening) to `sink`.
+void WriteOpening(const OpeningFields& opening, OpeningsSink& sink);
 
 // The real file.  The records of one chart are handed to the operating
 // system in one write(2) when the chart is complete (DrawHourlyChart

@@ -5,28 +5,26 @@
 #ifndef SUN_SUN_REPORT_H_
 #define SUN_SUN_REPORT_H_
 
-#include "app/program_state.h"
+#include <string_view>
+
 #include "console/console.h"
+#include "hfpath/hfpath.h"
 
 namespace hfpath {
 
-// Hours within which sunrise or sunset at one end and at the other share
-// the grayline.
-inline constexpr float GraylineWindow = 0.75f;
-
 // The sun block of one end from column 40, rows SunRowBase + 4 to + 9: for
-// SunRowBase 1 the receiver's lines (declination, equation of time) and
-// stored times, for a greater base the transmitter's (its clock zone).
-// Reads SunLat and SunLon as DD.MM and leaves them converted, SunLon in
-// 0..360; fills DaysBeforeMonth while MonthTableLoaded is 0 or less.
-// Without sunrise or sunset all four stored times become -1.
-// Throws FatalError when an arithmetic step or the cursor fails.
-void ReportSunAtPoint(ProgramState& state, Console& console);
+// SunRowBase 1 the receiver's lines (declination, equation of time), for a
+// greater base the transmitter's (its clock zone).
+// Throws FatalError when the cursor fails.
+void ReportSunAtPoint(const SunAtEnd& sun, float SunRowBase,
+                      Console& console);
 
-// The whole report: the receiver's heading and block, the transmitter's,
-// then the darkness-path and grayline lines.  Adds 24 to the sunrise of
-// the end further East.  Waits for nothing.
-void ReportSunAndGrayline(ProgramState& state, Console& console);
+// The whole report of `prediction`: the receiver's heading and block, the
+// transmitter's, then the darkness-path and grayline lines.  When the sun
+// of an end failed, stops after that end's heading; the caller then
+// reports the failure.  Waits for nothing.
+void ReportSunAndGrayline(std::string_view ReceiverName,
+                          const PathPrediction& prediction, Console& console);
 
 }  // namespace hfpath
 

@@ -20,9 +20,9 @@
 namespace hfpath {
 namespace {
 
-using testing::MakeTempDir;
-using testing::ReadFile;
-using testing::RunProgram;
+using test_support::MakeTempDir;
+using test_support::ReadFile;
+using test_support::RunProgram;
 
 constexpr char kBannerScreen[] =
     "\n"

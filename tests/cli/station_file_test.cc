@@ -11,7 +11,7 @@
 namespace hfpath {
 namespace {
 
-using testing::MakeTempDir;
+using test_support::MakeTempDir;
 
 std::string ValueOf(const StationTexts& texts, StationKey key) {
   return texts[key] ? texts[key]->value : "<unset>";

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/checked.h"
+#include "checked/checked.h"
 
 namespace hfpath {
 namespace {

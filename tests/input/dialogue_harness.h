@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
 #include "console/console.h"
 #include "console/scripted_backend.h"
+#include "input/program_state.h"
 
-namespace hfpath::testing {
+namespace hfpath::test_support {
 
 // Texts both dialogues print.
 inline constexpr char kInvalid[] = "Invalid, please try again...";
@@ -93,6 +93,6 @@ inline void ExpectRowsAboveCursor(const ScreenSnapshot& screen,
   EXPECT_EQ(screen.col, static_cast<int>(expected.back().size()) + 1) << name;
 }
 
-}  // namespace hfpath::testing
+}  // namespace hfpath::test_support
 
 #endif  // INPUT_DIALOGUE_HARNESS_H_

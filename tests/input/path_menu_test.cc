@@ -13,13 +13,13 @@
 namespace hfpath {
 namespace {
 
-using testing::DialogueRun;
-using testing::kInvalid;
-using testing::kLatPrompt;
-using testing::kLonPrompt;
-using testing::ExpectRowsAboveCursor;
-using testing::RowOf;
-using testing::RunDialogue;
+using test_support::DialogueRun;
+using test_support::kInvalid;
+using test_support::kLatPrompt;
+using test_support::kLonPrompt;
+using test_support::ExpectRowsAboveCursor;
+using test_support::RowOf;
+using test_support::RunDialogue;
 
 
 // One row of tests/data/fixed_targets.txt:
@@ -125,7 +125,7 @@ TEST(PathMenu, ClearsTheScreenFirst) {
   Console console(backend);
   console.PrintText("A Flux of 150 Equates to a Sunspot Number of 104.96 ");
   console.EndLine();
-  ProgramState state = testing::StartState();
+  ProgramState state = test_support::StartState();
   PathMenu(state, console);
   ASSERT_EQ(backend.reads().size(), 1u);
   EXPECT_EQ(backend.reads()[0].Row(1), "Path Options");
@@ -188,7 +188,7 @@ TEST(PathMenu, AsksUntilTheChoiceIsInRange) {
 
 TEST(SelectFixedTarget, SetsEveryRowOfTheFixture) {
   for (const FixtureRow& row : ReadFixture()) {
-    ProgramState state = testing::StartState();
+    ProgramState state = test_support::StartState();
     state.MenuChoice = static_cast<float>(row.choice);
     SelectFixedTarget(state);
     EXPECT_EQ(state.TransmitterLat, row.TransmitterLat) << row.choice;
@@ -198,7 +198,7 @@ TEST(SelectFixedTarget, SetsEveryRowOfTheFixture) {
 }
 
 TEST(SelectFixedTarget, LondonAndAsuncion) {
-  ProgramState state = testing::StartState();
+  ProgramState state = test_support::StartState();
   state.MenuChoice = 9.0f;
   SelectFixedTarget(state);
   EXPECT_EQ(state.TransmitterLat, 51.5f);
@@ -214,7 +214,7 @@ TEST(SelectFixedTarget, LondonAndAsuncion) {
 
 TEST(SelectFixedTarget, ChangesNothingUnlessTheChoiceIsExactlyARow) {
   for (float choice : {2.5f, 0.0f, 1.0001f, 14.9f, 15.5f, 16.0f, 19.0f}) {
-    ProgramState state = testing::StartState();
+    ProgramState state = test_support::StartState();
     state.MenuChoice = choice;
     state.TransmitterLat = 12.5f;
     state.TransmitterLon = -3.0f;
@@ -251,7 +251,7 @@ TEST(TransmitterDialogue, AsksNameLongitudeAndLatitude) {
 }
 
 TEST(TransmitterDialogue, EmptyNameGivesEmptyLabel) {
-  ProgramState before = testing::StartState();
+  ProgramState before = test_support::StartState();
   before.TargetLabel = "To Japan (Tokyo) ";
   const DialogueRun run =
       RunDialogue(TransmitterDialogue, {"", "0", "0"}, before);

@@ -10,13 +10,13 @@
 namespace hfpath {
 namespace {
 
-using testing::DialogueRun;
-using testing::kInvalid;
-using testing::kLatPrompt;
-using testing::kLonPrompt;
-using testing::ExpectRowsAboveCursor;
-using testing::RowOf;
-using testing::RunDialogue;
+using test_support::DialogueRun;
+using test_support::kInvalid;
+using test_support::kLatPrompt;
+using test_support::kLonPrompt;
+using test_support::ExpectRowsAboveCursor;
+using test_support::RowOf;
+using test_support::RunDialogue;
 
 const char kMonthPrompt[] = "Number of month,day? ";
 const char kSourcePrompt[] =
@@ -98,7 +98,7 @@ TEST(ReceiverDialogue, EchoPutsFieldsInPrintZones) {
 }
 
 TEST(ReceiverDialogue, SunspotPathReturnsAtOnceWithoutPause) {
-  ProgramState before = testing::StartState();
+  ProgramState before = test_support::StartState();
   before.SolarFlux = 123.0f;
   const DialogueRun run = RunDialogue(
       ReceiverDialogue, With(To("sunspot"), "0.5"), before);
@@ -113,7 +113,7 @@ TEST(ReceiverDialogue, SunspotPathReturnsAtOnceWithoutPause) {
 }
 
 TEST(ReceiverDialogue, RepeatedCallAsksEverythingAgain) {
-  ProgramState before = testing::StartState();
+  ProgramState before = test_support::StartState();
   before.ReceiverName = "Old";
   before.Month = 3.0f;
   before.SunspotNumber = 50.0f;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/checked.h"
+#include "checked/checked.h"
 #include "model/rounded.h"
 
 namespace hfpath {

@@ -9,23 +9,40 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program_state.h"
-#include "console/checked.h"
+#include "checked/checked.h"
 #include "console/console.h"
 #include "console/scripted_backend.h"
-#include "input/path_menu.h"
-#include "model/absorption.h"
-#include "model/control_point.h"
-#include "model/muf.h"
+#include "hfpath/hfpath.h"
+#include "model/geometry.h"
 #include "report/openings_file.h"
 #include "report/report_fixtures.h"
 
 namespace hfpath {
 namespace {
 
-using testing::TypicalRunChart;
-using testing::TypicalRunRecords;
-using testing::TypicalRunState;
+using test_support::TypicalRunChart;
+using test_support::TypicalRunRecords;
+using test_support::TypicalRunInput;
+
+// The header values of the chart of the worked example: Amsterdam to
+// Tokyo, three hops.
+struct Header {
+  PredictionInput input;
+  PathPrediction prediction;
+};
+Header AmsterdamToTokyo(float PathDistanceKm, float PathAzimuth) {
+  Header h;
+  h.input.receiver_name = "Amsterdam";
+  h.input.target_label = "To Japan (Tokyo) ";
+  h.input.month = 7.0f;
+  h.input.day = 15.0f;
+  h.input.sunspot_number = 105.23f;
+  h.prediction.PathDistanceKm = PathDistanceKm;
+  h.prediction.DistanceMiles = DistanceMiles(PathDistanceKm);
+  h.prediction.PathAzimuth = PathAzimuth;
+  h.prediction.HopCount = 3.0f;
+  return h;
+}
 
 // The column of one hour, rows 1 to 25, as a string.
 std::string Column(const Screen& screen, int col) {
@@ -70,19 +87,11 @@ TEST(HourlyChart, MarksLandOnTheirRows) {
 }
 
 TEST(HourlyChart, ExampleScreenOfThreeHours) {
-  ProgramState state;
-  state.ReceiverName = "Amsterdam";
-  state.TargetLabel = "To Japan (Tokyo) ";
-  state.Month = 7.0f;
-  state.DayOfMonth = 15.0f;
-  state.SunspotNumber = 105.23f;
-  state.PathDistanceKm = 9174.5f;
-  state.PathAzimuth = 32.6f;
-  state.HopCount = 3.0f;
+  const Header header = AmsterdamToTokyo(9174.5f, 32.6f);
   ScriptedBackend backend;
   Console console(backend);
 
-  DrawChartFrame(state, console);
+  DrawChartFrame(header.input, header.prediction, console);
   EXPECT_EQ(console.screen().row(), 5);
   EXPECT_EQ(console.screen().col(), 30);
   const float hours[][2] = {{14.2f, 1.2f}, {21.47f, 3.4f}, {35.0f, 9.6f}};
@@ -141,28 +150,24 @@ TEST(HourlyChart, HeaderRoundsMilesAndAzimuth) {
        "Azim  0  degr. F-Hops: 3"},
   };
   for (const Case& c : cases) {
-    ProgramState state;
-    state.Month = 7.0f;
-    state.DayOfMonth = 15.0f;
-    state.SunspotNumber = 105.23f;
-    state.PathDistanceKm = c.PathDistanceKm;
-    state.PathAzimuth = c.PathAzimuth;
-    state.HopCount = 3.0f;
+    const Header header = AmsterdamToTokyo(c.PathDistanceKm, c.PathAzimuth);
     ScriptedBackend backend;
     Console console(backend);
-    DrawChartFrame(state, console);
+    DrawChartFrame(header.input, header.prediction, console);
     EXPECT_EQ(console.screen().RowText(2), c.month_line) << c.PathDistanceKm;
     EXPECT_EQ(console.screen().RowText(3), c.azimuth_line) << c.PathAzimuth;
   }
 }
 
 TEST(HourlyChart, TypicalRunChartAndOpenings) {
-  ProgramState state = TypicalRunState();
+  const PredictionInput input = TypicalRunInput();
+  const PathPrediction prediction = PredictPath(input);
+  ASSERT_TRUE(prediction.ok());
   ScriptedBackend backend;
   Console console(backend);
   StringOpeningsSink openings;
 
-  DrawHourlyChart(state, console, &openings);
+  DrawHourlyChart(input, prediction, "Y", console, &openings);
 
   // The chart alone: the sun report would start in column 40.
   const std::vector<std::string>& expected = TypicalRunChart();
@@ -174,7 +179,6 @@ TEST(HourlyChart, TypicalRunChartAndOpenings) {
   EXPECT_EQ(console.screen().row(), 22);
   EXPECT_EQ(console.screen().col(), 27);
   EXPECT_EQ(openings.contents(), TypicalRunRecords());
-  EXPECT_EQ(state.UtcHour, 23.0f);
 }
 
 // Takes `records` records, then fails as a full disk does.
@@ -194,12 +198,14 @@ class FillingSink : public OpeningsSink {
 };
 
 TEST(HourlyChart, FatalErrorLeavesTheEarlierHoursDrawnAndWritten) {
-  ProgramState state = TypicalRunState();
+  const PredictionInput input = TypicalRunInput();
   ScriptedBackend backend;
   Console console(backend);
   FillingSink openings(2);
 
-  EXPECT_THROW(DrawHourlyChart(state, console, &openings), FatalError);
+  EXPECT_THROW(
+      DrawHourlyChart(input, PredictPath(input), "Y", console, &openings),
+      FatalError);
 
   // Hours 0 and 1 are written; hour 2 is drawn, its record failed; nothing
   // of hour 3 onwards.
@@ -215,12 +221,12 @@ TEST(HourlyChart, FatalErrorLeavesTheEarlierHoursDrawnAndWritten) {
 }
 
 TEST(HourlyChart, LongFirstHeaderLineWrapsAndScrolls) {
-  ProgramState state = TypicalRunState();
-  state.ReceiverName = "Amateur Radio Station of the Northern Lakes Club";
+  PredictionInput input = TypicalRunInput();
+  input.receiver_name = "Amateur Radio Station of the Northern Lakes Club";
   ScriptedBackend backend;
   Console console(backend);
 
-  DrawHourlyChart(state, console, nullptr);
+  DrawHourlyChart(input, PredictPath(input), "Y", console, nullptr);
 
   // "From " and the name fill 53 columns, so the label starts row 2; the
   // legend then ends on row 24 and scrolls the "From" row away.
@@ -244,13 +250,13 @@ TEST(HourlyChart, OpeningsOnlyForExactlyCapitalY) {
       {"Y", true}, {"y", false}, {"Yes", false}, {"", false}, {"N", false},
       {" Y", false},
   };
+  const PredictionInput input = TypicalRunInput();
+  const PathPrediction prediction = PredictPath(input);
   for (const Case& c : cases) {
-    ProgramState state = TypicalRunState();
-    state.WantOpenings = c.WantOpenings;
     ScriptedBackend backend;
     Console console(backend);
     StringOpeningsSink openings;
-    DrawHourlyChart(state, console, &openings);
+    DrawHourlyChart(input, prediction, c.WantOpenings, console, &openings);
     EXPECT_EQ(openings.contents(), c.written ? TypicalRunRecords() : "")
         << "WantOpenings \"" << c.WantOpenings << "\"";
   }
@@ -275,164 +281,19 @@ TEST(HourlyChart, OpeningNeedsLufStrictlyBelowMuf) {
   }
 }
 
-TEST(HourlyChart, OneHopTakesBothMufsMidHopAndTwoAbsorptionPoints) {
-  // Equator, 30 degrees East, sunspot number 0: one hop, absorption
-  // points at longitudes -7.5 and -22.5.
-  ProgramState state;
-  state.TransmitterLon = -30.0f;
-  state.Month = 6.0f;
-  testing::ComputePath(&state);
-  ASSERT_EQ(state.HopCount, 1.0f);
-  PathModel model = PathModel::FromState(state);
-
-  HourFigures noon;
-  ComputeHourMuf(12.0f, model, &noon);
-  EXPECT_EQ(noon.PathFraction, 0.5f);
-  EXPECT_NEAR(noon.ControlLon, -15.0f, 1e-3f);
-  ComputeHourAbsorption(12.0f, model, &noon);
-  EXPECT_NEAR(noon.AbsorptionSum, 3.170f, 0.001f);
-  EXPECT_NEAR(noon.PathLuf, 6.340f, 0.002f);
-  EXPECT_NEAR(noon.ControlLon, -22.5f, 1e-3f);  // the last point, 0.75
-  EXPECT_EQ(noon.PathFraction, 1.25f);
-
-  const HourFigures midnight = ComputeHour(0.0f, model);
-  EXPECT_NEAR(midnight.PathLuf, 0.09547f, 0.00001f);
-}
-
-TEST(HourlyChart, ThreeHopsUseFirstAndLastMidHopAndSixAbsorptionPoints) {
-  ProgramState state;
-  state.ReceiverLat = 52.0f;
-  state.ReceiverLon = -5.0f;
-  state.TransmitterLat = 36.0f;
-  state.TransmitterLon = -140.0f;
-  state.Month = 6.0f;
-  state.SunspotNumber = 100.0f;
-  testing::ComputePath(&state);
-  ASSERT_EQ(state.HopCount, 3.0f);
-  PathModel model = PathModel::FromState(state);
-  const PathInputs& in = model.path();
-  const PathGeometry& g = model.geometry();
-  const AngleConstants& k = model.k();
-
-  for (float hour : {0.0f, 6.0f, 12.0f, 18.0f}) {
-    // The middles of the first and last hop lie near (62.38, -22.40) and
-    // (48.22, -130.89).
-    const float first_muf =
-        ComputePointMuf(ControlPoint{62.38f, -22.40f}, hour, in, g, k);
-    const float last_muf =
-        ComputePointMuf(ControlPoint{48.22f, -130.89f}, hour, in, g, k);
-    float expected_sum = 0.0f;
-    for (float fraction : {0.25f, 0.75f, 1.25f, 1.75f, 2.25f, 2.75f}) {
-      expected_sum += ComputePointAbsorption(
-          LocateControlPoint(fraction, in, g, k), hour, in, g, k);
-    }
-
-    ASSERT_GT(std::fabs(first_muf - last_muf), 1.0f) << hour;
-    const HourFigures f = ComputeHour(hour, model);
-    EXPECT_NEAR(f.PathMuf, std::min(first_muf, last_muf), 0.02f) << hour;
-    EXPECT_NEAR(f.AbsorptionSum, expected_sum, 1e-4f * expected_sum) << hour;
-    EXPECT_EQ(f.PathLuf, 2.0f * f.AbsorptionSum) << hour;
-  }
-}
-
-// One hour the plain way: every point located afresh and the whole formula
-// worked at it, in the chart's order.
-HourFigures ReferenceHour(float UtcHour, const PathInputs& in,
-                          const PathGeometry& g, const AngleConstants& k) {
-  HourFigures f;
-  f.PathFraction = 0.5f;
-  ControlPoint point = LocateControlPoint(f.PathFraction, in, g, k);
-  f.PointMuf = ComputePointMuf(point, UtcHour, in, g, k);
-  f.PathMuf = f.PointMuf;
-  f.PathFraction = g.HopCount - 0.5f;
-  point = LocateControlPoint(f.PathFraction, in, g, k);
-  f.PointMuf = ComputePointMuf(point, UtcHour, in, g, k);
-  if (f.PointMuf < f.PathMuf) f.PathMuf = f.PointMuf;
-
-  f.AbsorptionSum = 0.0f;
-  for (f.PathFraction = 0.25f; f.PathFraction <= g.HopCount - 0.25f;
-       f.PathFraction = f.PathFraction + 0.5f) {
-    point = LocateControlPoint(f.PathFraction, in, g, k);
-    f.ControlLat = point.ControlLat;
-    f.ControlLon = point.ControlLon;
-    f.PointAbsorption = ComputePointAbsorption(point, UtcHour, in, g, k);
-    f.AbsorptionSum = f.AbsorptionSum + f.PointAbsorption;
-  }
-  f.PathLuf = f.AbsorptionSum * 2.0f;
-  return f;
-}
-
-::testing::AssertionResult SameBits(const HourFigures& fast,
-                                    const HourFigures& reference) {
-  const struct {
-    const char* name;
-    float HourFigures::*value;
-  } fields[] = {
-      {"PathFraction", &HourFigures::PathFraction},
-      {"ControlLat", &HourFigures::ControlLat},
-      {"ControlLon", &HourFigures::ControlLon},
-      {"PointMuf", &HourFigures::PointMuf},
-      {"PathMuf", &HourFigures::PathMuf},
-      {"PointAbsorption", &HourFigures::PointAbsorption},
-      {"AbsorptionSum", &HourFigures::AbsorptionSum},
-      {"PathLuf", &HourFigures::PathLuf},
-  };
-  for (const auto& field : fields) {
-    const float a = fast.*field.value;
-    const float b = reference.*field.value;
-    if (std::memcmp(&a, &b, sizeof a) != 0) {
-      return ::testing::AssertionFailure()
-             << field.name << " " << std::hexfloat << a << " against " << b;
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-TEST(HourlyChart, PreparedPointsGiveEveryHourBitForBit) {
-  const struct {
-    float ReceiverLat, ReceiverLon;
-  } receivers[] = {{40.0f, 75.0f}, {-33.9f, -151.2f}, {70.0f, 20.0f},
-                   {0.0f, 0.0f}};
-  const AngleConstants k = ComputeAngleConstants();
-  int paths = 0;
-  for (const auto& rx : receivers) {
-    for (const FixedTarget& target : FixedTargetTable) {
-      for (float Month : {1.0f, 6.0f, 6.5f, 12.0f}) {
-        for (float SunspotNumber : {0.0f, 104.96f, 250.0f}) {
-          const PathInputs in{rx.ReceiverLat,         rx.ReceiverLon,
-                              target.TransmitterLat,  target.TransmitterLon,
-                              Month,                  SunspotNumber};
-          const PathGeometry g = ComputePathGeometry(in, k);
-          PathModel model(in, g, k);
-          ++paths;
-          for (float UtcHour = 0.0f; UtcHour <= 23.0f; UtcHour += 1.0f) {
-            ASSERT_TRUE(SameBits(ComputeHour(UtcHour, model),
-                                 ReferenceHour(UtcHour, in, g, k)))
-                << "from " << rx.ReceiverLat << "/" << rx.ReceiverLon << " "
-                << target.TargetLabel << " Month " << Month << " SSN "
-                << SunspotNumber << " hour " << UtcHour;
-          }
-        }
-      }
-    }
-  }
-  EXPECT_EQ(paths, 4 * 15 * 4 * 3);
-}
-
 TEST(HourlyChart, AbsurdSunspotNumberStopsBeforeTheFirstMark) {
-  ProgramState state = TypicalRunState();
-  state.SunspotNumber = 1e22f;
-  testing::ComputePath(&state);
+  PredictionInput input = TypicalRunInput();
+  input.sunspot_number = 1e22f;
+  const PathPrediction prediction = PredictPath(input);
   ScriptedBackend backend;
   Console console(backend);
   StringOpeningsSink openings;
 
-  try {
-    DrawHourlyChart(state, console, &openings);
-    FAIL() << "no overflow";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.kind(), FatalKind::kOverflow);
-  }
+  DrawHourlyChart(input, prediction, "Y", console, &openings);
+  ASSERT_FALSE(prediction.ok());
+  EXPECT_EQ(prediction.failure->kind, FailureKind::kOverflow);
+  EXPECT_EQ(prediction.failure->stage, FailureStage::kHour);
+  EXPECT_EQ(prediction.failure->hour, 0);
   // The frame stands, no mark is placed and nothing is written.
   EXPECT_EQ(console.screen().RowText(4), "__________________________  Mhz");
   for (int row = 5; row <= 20; ++row) {
@@ -443,6 +304,72 @@ TEST(HourlyChart, AbsurdSunspotNumberStopsBeforeTheFirstMark) {
   EXPECT_EQ(console.screen().RowText(21).substr(0, 26),
             "|________________________|");
   EXPECT_EQ(openings.contents(), "");
+}
+
+// A failed hour: the hours before it as the full chart has them; the hour
+// itself shows its MUF mark once the MUF was formed, and nothing after.
+TEST(HourlyChart, FailedHourStopsTheChartWhereTheModelStopped) {
+  const PredictionInput input = TypicalRunInput();
+  const PathPrediction full = PredictPath(input);
+  const std::vector<std::string>& chart = TypicalRunChart();
+  const struct {
+    HourStep step;
+    bool muf_mark;
+  } cases[] = {
+      {HourStep::kFirstMuf, false},
+      {HourStep::kLastMuf, false},
+      {HourStep::kAbsorption, true},
+      {HourStep::kLuf, true},
+  };
+  for (const auto& c : cases) {
+    PathPrediction failed = full;
+    PredictionFailure failure;
+    failure.stage = FailureStage::kHour;
+    failure.hour = 9;
+    failure.step = c.step;
+    failure.PathMuf = 30.0f;  // the 30 line, row 7
+    failed.failure = failure;
+    ScriptedBackend backend;
+    Console console(backend);
+    StringOpeningsSink openings;
+    DrawHourlyChart(input, failed, "Y", console, &openings);
+
+    const Screen& screen = console.screen();
+    for (int row = 5; row <= 21; ++row) {
+      const std::string text = screen.RowText(row);
+      // Hours 0 to 8 in columns 2 to 10 as the full chart.
+      EXPECT_EQ(text.substr(1, 9), chart[row - 1].substr(1, 9))
+          << "row " << row << ", step " << static_cast<int>(c.step);
+      const char hour9 = row == 7 && c.muf_mark ? '+'
+                         : row == 21             ? '_'
+                                                 : ' ';
+      EXPECT_EQ(text[10], hour9)
+          << "row " << row << ", step " << static_cast<int>(c.step);
+      EXPECT_EQ(text.substr(11, 14),
+                std::string(14, row == 21 ? '_' : ' '))
+          << "row " << row << ", step " << static_cast<int>(c.step);
+    }
+    // The records of hours 0 to 8 only; the cursor stays after the last
+    // mark instead of moving below the chart.
+    const std::string records = TypicalRunRecords();
+    EXPECT_EQ(openings.contents(),
+              records.substr(0, records.find("\n9,") + 1));
+    EXPECT_NE(screen.row(), 22);
+  }
+}
+
+// A failed geometry draws nothing: the report comes on the cleared screen.
+TEST(HourlyChart, FailedGeometryDrawsNothing) {
+  PredictionInput input = TypicalRunInput();
+  PathPrediction failed;
+  failed.failure = PredictionFailure{};
+  failed.failure->stage = FailureStage::kGeometry;
+  ScriptedBackend backend;
+  Console console(backend);
+  DrawHourlyChart(input, failed, "Y", console, nullptr);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    EXPECT_EQ(console.screen().RowText(row), "") << "row " << row;
+  }
 }
 
 }  // namespace

@@ -11,24 +11,29 @@
 #include <fstream>
 #include <string>
 
-#include "app/program_state.h"
-#include "console/checked.h"
+#include "checked/checked.h"
 #include "support/run_program.h"
 
 namespace hfpath {
 namespace {
 
-using testing::MakeTempDir;
-using testing::ReadFile;
+using test_support::MakeTempDir;
+using test_support::ReadFile;
 
-ProgramState Opening(float UtcHour, float PathMuf, float PathLuf,
+// An opening's values with a label of its own for the record to read.
+struct OpeningState {
+  float UtcHour;
+  float PathMuf;
+  float PathLuf;
+  std::string TargetLabel;
+  operator OpeningFields() const {
+    return {UtcHour, PathMuf, PathLuf, TargetLabel};
+  }
+};
+
+OpeningState Opening(float UtcHour, float PathMuf, float PathLuf,
                      const std::string& TargetLabel) {
-  ProgramState state;
-  state.UtcHour = UtcHour;
-  state.PathMuf = PathMuf;
-  state.PathLuf = PathLuf;
-  state.TargetLabel = TargetLabel;
-  return state;
+  return {UtcHour, PathMuf, PathLuf, TargetLabel};
 }
 
 void WriteTextFile(const std::string& path, const std::string& text) {
@@ -37,7 +42,7 @@ void WriteTextFile(const std::string& path, const std::string& text) {
 
 TEST(Openings, RecordIsFileNumbersAndQuotedLabel) {
   struct Case {
-    ProgramState state;
+    OpeningState state;
     std::string record;
   };
   const Case cases[] = {

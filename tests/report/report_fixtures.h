@@ -1,5 +1,4 @@
-// Helpers of the report tests: a program state with a path computed as the
-// prediction computes it, and the typical run from Home to London.
+// Helpers of the report tests: the typical run from Home to London.
 #ifndef REPORT_REPORT_FIXTURES_H_
 #define REPORT_REPORT_FIXTURES_H_
 
@@ -7,52 +6,28 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
-#include "model/geometry.h"
+#include "hfpath/hfpath.h"
 
 #ifndef HFPATH_TEST_DATA
 #define HFPATH_TEST_DATA "tests/data"
 #endif
 
-namespace hfpath::testing {
+namespace hfpath::test_support {
 
-// Sets the angle constants and the path values of `state` from its receiver,
-// transmitter, Month and SunspotNumber.
-inline void ComputePath(ProgramState* state) {
-  const AngleConstants k = ComputeAngleConstants();
-  state->Pi = k.Pi;
-  state->DegToRad = k.DegToRad;
-  state->RadToDeg = k.RadToDeg;
-  const PathInputs in{state->ReceiverLat,    state->ReceiverLon,
-                      state->TransmitterLat, state->TransmitterLon,
-                      state->Month,          state->SunspotNumber};
-  const PathGeometry g = ComputePathGeometry(in, k);
-  state->PathDistanceDeg = g.PathDistanceDeg;
-  state->PathDistanceKm = g.PathDistanceKm;
-  state->PathAzimuth = g.PathAzimuth;
-  state->LayerHeightKm = g.LayerHeightKm;
-  state->SeasonDeclination = g.SeasonDeclination;
-  state->HopCount = g.HopCount;
-  state->HopAngleDeg = g.HopAngleDeg;
-  state->ElevationDeg = g.ElevationDeg;
-}
-
-// Home (longitude 75, latitude 40) to fixed point 9, London, on June 21
-// with sunspot number 104.96 (a flux of 150), openings wanted.
-inline ProgramState TypicalRunState() {
-  ProgramState state;
-  state.WantOpenings = "Y";
-  state.ReceiverName = "Home";
-  state.ReceiverLon = 75.0f;
-  state.ReceiverLat = 40.0f;
-  state.Month = 6.0f;
-  state.DayOfMonth = 21.0f;
-  state.SunspotNumber = 104.96f;
-  state.TransmitterLat = 51.5f;
-  state.TransmitterLon = -0.1f;
-  state.TargetLabel = "To W.Europe (London, England) ";
-  ComputePath(&state);
-  return state;
+// Home (longitude 75 West, latitude 40 North) to fixed point 9, London, on
+// June 21 with sunspot number 104.96 (a flux of 150), the sun read as the
+// dialogue reads it.
+inline PredictionInput TypicalRunInput() {
+  PredictionInput input;
+  input.receiver_name = "Home";
+  input.receiver = {40.0f, -75.0f};
+  input.month = 6.0f;
+  input.day = 21.0f;
+  input.sunspot_number = 104.96f;
+  input.target_label = "To W.Europe (London, England) ";
+  input.target = {51.5f, 0.1f};
+  input.sun_reading = SunReading::kMinutesOfArc;
+  return input;
 }
 
 // Rows 1 to 23 of the typical run's screen as the chart leaves them,
@@ -96,6 +71,6 @@ inline std::string TypicalRunRecords() {
   return records;
 }
 
-}  // namespace hfpath::testing
+}  // namespace hfpath::test_support
 
 #endif  // REPORT_REPORT_FIXTURES_H_

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_state.h"
 #include "console/console.h"
 #include "console/scripted_backend.h"
+#include "hfpath/hfpath.h"
+#include "model/sun_ephemeris.h"
 
 namespace hfpath {
 namespace {
@@ -32,27 +33,39 @@ class SunReportTest : public ::testing::Test {
   }
 
   void SetDate(float month, float day) {
-    state_.Month = month;
-    state_.DayOfMonth = day;
+    input_.month = month;
+    input_.day = day;
   }
+  // Positions as the dialogue has them: West positive, read as DD.MM.
   void RunReport(float rx_lat, float rx_lon, float tx_lat, float tx_lon) {
-    state_.ReceiverLat = rx_lat;
-    state_.ReceiverLon = rx_lon;
-    state_.TransmitterLat = tx_lat;
-    state_.TransmitterLon = tx_lon;
-    ReportSunAndGrayline(state_, console_);
-  }
-  void RunPoint(float lat, float lon, float row_base) {
-    state_.SunLat = lat;
-    state_.SunLon = lon;
-    state_.SunRowBase = row_base;
-    ReportSunAtPoint(state_, console_);
+    input_.receiver = {rx_lat, -rx_lon};
+    input_.target = {tx_lat, -tx_lon};
+    input_.sun_reading = SunReading::kMinutesOfArc;
+    prediction_ = PredictPath(input_);
+    ReportSunAndGrayline(input_.receiver_name, prediction_, console_);
   }
 
   ScriptedBackend backend_;
   Console console_{backend_};
-  ProgramState state_;
+  PredictionInput input_;
+  PathPrediction prediction_;
 };
+
+// The report of a whole prediction, positions West positive as DD.MM.
+PathPrediction ReportOf(const std::string& ReceiverName, float month,
+                        float day, float rx_lat, float rx_lon, float tx_lat,
+                        float tx_lon, Console& console) {
+  PredictionInput input;
+  input.receiver_name = ReceiverName;
+  input.month = month;
+  input.day = day;
+  input.receiver = {rx_lat, -rx_lon};
+  input.target = {tx_lat, -tx_lon};
+  input.sun_reading = SunReading::kMinutesOfArc;
+  const PathPrediction prediction = PredictPath(input);
+  ReportSunAndGrayline(input.receiver_name, prediction, console);
+  return prediction;
+}
 
 // One sun block, rows base + 4 to base + 9, with its stored times.
 TEST_F(SunReportTest, SunBlocksOfNamedPoints) {
@@ -99,13 +112,9 @@ TEST_F(SunReportTest, SunBlocksOfNamedPoints) {
   for (const Row& row : rows) {
     ScriptedBackend backend;
     Console console(backend);
-    ProgramState state;
-    state.Month = row.month;
-    state.DayOfMonth = row.day;
-    state.SunLat = row.lat;
-    state.SunLon = row.lon;
-    state.SunRowBase = row.base;
-    ReportSunAtPoint(state, console);
+    const SunAtEnd sun = ComputeSunAtEnd(row.lat, row.lon, row.month, row.day,
+                                         SunReading::kMinutesOfArc);
+    ReportSunAtPoint(sun, row.base, console);
 
     const int first = static_cast<int>(row.base) + 4;
     for (int i = 0; i < 6; ++i) {
@@ -115,43 +124,13 @@ TEST_F(SunReportTest, SunBlocksOfNamedPoints) {
       EXPECT_EQ(right, row.lines[static_cast<size_t>(i)])
           << row.name << ", row " << first + i;
     }
-    const bool receiver = row.base == 1;
-    const float sunrise =
-        receiver ? state.ReceiverSunriseUt : state.TransmitterSunriseUt;
-    const float sunset =
-        receiver ? state.ReceiverSunsetUt : state.TransmitterSunsetUt;
-    EXPECT_NEAR(sunrise, row.sunrise_ut, 1e-4f) << row.name;
-    EXPECT_NEAR(sunset, row.sunset_ut, 1e-4f) << row.name;
-    // The other end's times are not touched.
-    EXPECT_EQ(receiver ? state.TransmitterSunriseUt : state.ReceiverSunriseUt,
-              0.0f)
-        << row.name;
-    EXPECT_EQ(receiver ? state.TransmitterSunsetUt : state.ReceiverSunsetUt,
-              0.0f)
-        << row.name;
+    EXPECT_NEAR(sun.SunriseUt, row.sunrise_ut, 1e-4f) << row.name;
+    EXPECT_NEAR(sun.SunsetUt, row.sunset_ut, 1e-4f) << row.name;
   }
 }
 
-TEST_F(SunReportTest, LeavesTheCoordinatesConvertedAndLoadsTheMonthTable) {
-  SetDate(6, 21);
-  RunPoint(-33.52f, -151.13f, 1);
-  EXPECT_NEAR(state_.SunLat, -33.8667f, 1e-4f);
-  EXPECT_NEAR(state_.SunLon, 208.7833f, 1e-3f);
-  EXPECT_EQ(state_.DaysBeforeMonth[6], 151.0f);
-  EXPECT_EQ(state_.DaysBeforeMonth[12], 334.0f);
-}
-
-TEST_F(SunReportTest, KeepsTheMonthTableOnceLoaded) {
-  // A table left empty on purpose: day 21 of any month is then week 3.
-  state_.MonthTableLoaded = 1;
-  SetDate(6, 21);
-  RunPoint(40.0f, 75.0f, 1);
-  EXPECT_EQ(state_.DaysBeforeMonth[6], 0.0f);
-  EXPECT_EQ(Right(5), "Declination Of Sun:-19.4 Degrees");
-}
-
 TEST_F(SunReportTest, FullReportHomeToLondon) {
-  state_.ReceiverName = "Home";
+  input_.receiver_name = "Home";
   SetDate(6, 21);
   RunReport(40.0f, 75.0f, 51.5f, -0.1f);
 
@@ -187,15 +166,14 @@ TEST_F(SunReportTest, FullReportHomeToLondon) {
   EXPECT_EQ(console_.screen().RowText(2), "");
 
   // The transmitter lies East: its sunrise counts in the next UT day.
-  EXPECT_NEAR(state_.ReceiverSunriseUt, 9.6167f, 1e-4f);
-  EXPECT_NEAR(state_.ReceiverSunsetUt, 24.4333f, 1e-4f);
-  EXPECT_NEAR(state_.TransmitterSunriseUt, 27.8333f, 1e-4f);
-  EXPECT_NEAR(state_.TransmitterSunsetUt, 20.2f, 1e-4f);
-  EXPECT_EQ(state_.MonthTableLoaded, 1.0f);
-  EXPECT_EQ(state_.SunRowBase, 10.0f);
-  // The program's own coordinates stay as entered.
-  EXPECT_EQ(state_.TransmitterLat, 51.5f);
-  EXPECT_EQ(state_.TransmitterLon, -0.1f);
+  const GraylineReport& g = prediction_.grayline;
+  ASSERT_TRUE(g.compared);
+  EXPECT_NEAR(g.ReceiverSunriseUt, 9.6167f, 1e-4f);
+  EXPECT_NEAR(g.ReceiverSunsetUt, 24.4333f, 1e-4f);
+  EXPECT_NEAR(g.TransmitterSunriseUt, 27.8333f, 1e-4f);
+  EXPECT_NEAR(g.TransmitterSunsetUt, 20.2f, 1e-4f);
+  // Each end's own times stay in its day.
+  EXPECT_NEAR(prediction_.transmitter_sun.SunriseUt, 3.8333f, 1e-4f);
 }
 
 // Rows 20 to 23 and the stored times after the day alignment.
@@ -242,15 +220,10 @@ TEST_F(SunReportTest, DarknessPathAndGrayline) {
   for (const Row& row : rows) {
     ScriptedBackend backend;
     Console console(backend);
-    ProgramState state;
-    state.ReceiverName = "Rx";
-    state.Month = row.month;
-    state.DayOfMonth = row.day;
-    state.ReceiverLat = row.rx_lat;
-    state.ReceiverLon = row.rx_lon;
-    state.TransmitterLat = row.tx_lat;
-    state.TransmitterLon = row.tx_lon;
-    ReportSunAndGrayline(state, console);
+    const PathPrediction prediction =
+        ReportOf("Rx", row.month, row.day, row.rx_lat, row.rx_lon, row.tx_lat,
+                 row.tx_lon, console);
+    const GraylineReport& g = prediction.grayline;
     for (int i = 0; i < 4; ++i) {
       const std::string text = console.screen().RowText(20 + i);
       const std::string right =
@@ -258,12 +231,11 @@ TEST_F(SunReportTest, DarknessPathAndGrayline) {
       EXPECT_EQ(right, row.lines[static_cast<size_t>(i)])
           << row.name << ", row " << 20 + i;
     }
-    EXPECT_NEAR(state.ReceiverSunriseUt, row.rx_sunrise, 1e-4f) << row.name;
-    EXPECT_NEAR(state.ReceiverSunsetUt, row.rx_sunset, 1e-4f) << row.name;
-    EXPECT_NEAR(state.TransmitterSunriseUt, row.tx_sunrise, 1e-4f)
-        << row.name;
-    EXPECT_NEAR(state.TransmitterSunsetUt, row.tx_sunset, 1e-4f)
-        << row.name;
+    EXPECT_TRUE(g.compared) << row.name;
+    EXPECT_NEAR(g.ReceiverSunriseUt, row.rx_sunrise, 1e-4f) << row.name;
+    EXPECT_NEAR(g.ReceiverSunsetUt, row.rx_sunset, 1e-4f) << row.name;
+    EXPECT_NEAR(g.TransmitterSunriseUt, row.tx_sunrise, 1e-4f) << row.name;
+    EXPECT_NEAR(g.TransmitterSunsetUt, row.tx_sunset, 1e-4f) << row.name;
   }
 }
 
@@ -282,7 +254,7 @@ TEST_F(SunReportTest, FarsideSunsetLineEndsTheLine) {
 }
 
 TEST_F(SunReportTest, ReceiverWithoutSunrise) {
-  state_.ReceiverName = "North";
+  input_.receiver_name = "North";
   SetDate(6, 21);
   RunReport(70.0f, 0.0f, 51.5f, -0.1f);
   EXPECT_EQ(Right(5), "Declination Of Sun: 22.6 Degrees");
@@ -294,15 +266,17 @@ TEST_F(SunReportTest, ReceiverWithoutSunrise) {
   EXPECT_EQ(Right(16), "Azimuth of sunrise:  51.5 degrees");
   EXPECT_EQ(Right(19), "Time Of Sunset:  9:12 L.T. 20:12 UT");
   for (int row : {20, 21, 22, 23}) EXPECT_EQ(Right(row), "") << row;
-  EXPECT_EQ(state_.ReceiverSunriseUt, -1.0f);
-  EXPECT_EQ(state_.ReceiverSunsetUt, -1.0f);
-  // No day alignment once an end has no sunrise.
-  EXPECT_NEAR(state_.TransmitterSunriseUt, 3.8333f, 1e-4f);
-  EXPECT_NEAR(state_.TransmitterSunsetUt, 20.2f, 1e-4f);
+  EXPECT_FALSE(prediction_.receiver_sun.has_sunrise);
+  EXPECT_EQ(prediction_.receiver_sun.SunriseUt, -1.0f);
+  EXPECT_EQ(prediction_.receiver_sun.SunsetUt, -1.0f);
+  // No comparison, so no day alignment, once an end has no sunrise.
+  EXPECT_FALSE(prediction_.grayline.compared);
+  EXPECT_NEAR(prediction_.transmitter_sun.SunriseUt, 3.8333f, 1e-4f);
+  EXPECT_NEAR(prediction_.transmitter_sun.SunsetUt, 20.2f, 1e-4f);
 }
 
 TEST_F(SunReportTest, TransmitterWithoutSunrise) {
-  state_.ReceiverName = "Home";
+  input_.receiver_name = "Home";
   SetDate(6, 21);
   RunReport(40.0f, 75.0f, -70.0f, 0.0f);
   EXPECT_EQ(Right(9), "Time Of Sunrise: 4:37 L.T. 09:37 UT");
@@ -311,11 +285,11 @@ TEST_F(SunReportTest, TransmitterWithoutSunrise) {
   EXPECT_EQ(Right(15), "");
   EXPECT_EQ(Right(16), "No sunrise or sunset");
   for (int row = 17; row <= 23; ++row) EXPECT_EQ(Right(row), "") << row;
-  // All four, the receiver's included.
-  EXPECT_EQ(state_.ReceiverSunriseUt, -1.0f);
-  EXPECT_EQ(state_.ReceiverSunsetUt, -1.0f);
-  EXPECT_EQ(state_.TransmitterSunriseUt, -1.0f);
-  EXPECT_EQ(state_.TransmitterSunsetUt, -1.0f);
+  // No comparison, the receiver's sunrise and sunset notwithstanding.
+  EXPECT_FALSE(prediction_.grayline.compared);
+  EXPECT_EQ(prediction_.transmitter_sun.SunriseUt, -1.0f);
+  EXPECT_EQ(prediction_.transmitter_sun.SunsetUt, -1.0f);
+  EXPECT_NEAR(prediction_.receiver_sun.SunriseUt, 9.6167f, 1e-4f);
 }
 
 TEST_F(SunReportTest, ReceiverHeadingWithLongNames) {
@@ -337,15 +311,7 @@ TEST_F(SunReportTest, ReceiverHeadingWithLongNames) {
   for (const Row& row : rows) {
     ScriptedBackend backend;
     Console console(backend);
-    ProgramState state;
-    state.ReceiverName = row.name;
-    state.Month = 6;
-    state.DayOfMonth = 21;
-    state.ReceiverLat = 40.0f;
-    state.ReceiverLon = 75.0f;
-    state.TransmitterLat = 51.5f;
-    state.TransmitterLon = -0.1f;
-    ReportSunAndGrayline(state, console);
+    ReportOf(row.name, 6, 21, 40.0f, 75.0f, 51.5f, -0.1f, console);
     EXPECT_EQ(console.screen().RowText(3).substr(kReportCol - 1), row.row3)
         << row.name;
     EXPECT_EQ(console.screen().RowText(4), row.row4) << row.name;
@@ -353,6 +319,46 @@ TEST_F(SunReportTest, ReceiverHeadingWithLongNames) {
               "Declination Of Sun: 22.6 Degrees")
         << row.name;
   }
+}
+
+// A failed sun stops the report after the heading of its end: the month
+// 12.6 rounds to no month of the table, so the receiver's sun fails.
+TEST_F(SunReportTest, FailedSunStopsAfterItsHeading) {
+  input_.receiver_name = "Home";
+  SetDate(12.6f, 21);
+  RunReport(40.0f, 75.0f, 51.5f, -0.1f);
+  ASSERT_FALSE(prediction_.ok());
+  EXPECT_EQ(prediction_.failure->stage, FailureStage::kReceiverSun);
+  EXPECT_EQ(prediction_.failure->kind, FailureKind::kIllegalFunctionCall);
+  EXPECT_EQ(Right(3), "Sunset, Sunrise for Home:");
+  for (int row = 4; row <= 23; ++row) EXPECT_EQ(Right(row), "") << row;
+  EXPECT_EQ(console_.screen().row(), 4);
+  EXPECT_EQ(console_.screen().col(), 1);
+}
+
+TEST(SunReport, FailedTransmitterSunStopsAfterTheReceiverBlock) {
+  PredictionInput input;
+  input.receiver_name = "Home";
+  input.month = 6;
+  input.day = 21;
+  input.receiver = {40.0f, -75.0f};
+  input.target = {51.5f, 0.1f};
+  input.sun_reading = SunReading::kMinutesOfArc;
+  PathPrediction prediction = PredictPath(input);
+  PredictionFailure failure;
+  failure.stage = FailureStage::kTransmitterSun;
+  prediction.failure = failure;
+  ScriptedBackend backend;
+  Console console(backend);
+  ReportSunAndGrayline(input.receiver_name, prediction, console);
+  const Screen& screen = console.screen();
+  EXPECT_EQ(screen.RowText(10).substr(kReportCol - 1),
+            "Time Of Sunset:  7:26 L.T. 00:26 UT");
+  EXPECT_EQ(screen.RowText(12).substr(kReportCol - 1),
+            "Sunset, Sunrise for Transmitter:");
+  for (int row = 13; row <= 23; ++row) EXPECT_EQ(screen.RowText(row), "");
+  EXPECT_EQ(screen.row(), 13);
+  EXPECT_EQ(screen.col(), 1);
 }
 
 }  // namespace

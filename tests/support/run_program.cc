@@ -14,7 +14,7 @@
 #define HFPATH_EXE "hfpath"
 #endif
 
-namespace hfpath::testing {
+namespace hfpath::test_support {
 namespace {
 
 std::string ReadAll(int fd) {
@@ -91,4 +91,4 @@ std::string ReadFile(const std::string& path) {
   return data;
 }
 
-}  // namespace hfpath::testing
+}  // namespace hfpath::test_support

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace hfpath::testing {
+namespace hfpath::test_support {
 
 struct ProgramRun {
   std::string out;   // standard output
@@ -36,6 +36,6 @@ std::string MakeTempDir();
 // The whole content of a file, or "<missing>" when it cannot be read.
 std::string ReadFile(const std::string& path);
 
-}  // namespace hfpath::testing
+}  // namespace hfpath::test_support
 
 #endif  // SUPPORT_RUN_PROGRAM_H_

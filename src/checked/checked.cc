@@ -1,4 +1,4 @@
-#include "console/checked.h"
+#include "checked/checked.h"
 
 namespace hfpath {
 

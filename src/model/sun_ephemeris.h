@@ -4,13 +4,14 @@
 //
 // Pure: values in, values out.  Every value is single precision and is
 // computed in the order the report prints it, so the digits on the screen
-// follow from float arithmetic alone.  The working values keep the names of
+// follow from float arithmetic alone; the texts are the report's.  The working values keep the names of
 // the program's documents.
-#ifndef SUN_SUN_EPHEMERIS_H_
-#define SUN_SUN_EPHEMERIS_H_
+#ifndef MODEL_SUN_EPHEMERIS_H_
+#define MODEL_SUN_EPHEMERIS_H_
 
 #include <array>
-#include <string>
+
+#include "hfpath/hfpath.h"
 
 namespace hfpath {
 
@@ -34,20 +35,11 @@ void LoadMonthTable(MonthTable& DaysBeforeMonth);
 // and gives more than a whole degree (10.75 -> 11.25).
 float ConvertDdmmToDegrees(float x);
 
-// The clock texts of one sunrise or sunset.
-struct SunClock {
-  float WholeHours = 0.0f;    // floor(SunTime)
-  float ClockMinutes = 0.0f;  // 0..59, never carried into the hour
-  float UtHour = 0.0f;        // 0..23 after the wrap
-  std::string HourText;       // sign position and digits: " 4", "-1"
-  std::string MinuteText;     // always two digits: "07"
-  std::string UtHourText;     // two digits: "04"
-};
-
-// Formats the local clock time `SunTime` (decimal hours; a sunset counted
+// The clock of the local time `SunTime` (decimal hours; a sunset counted
 // from noon when `SunsetMode` is 1) and its UT hour for a zone of
-// `ZoneHours` whole hours (UT = local - ZoneHours).
-SunClock FormatSunTime(float SunTime, float SunsetMode, float ZoneHours);
+// `ZoneHours` whole hours (UT = local - ZoneHours): WholeHours is
+// floor(SunTime), UtHour is wrapped into 0..23 once in either direction.
+SunClockTime ComputeSunClock(float SunTime, float SunsetMode, float ZoneHours);
 
 // Every working value of one point's sun report.
 struct SunAtPoint {
@@ -73,23 +65,34 @@ struct SunAtPoint {
   float HourRatio = 0.0f;
   float SunriseSolarTime = 0.0f;  // hours of local apparent solar time
 
-  float sunrise_sun_time = 0.0f;  // SunTime handed to FormatSunTime
+  float sunrise_sun_time = 0.0f;  // SunTime handed to ComputeSunClock
   float sunset_sun_time = 0.0f;   // counted from noon
-  SunClock sunrise;
-  SunClock sunset;
+  SunClockTime sunrise;
+  SunClockTime sunset;
   // The stored UT times: whole minutes, not wrapped into 0..24.
   float sunrise_ut = 0.0f;
   float sunset_ut = 0.0f;
 };
 
+// The days before each month, loaded once.
+const MonthTable& LoadedMonthTable();
+
 // The sun at the point (`SunLat`, `SunLon`), both read as DD.MM, West
-// positive, on day `DayOfMonth` of month `Month`.
-// REQUIRES: Month rounds to 1..12; `DaysBeforeMonth` is loaded.
-// Throws FatalError when an arithmetic step fails.
+// positive, on day `DayOfMonth` of month `Month`.  `reading` kDecimalDegrees
+// takes both as decimal degrees instead.
+// REQUIRES: `DaysBeforeMonth` is loaded.
+// Throws FatalError when an arithmetic step fails, and
+// FatalError(kIllegalFunctionCall) when Month does not round to 0..12.
 SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, float Month,
                              float DayOfMonth,
-                             const MonthTable& DaysBeforeMonth);
+                             const MonthTable& DaysBeforeMonth,
+                             SunReading reading = SunReading::kMinutesOfArc);
+
+// The figures of ComputeSunAtPoint that a prediction gives for one end,
+// with the loaded month table.  Throws as ComputeSunAtPoint does.
+SunAtEnd ComputeSunAtEnd(float SunLat, float SunLon, float Month,
+                         float DayOfMonth, SunReading reading);
 
 }  // namespace hfpath
 
-#endif  // SUN_SUN_EPHEMERIS_H_
+#endif  // MODEL_SUN_EPHEMERIS_H_

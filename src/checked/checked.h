@@ -9,8 +9,8 @@
 // Overflow is any result of magnitude 2^127 (about 1.7014118E38) or more,
 // although float itself reaches 3.4E38.  A result too small for float's
 // normal range becomes 0 without a message.
-#ifndef CONSOLE_CHECKED_H_
-#define CONSOLE_CHECKED_H_
+#ifndef CHECKED_CHECKED_H_
+#define CHECKED_CHECKED_H_
 
 #include <bit>
 #include <cmath>
@@ -109,4 +109,4 @@ inline float Pow(float base, float exponent) {
 
 }  // namespace hfpath
 
-#endif  // CONSOLE_CHECKED_H_
+#endif  // CHECKED_CHECKED_H_

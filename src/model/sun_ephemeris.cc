@@ -1,11 +1,9 @@
-#include "sun/sun_ephemeris.h"
+#include "model/sun_ephemeris.h"
 
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
-#include <string>
 
-#include "console/checked.h"
+#include "checked/checked.h"
 
 namespace hfpath {
 namespace {
@@ -32,35 +30,6 @@ float BearingFromRatio(float ratio) {
          SunRadToDeg * std::atan(Div(ratio, Sqrt(1.0f - ratio * ratio)));
 }
 
-// " 4", "-1": sign position, then the digits.
-std::string SignedWholeText(float x) {
-  const long whole = std::lround(x);
-  // The hours of a clock, built without temporaries.
-  if (whole > -100 && whole < 100) {
-    const long magnitude = whole < 0 ? -whole : whole;
-    char text[3];
-    size_t n = 0;
-    text[n++] = whole < 0 ? '-' : ' ';
-    if (magnitude >= 10) text[n++] = static_cast<char>('0' + magnitude / 10);
-    text[n++] = static_cast<char>('0' + magnitude % 10);
-    return std::string(text, n);
-  }
-  std::string text(1, whole < 0 ? '-' : ' ');
-  text += std::to_string(std::labs(whole));
-  return text;
-}
-
-// "07", "23": at least two digits.
-std::string TwoDigitText(float x) {
-  const long whole = std::lround(x);
-  if (whole >= 0 && whole < 100) {
-    const char text[2] = {static_cast<char>('0' + whole / 10),
-                          static_cast<char>('0' + whole % 10)};
-    return std::string(text, 2);
-  }
-  return std::to_string(whole);
-}
-
 }  // namespace
 
 void LoadMonthTable(MonthTable& DaysBeforeMonth) {
@@ -74,15 +43,23 @@ float ConvertDdmmToDegrees(float x) {
   return (std::trunc(std::fabs(x)) + m) * Sign(x);
 }
 
-SunClock FormatSunTime(float SunTime, float SunsetMode, float ZoneHours) {
-  SunClock clock;
+const MonthTable& LoadedMonthTable() {
+  static const MonthTable table = [] {
+    MonthTable DaysBeforeMonth{};
+    LoadMonthTable(DaysBeforeMonth);
+    return DaysBeforeMonth;
+  }();
+  return table;
+}
+
+SunClockTime ComputeSunClock(float SunTime, float SunsetMode,
+                             float ZoneHours) {
+  SunClockTime clock;
   clock.WholeHours = std::floor(SunTime);
-  clock.HourText = SignedWholeText(clock.WholeHours);
   clock.ClockMinutes =
       std::floor(((SunTime - clock.WholeHours) * 600.0f + 5.0f) / 10.0f);
   // A fraction just under the next hour rounds to 60; it stays in this hour.
   if (clock.ClockMinutes > 59.0f) clock.ClockMinutes -= 1.0f;
-  clock.MinuteText = TwoDigitText(clock.ClockMinutes);
   if (SunsetMode == 0.0f) {
     clock.UtHour = clock.WholeHours - ZoneHours;
   } else {
@@ -91,16 +68,21 @@ SunClock FormatSunTime(float SunTime, float SunsetMode, float ZoneHours) {
   // Into the UT day 0..23, in either direction a whole day.
   if (clock.UtHour > 23.0f) clock.UtHour -= 24.0f;
   if (clock.UtHour < 0.0f) clock.UtHour += 24.0f;
-  clock.UtHourText = TwoDigitText(clock.UtHour);
   return clock;
 }
 
 SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, float Month,
                              float DayOfMonth,
-                             const MonthTable& DaysBeforeMonth) {
+                             const MonthTable& DaysBeforeMonth,
+                             SunReading reading) {
   SunAtPoint sun;
-  sun.SunLat = ConvertDdmmToDegrees(SunLat);
-  sun.SunLon = ConvertDdmmToDegrees(SunLon);
+  if (reading == SunReading::kMinutesOfArc) {
+    sun.SunLat = ConvertDdmmToDegrees(SunLat);
+    sun.SunLon = ConvertDdmmToDegrees(SunLon);
+  } else {
+    sun.SunLat = SunLat;
+    sun.SunLon = SunLon;
+  }
   sun.SunLatAdjusted = sun.SunLat;
   sun.SunLonSigned = sun.SunLon;
   if (sun.SunLatAdjusted < 0.0f) sun.SunLatAdjusted += 180.0f;
@@ -174,17 +156,36 @@ SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, float Month,
 
   sun.sunrise_sun_time = sun.SunriseSolarTime - sun.EquationOfTime / 60.0f +
                          sun.MeridianOffsetHours - kSunTimeShiftHours;
-  sun.sunrise = FormatSunTime(sun.sunrise_sun_time, 0.0f, sun.ZoneHours);
+  sun.sunrise = ComputeSunClock(sun.sunrise_sun_time, 0.0f, sun.ZoneHours);
   sun.sunrise_ut =
       sun.sunrise.ClockMinutes / 60.0f + sun.sunrise.WholeHours - sun.ZoneHours;
 
   sun.sunset_sun_time = (12.0f - sun.SunriseSolarTime) -
                         sun.EquationOfTime / 60.0f + sun.MeridianOffsetHours +
                         kSunTimeShiftHours;
-  sun.sunset = FormatSunTime(sun.sunset_sun_time, 1.0f, sun.ZoneHours);
+  sun.sunset = ComputeSunClock(sun.sunset_sun_time, 1.0f, sun.ZoneHours);
   sun.sunset_ut = sun.sunset.ClockMinutes / 60.0f + sun.sunset.WholeHours -
                   sun.ZoneHours + 12.0f;
   return sun;
+}
+
+SunAtEnd ComputeSunAtEnd(float SunLat, float SunLon, float Month,
+                         float DayOfMonth, SunReading reading) {
+  const SunAtPoint sun = ComputeSunAtPoint(SunLat, SunLon, Month, DayOfMonth,
+                                           LoadedMonthTable(), reading);
+  SunAtEnd end;
+  end.SunDeclination = sun.SunDeclination;
+  end.EquationOfTime = sun.EquationOfTime;
+  end.ZoneHours = sun.ZoneHours;
+  if (sun.no_sunrise) return end;
+  end.has_sunrise = true;
+  end.SunriseAzimuth = sun.shown_sunrise_azimuth;
+  end.SunsetAzimuth = sun.shown_sunset_azimuth;
+  end.sunrise = sun.sunrise;
+  end.sunset = sun.sunset;
+  end.SunriseUt = sun.sunrise_ut;
+  end.SunsetUt = sun.sunset_ut;
+  return end;
 }
 
 }  // namespace hfpath
