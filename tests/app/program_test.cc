@@ -94,7 +94,7 @@ TEST(Program, TooManyFilesWhenMufDatIsADirectory) {
 // output changes nothing, and a closed output is refused before anything
 // is done.
 TEST(Program, ClosedStandardDescriptors) {
-  using testing::ProgramSetup;
+  using test_support::ProgramSetup;
   struct Case {
     const char* name;
     std::string input;
@@ -154,7 +154,7 @@ TEST(Program, FileSizeLimitIsDiskFullAndKeepsTheEndByte) {
   };
   for (const Case& c : cases) {
     const std::string dir = MakeTempDir();
-    testing::ProgramSetup setup;
+    test_support::ProgramSetup setup;
     setup.file_size_limit = c.limit;
     // The transcript is not subject to the limit.
     setup.stdout_path = "/dev/null";
