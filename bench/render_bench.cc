@@ -63,7 +63,7 @@ void BM_TerminalUpdate(benchmark::State& bench) {
   Screen before;
   for (int r = 1; r <= 18; ++r) {
     before.PlaceCursor(r + 2, 2);
-    before.Write(U"             To W.Europe (London, England)");
+    before.Write("             To W.Europe (London, England)");
   }
   DrawPrediction(input, console, openings);
   const Screen& screen = console.screen();

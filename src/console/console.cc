@@ -1,7 +1,6 @@
 #include "console/console.h"
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "console/answer.h"
@@ -41,21 +40,6 @@ void Console::MoveCursor(float row, float col) {
 }
 
 void Console::PrintItems(std::initializer_list<std::string_view> items) {
-  const size_t room = static_cast<size_t>(kScreenCols - (screen_.col() - 1));
-  char line[kScreenCols];
-  size_t n = 0;
-  for (std::string_view item : items) {
-    if (item.size() > room - n) {
-      n = room + 1;  // too long for the row: one item at a time
-      break;
-    }
-    std::memcpy(line + n, item.data(), item.size());
-    n += item.size();
-  }
-  if (n <= room && IsAsciiText(std::string_view(line, n))) {
-    screen_.WriteAsciiItem(std::string_view(line, n));
-    return;
-  }
   for (std::string_view item : items) PrintText(item);
 }
 
@@ -66,10 +50,7 @@ size_t Console::WriteNumberItem(float x, char* out) {
   return n;
 }
 
-void Console::PrintNumber(float x) {
-  char text[kNumberItemRoom];
-  screen_.WriteAsciiItem(std::string_view(text, WriteNumberItem(x, text)));
-}
+void Console::PrintNumber(float x) { PrintText(NumberText(x) + " "); }
 
 void Console::NextZone() { screen_.NextZone(); }
 
@@ -83,7 +64,7 @@ void Console::PrintMarkLine(float row, float col, char mark) {
 }
 
 void Console::PrintFormatted(std::string_view format, float x) {
-  screen_.WriteText(FormatField(format, x));
+  screen_.Write(FormatField(format, x));
 }
 
 std::string Console::ReadLine(std::string_view prompt, bool prompt_mark) {

@@ -43,10 +43,8 @@ class Console {
   // "Illegal function call".
   void MoveCursor(float row, float col);
   // Fit test, then the text (UTF-8) at the cursor.
-  void PrintText(std::string_view text) { screen_.WriteTextItem(text); }
-  // PrintText of each item in turn.  When all of them are ASCII and fit in
-  // what is left of the row, no fit test can break the row between them, so
-  // they go to the screen as one text.
+  void PrintText(std::string_view text) { screen_.WriteItem(text); }
+  // PrintText of each item in turn.
   void PrintItems(std::initializer_list<std::string_view> items);
   // Fit test, then NumberText(x) and one blank.
   void PrintNumber(float x);
@@ -91,7 +89,6 @@ class Console {
 
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
-  Backend& backend() { return backend_; }
 
  private:
   // Throws Interrupted with the backend's signal.

@@ -39,36 +39,20 @@ class Screen {
   void Clear();
   // REQUIRES: 1 <= row <= 25, 1 <= col <= 80.  Returns false, and leaves
   // the cursor where it was, for any other position.
-  bool PlaceCursor(int row, int col) {
-    if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols) {
-      return false;
-    }
-    row_ = row;
-    col_ = col;
-    return true;
-  }
+  bool PlaceCursor(int row, int col);
 
   // Writes one character at the cursor and moves right; writing in column
   // 80 moves the cursor at once to column 1 of the next row (as EndLine).
   void Put(char32_t c);
+  // Writes each character of the UTF-8 `text` (decoded as DecodeUtf8 does)
+  // with Put; no fit test.
+  void Write(std::string_view text);
+  // Fit test, then Write: when `text` has more characters than the room
+  // left on the line and the cursor is not in column 1, EndLine comes first.
+  void WriteItem(std::string_view text);
   // Sets one cell and leaves the cursor alone (the line editor blanks an
   // erased character with it).  REQUIRES: the position is on the screen.
-  void SetCell(int row, int col, char32_t c) {
-    cells_[row - 1][col - 1] = c;
-    MarkWritten(row, col);
-  }
-  // Writes each character of `text` with Put; no fit test.
-  void Write(std::u32string_view text);
-  // Fit test, then Write: when `text` is longer than the room left on the
-  // line and the cursor is not in column 1, EndLine comes first.
-  void WriteItem(std::u32string_view text);
-  // Write and WriteItem for UTF-8 text, decoded as DecodeUtf8 does; the
-  // fit test counts characters, not bytes.
-  void WriteText(std::string_view utf8);
-  void WriteTextItem(std::string_view utf8);
-  // The same for text that is known to be ASCII, such as number texts.
-  void WriteAscii(std::string_view ascii);
-  void WriteAsciiItem(std::string_view ascii);
+  void SetCell(int row, int col, char32_t c) { cells_[row - 1][col - 1] = c; }
   // Column 1 of the next row; on rows 24 and 25 scrolls rows 1 to 24 up by
   // one (row 24 becomes blank, row 25 untouched) and stays on row 24.
   void EndLine();
@@ -86,9 +70,6 @@ class Screen {
   // The whole screen as the transcript shows it: rows 1 to 25, trailing
   // blanks removed, trailing empty rows dropped, each row ended by "\n".
   std::string PageText() const;
-  // RowText and PageText appended to `out`.
-  void AppendRowText(int row, std::string* out) const;
-  void AppendPageText(std::string* out) const;
 
   // Counts every Clear(), so a renderer can tell that the screen was wiped.
   uint64_t clear_count() const { return clear_count_; }
@@ -97,25 +78,8 @@ class Screen {
 
  private:
   void Scroll();
-  // Writes n characters with Put's rules, a row's worth at a time.
-  template <typename Char>
-  void WriteRun(const Char* text, size_t n);
-  // Columns 1 to the last non-blank one of row `row`.
-  int RowLength(int row) const;
-  // RowText of row `row` written at p, which has kRowTextRoom bytes;
-  // returns the end.
-  static constexpr size_t kRowTextRoom = 4 * kScreenCols;
-  char* WriteRowText(int row, char* p) const;
-  // Column `col` of row `row` may no longer be blank.
-  void MarkWritten(int row, int col) {
-    uint8_t& end = row_ends_[row - 1];
-    if (col > end) end = static_cast<uint8_t>(col);
-  }
 
   std::array<std::array<char32_t, kScreenCols>, kScreenRows> cells_;
-  // Per row, no cell beyond this column has been written since the row was
-  // last blank, so RowLength need not look further.
-  std::array<uint8_t, kScreenRows> row_ends_{};
   int row_ = 1;
   int col_ = 1;
   uint64_t clear_count_ = 0;
@@ -127,8 +91,6 @@ class Screen {
 std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);
 void AppendUtf8(char32_t c, std::string* out);
-// True when every byte of `text` is ASCII.
-bool IsAsciiText(std::string_view text);
 
 }  // namespace hfpath
 

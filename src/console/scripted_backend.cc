@@ -72,7 +72,7 @@ ReadResult ScriptedBackend::ReadAnswer(Screen& screen, std::string* line) {
   }
   if (next_line_ >= lines_.size()) return ReadResult::kEndOfInput;
   const std::u32string typed = TypedAnswer(lines_[next_line_++]);
-  screen.Write(typed);
+  for (char32_t c : typed) screen.Put(c);
   *line = EncodeUtf8(typed);
   return ReadResult::kLine;
 }

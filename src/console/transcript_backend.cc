@@ -64,8 +64,7 @@ void TranscriptBackend::RowScrolledOff(const std::string& row) {
 // The page is complete at once: one write for all of it.
 void TranscriptBackend::WritePage(const Screen& screen) {
   if (finished_) return;
-  out_.clear();
-  screen.AppendPageText(&out_);
+  out_ = screen.PageText();
   out_ += "\f\n";
   Emit(out_);
 }

@@ -36,7 +36,7 @@ TEST(CellWidth, OnlyOneCellCharactersReachTheScreen) {
 
 TEST(CellWidth, WideLettersShowAsQuestionMarksOnTheScreen) {
   Screen screen;
-  screen.WriteTextItem("Z\xC3\xBCrich \xE6\x9D\xB1\xE4\xBA\xAC e\xCC\x81");
+  screen.WriteItem("Z\xC3\xBCrich \xE6\x9D\xB1\xE4\xBA\xAC e\xCC\x81");
   EXPECT_EQ(screen.RowText(1), "Z\xC3\xBCrich ?? e?");
   EXPECT_EQ(screen.col(), 13) << "one cell each";
   screen.Put(U'\u6771');

@@ -373,7 +373,7 @@ TEST(ScriptedBackendTest, EchoesAsAPersonTypes) {
 TEST(ScriptedBackendTest, SnapshotBeforeEachReadAndEndOfInput) {
   ScriptedBackend backend({"one"});
   Screen screen;
-  screen.Write(U"Q? ");
+  screen.Write("Q? ");
   std::string answer;
   EXPECT_EQ(backend.ReadAnswer(screen, &answer), ReadResult::kLine);
   EXPECT_EQ(backend.ReadAnswer(screen, &answer), ReadResult::kEndOfInput);

@@ -18,7 +18,7 @@ class RecordingListener : public ScrollListener {
 void LabelRows(Screen* screen) {
   for (int r = 1; r <= kScreenRows; ++r) {
     ASSERT_TRUE(screen->PlaceCursor(r, 1));
-    screen->Write(DecodeUtf8("row " + std::to_string(r)));
+    screen->Write("row " + std::to_string(r));
   }
 }
 
@@ -60,7 +60,7 @@ TEST(ScreenTest, PlaceCursorAcceptsOnlyScreenPositions) {
 TEST(ScreenTest, WritingColumn80MovesToNextRowAtOnce) {
   Screen screen;
   ASSERT_TRUE(screen.PlaceCursor(5, 79));
-  screen.Write(U"ab");
+  screen.Write("ab");
   EXPECT_EQ(screen.Cell(5, 79), U'a');
   EXPECT_EQ(screen.Cell(5, 80), U'b');
   EXPECT_EQ(screen.row(), 6);
@@ -69,9 +69,9 @@ TEST(ScreenTest, WritingColumn80MovesToNextRowAtOnce) {
 
 TEST(ScreenTest, EightyCharactersThenEndLineLeaveAnEmptyRow) {
   Screen screen;
-  screen.WriteItem(std::u32string(80, U'x'));
+  screen.WriteItem(std::string(80, 'x'));
   screen.EndLine();
-  screen.Write(U"next");
+  screen.Write("next");
   EXPECT_EQ(screen.RowText(1), std::string(80, 'x'));
   EXPECT_EQ(screen.RowText(2), "");
   EXPECT_EQ(screen.RowText(3), "next");
@@ -93,8 +93,8 @@ TEST(ScreenTest, FitTest) {
   for (const Case& c : cases) {
     Screen screen;
     ASSERT_TRUE(screen.PlaceCursor(1, c.col));
-    std::u32string text(static_cast<size_t>(c.length), U'a');
-    text[0] = U'S';
+    std::string text(static_cast<size_t>(c.length), 'a');
+    text[0] = 'S';
     screen.WriteItem(text);
     EXPECT_EQ(screen.Cell(c.start_row, c.start_col), U'S')
         << "col " << c.col << " length " << c.length;
@@ -104,7 +104,7 @@ TEST(ScreenTest, FitTest) {
 TEST(ScreenTest, LongItemBreaksAtColumn80) {
   Screen screen;
   ASSERT_TRUE(screen.PlaceCursor(1, 5));
-  screen.WriteItem(std::u32string(100, U'z'));
+  screen.WriteItem(std::string(100, 'z'));
   EXPECT_EQ(screen.RowText(1), "");
   EXPECT_EQ(screen.RowText(2), std::string(80, 'z'));
   EXPECT_EQ(screen.RowText(3), std::string(20, 'z'));
@@ -156,7 +156,7 @@ TEST(ScreenTest, ScrolledRowIsReportedWithoutTrailingBlanks) {
   Screen screen;
   RecordingListener listener;
   screen.set_scroll_listener(&listener);
-  screen.Write(U"  top  \u00e9  ");
+  screen.Write("  top  \xc3\xa9  ");
   ASSERT_TRUE(screen.PlaceCursor(24, 1));
   screen.EndLine();
   EXPECT_EQ(listener.rows, std::vector<std::string>{"  top  \xc3\xa9"});
@@ -191,7 +191,7 @@ TEST(ScreenTest, NextZone) {
 
 TEST(ScreenTest, NextZoneWritesBlanksOverOldText) {
   Screen screen;
-  screen.Write(std::u32string(30, U'x'));
+  screen.Write(std::string(30, 'x'));
   ASSERT_TRUE(screen.PlaceCursor(1, 3));
   screen.NextZone();
   EXPECT_EQ(screen.RowText(1), "xx" + std::string(12, ' ') +
@@ -200,7 +200,7 @@ TEST(ScreenTest, NextZoneWritesBlanksOverOldText) {
 
 TEST(ScreenTest, NextZoneThatBecomesANewLineWritesNoBlanks) {
   Screen screen;
-  screen.Write(std::u32string(70, U'x'));
+  screen.Write(std::string(70, 'x'));
   ASSERT_TRUE(screen.PlaceCursor(1, 60));
   screen.NextZone();
   EXPECT_EQ(screen.RowText(1), std::string(70, 'x'));
@@ -210,12 +210,12 @@ TEST(ScreenTest, NextZoneThatBecomesANewLineWritesNoBlanks) {
 TEST(ScreenTest, PageTextDropsTrailingEmptyRows) {
   Screen screen;
   ASSERT_TRUE(screen.PlaceCursor(2, 3));
-  screen.Write(U"ab  ");
+  screen.Write("ab  ");
   ASSERT_TRUE(screen.PlaceCursor(4, 1));
-  screen.Write(U"c");
+  screen.Write("c");
   EXPECT_EQ(screen.PageText(), "\n  ab\n\nc\n");
   ASSERT_TRUE(screen.PlaceCursor(25, 1));
-  screen.Write(U"z");
+  screen.Write("z");
   EXPECT_EQ(screen.PageText(), "\n  ab\n\nc\n" + std::string(20, '\n') + "z\n");
 }
 
@@ -239,7 +239,7 @@ TEST(ScreenTest, Utf8TextItemFitTestCountsCharacters) {
   for (const Case& c : cases) {
     Screen screen;
     ASSERT_TRUE(screen.PlaceCursor(1, 72));
-    screen.WriteTextItem(c.text);
+    screen.WriteItem(c.text);
     const int start_col = c.start_row == 1 ? 72 : 1;
     const size_t length = DecodeUtf8(c.text).size();
     EXPECT_EQ(screen.Cell(c.start_row, start_col), c.first) << c.text;
@@ -253,7 +253,7 @@ TEST(ScreenTest, Utf8TextItemFitTestCountsCharacters) {
 TEST(ScreenTest, Utf8TextBreaksAtColumn80AndReadsBackAsWritten) {
   Screen screen;
   ASSERT_TRUE(screen.PlaceCursor(1, 70));
-  screen.WriteText("0123456789ABCDEFGHIJ");  // no fit test
+  screen.Write("0123456789ABCDEFGHIJ");  // no fit test
   EXPECT_EQ(screen.RowText(1), std::string(69, ' ') + "0123456789A");
   EXPECT_EQ(screen.RowText(2), "BCDEFGHIJ");
   EXPECT_EQ(screen.row(), 2);
@@ -265,15 +265,15 @@ TEST(ScreenTest, Utf8TextBreaksAtColumn80AndReadsBackAsWritten) {
       "abcdefghijkl\xc3\xa9mnopqrstuvwxyz\xe2\x82\xac" "0123456789"
       "\xf0\x9d\x90\x80";
   screen.Clear();
-  screen.WriteText(mixed);
+  screen.Write(mixed);
   EXPECT_EQ(screen.RowText(1), mixed);
   EXPECT_EQ(screen.PageText(), mixed + "\n");
 }
 
 TEST(ScreenTest, RowTextOfEveryLengthEndsAtItsLastCharacter) {
-  // Rows ending on either side of each group of eight columns, with and
-  // without a character of more than one byte near the end, and with
-  // blanks after the text that the row text drops.
+  // Rows of short, middling and full lengths, with and without a character
+  // of more than one byte at the end, and with blanks after the text that
+  // the row text drops.
   const struct {
     int length;
     bool wide_last;
@@ -288,8 +288,8 @@ TEST(ScreenTest, RowTextOfEveryLengthEndsAtItsLastCharacter) {
       text += static_cast<char>('a' + c % 26);
     }
     if (row.wide_last) text.replace(text.size() - 1, 1, "\xC3\xA9");
-    screen.WriteText(text);
-    if (row.length < kScreenCols) screen.WriteText("  ");
+    screen.Write(text);
+    if (row.length < kScreenCols) screen.Write("  ");
     EXPECT_EQ(screen.RowText(1), text) << row.length;
     EXPECT_EQ(screen.PageText(), text + "\n") << row.length;
   }

@@ -185,7 +185,7 @@ void ExpectShows(const FakeTerminal& terminal, const Screen& screen,
 }
 
 void Text(Screen& screen, std::string_view text) {
-  screen.Write(DecodeUtf8(text));
+  screen.Write(text);
 }
 
 TEST(TerminalRenderer, TerminalShowsTheScreenAfterEveryUpdate) {
@@ -520,9 +520,9 @@ TEST_F(PtyTerminal, BackspaceInTheLastCellScrollsNoMore) {
   // any write there does; erasing it must not scroll them again.
   screen_.Clear();
   screen_.PlaceCursor(2, 1);
-  screen_.Write(U"second");
+  screen_.Write("second");
   screen_.PlaceCursor(3, 1);
-  screen_.Write(U"third");
+  screen_.Write("third");
   screen_.PlaceCursor(25, 78);
   Type("xyzw\x7f\x7f\x7f\r");
   std::string line;

@@ -48,7 +48,7 @@ class Transcript : public ::testing::Test {
     close(in_);
     close(out_);
   }
-  void Text(std::string_view text) { screen_.Write(DecodeUtf8(text)); }
+  void Text(std::string_view text) { screen_.Write(text); }
   // What a ClearScreen does: the page goes out, then the screen is wiped.
   void Clear() {
     backend_.BeforeClear(screen_);
