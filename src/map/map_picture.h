@@ -1,0 +1,133 @@
+// The area map's pictures: which amateur band reaches every place on Earth
+// from one station at one UTC hour, drawn on an azimuthal equidistant map
+// centred on the station or on an equirectangular world map, as a terminal
+// picture (half blocks, braille, SGR colour) or as an SVG file.
+//
+// The caller computes the figures of every grid point (GridPoints gives the
+// far ends, in the fixed order the figures come back in) and hands them over
+// with a MapDescription; this room draws and computes nothing of the model.
+#ifndef MAP_MAP_PICTURE_H_
+#define MAP_MAP_PICTURE_H_
+
+#include <cstddef>
+#include <iterator>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "hfpath/hfpath.h"
+
+namespace hfpath {
+
+enum class Projection {
+  kAzimuthal,  // azimuthal equidistant, centred on the station, antipode on the rim
+  kWorld,      // equirectangular, longitudes -180 to 180 across
+};
+
+// The grid of a projection.  `step_deg` is 1 or 0.5.
+//   kWorld: the centres of step_deg cells; column = longitude from -180
+//     eastward, row = latitude from 90 southward.
+//   kAzimuthal: the centres of step_deg cells of bearing and distance (degrees
+//     of arc); column = bearing from 0 clockwise, row = distance from the
+//     station outward.
+struct MapGrid {
+  Projection projection = Projection::kAzimuthal;
+  float step_deg = 1.0f;
+
+  int columns() const;  // world: 360 / step_deg; azimuthal: 360 / step_deg bearings
+  int rows() const;     // world: 180 / step_deg; azimuthal: 180 / step_deg distances
+  std::size_t size() const { return static_cast<std::size_t>(columns()) * rows(); }
+};
+
+// The far end of every grid point, as float latitude and longitude (North
+// and East positive), in the fixed order the figures are handed back in:
+//   kWorld: row by row from the north, each row from the west:
+//     index = row * columns + column.
+//   kAzimuthal: bearing by bearing from 0, each bearing from the station
+//     outward: index = column * rows + row.
+// `station` matters to kAzimuthal only.
+std::vector<GeoPosition> GridPoints(const MapGrid& grid, GeoPosition station);
+
+// The index of the grid point (column, row) in the order above.
+std::size_t GridIndex(const MapGrid& grid, int column, int row);
+
+// The figures of one grid point at one hour, filled by the caller.
+struct PointFigures {
+  float muf_mhz = 0.0f;  // the path MUF
+  float luf_mhz = 0.0f;  // the LUF in effect: the station LUF when a station is in effect, else the plain LUF
+  float fot_mhz = 0.0f;  // 0.85 x MUF
+  float hops = 0.0f;     // HopCount of the path, a whole number >= 1
+  bool failed = false;   // a fatal arithmetic error at this point: drawn as no data
+};
+
+// Everything the title, the legend and the sun need.
+struct MapDescription {
+  MapGrid grid;
+  GeoPosition station;        // North and East positive
+  std::string station_label;  // as the user gave it (already free of control characters)
+  std::string date_text;      // "2026-06-21"
+  std::string solar_text;     // e.g. "SSN 105" or "flux 150 (SSN 104.96)"
+  int utc_hour = 0;           // 0..23; the sheet ignores it
+  // -1: each point coloured by the highest open band; else an index into
+  // kMapBands, and the points show good / open above the FOT / skip / absorbed.
+  int band = -1;
+  std::string settings_text;  // the station settings for the title; empty when none
+  // The sun on that date, as the sun report has it (SunAtEnd of the
+  // receiver): degrees, and minutes of apparent minus mean solar time.
+  float sun_declination_deg = 0.0f;
+  float equation_of_time_min = 0.0f;
+};
+
+// An amateur band of the map's colours: name and the frequency the band
+// view tests, MHz.
+struct MapBand {
+  const char* name;
+  float freq_mhz;
+};
+inline constexpr MapBand kMapBands[] = {
+    {"160m", 1.85f}, {"80m", 3.6f},  {"60m", 5.36f}, {"40m", 7.1f},
+    {"30m", 10.12f}, {"20m", 14.1f}, {"17m", 18.1f}, {"15m", 21.2f},
+    {"12m", 24.93f}, {"10m", 28.5f}, {"6m", 50.1f},
+};
+inline constexpr int kMapBandCount = static_cast<int>(std::size(kMapBands));
+
+// The index into kMapBands of the highest band open at the point
+// (LUF < f < MUF), or -1 when none is (or the point failed).
+int HighestOpenBand(const PointFigures& point);
+
+// How the terminal shows colour.
+enum class ColorDepth {
+  kNone,       // one character a cell, no escape sequence at all
+  kPalette256, // the nearest of the 256-colour palette (SGR 38;5 / 48;5)
+  kTrueColor,  // 24-bit (SGR 38;2 / 48;2)
+};
+
+// kTrueColor when COLORTERM (`colorterm`, null when unset) is "truecolor" or
+// "24bit", else kPalette256.  The caller picks kNone from --color itself.
+ColorDepth ColorDepthFromColorterm(const char* colorterm);
+
+// The map of one hour as a terminal picture of at most `columns` cells
+// across and `rows - 1` lines (the last row stays free for the prompt),
+// legend beside or below it; every line ends in a line feed, and with
+// colour the last one ends in ESC [0m before it.
+// REQUIRES: figures.size() == description.grid.size(); columns >= 20, rows >= 8.
+std::string RenderTerminal(const MapDescription& description,
+                           std::span<const PointFigures> figures, int columns,
+                           int rows, ColorDepth depth);
+
+// The map of one hour as one self-contained SVG 1.1 document, about 1,000
+// pixels across, title and legend as <text>.
+// REQUIRES: figures.size() == description.grid.size().
+std::string RenderSvg(const MapDescription& description,
+                      std::span<const PointFigures> figures);
+
+// All 24 hours as one SVG sheet of small maps with one legend.  `figures`
+// holds the hours one after another: hour h is
+// figures[h * grid.size(), (h + 1) * grid.size()).
+// REQUIRES: figures.size() == 24 * description.grid.size().
+std::string RenderSvgSheet(const MapDescription& description,
+                           std::span<const PointFigures> figures);
+
+}  // namespace hfpath
+
+#endif  // MAP_MAP_PICTURE_H_
