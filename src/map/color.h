@@ -4,6 +4,8 @@
 #ifndef MAP_COLOR_H_
 #define MAP_COLOR_H_
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace hfpath {
@@ -32,6 +34,34 @@ bool ColorWanted(ColorWhen when, bool output_is_terminal, const char* no_color);
 
 // ColorWanted for the file descriptor `fd` and this process's NO_COLOR.
 bool ColorWantedFor(ColorWhen when, int fd);
+
+// How a picture shows colour in a terminal.
+enum class ColorDepth {
+  kNone,        // no escape sequence at all
+  kPalette256,  // the nearest of the 256-colour palette (SGR 38;5 / 48;5)
+  kTrueColor,   // 24-bit (SGR 38;2 / 48;2)
+};
+
+// kTrueColor when COLORTERM (`colorterm`, null when unset) is "truecolor" or
+// "24bit", else kPalette256.  Whether to colour at all is ColorWanted's.
+ColorDepth ColorDepthFromColorterm(const char* colorterm);
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The index 16..255 of the 256-colour palette nearest to `color` (the
+// 6 x 6 x 6 cube and the grey ramp; the first 16 differ between terminals
+// and are never chosen).
+int NearestPalette256(Rgb color);
+
+// The colour of a palette index 16..255 as xterm shows it.
+Rgb Palette256Color(int index);
+
+// Appends the SGR sequence that sets the foreground (or background) to
+// `color` at `depth` (nothing for ColorDepth::kNone).
+void AppendSgrColor(std::string* out, Rgb color, bool background, ColorDepth depth);
 
 }  // namespace hfpath
 

@@ -10,12 +10,13 @@
 #define MAP_MAP_PICTURE_H_
 
 #include <cstddef>
-#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "hfpath/hfpath.h"
+#include "map/bands.h"
+#include "map/color.h"
 
 namespace hfpath {
 
@@ -69,7 +70,7 @@ struct MapDescription {
   std::string solar_text;     // e.g. "SSN 105" or "flux 150 (SSN 104.96)"
   int utc_hour = 0;           // 0..23; the sheet ignores it
   // -1: each point coloured by the highest open band; else an index into
-  // kMapBands, and the points show good / open above the FOT / skip / absorbed.
+  // kBands, and the points show good / open above the FOT / skip / absorbed.
   int band = -1;
   std::string settings_text;  // the station settings for the title; empty when none
   // The sun on that date, as the sun report has it (SunAtEnd of the
@@ -78,33 +79,9 @@ struct MapDescription {
   float equation_of_time_min = 0.0f;
 };
 
-// An amateur band of the map's colours: name and the frequency the band
-// view tests, MHz.
-struct MapBand {
-  const char* name;
-  float freq_mhz;
-};
-inline constexpr MapBand kMapBands[] = {
-    {"160m", 1.85f}, {"80m", 3.6f},  {"60m", 5.36f}, {"40m", 7.1f},
-    {"30m", 10.12f}, {"20m", 14.1f}, {"17m", 18.1f}, {"15m", 21.2f},
-    {"12m", 24.93f}, {"10m", 28.5f}, {"6m", 50.1f},
-};
-inline constexpr int kMapBandCount = static_cast<int>(std::size(kMapBands));
-
-// The index into kMapBands of the highest band open at the point
+// The index into kBands of the highest band open at the point
 // (LUF < f < MUF), or -1 when none is (or the point failed).
 int HighestOpenBand(const PointFigures& point);
-
-// How the terminal shows colour.
-enum class ColorDepth {
-  kNone,       // one character a cell, no escape sequence at all
-  kPalette256, // the nearest of the 256-colour palette (SGR 38;5 / 48;5)
-  kTrueColor,  // 24-bit (SGR 38;2 / 48;2)
-};
-
-// kTrueColor when COLORTERM (`colorterm`, null when unset) is "truecolor" or
-// "24bit", else kPalette256.  The caller picks kNone from --color itself.
-ColorDepth ColorDepthFromColorterm(const char* colorterm);
 
 // The map of one hour as a terminal picture of at most `columns` cells
 // across and `rows - 1` lines (the last row stays free for the prompt),

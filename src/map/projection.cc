@@ -1,0 +1,130 @@
+#include "map/projection.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hfpath {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRad = kPi / 180.0;
+
+}  // namespace
+
+int MapGrid::columns() const { return static_cast<int>(std::lround(360.0f / step_deg)); }
+int MapGrid::rows() const { return static_cast<int>(std::lround(180.0f / step_deg)); }
+
+double WrapLongitude(double lon_deg) {
+  double lon = std::fmod(lon_deg + 180.0, 360.0);
+  if (lon < 0.0) lon += 360.0;
+  return lon - 180.0;
+}
+
+double ArcDistanceDeg(LatLon from, LatLon to) {
+  const double phi1 = from.lat_deg * kRad;
+  const double phi2 = to.lat_deg * kRad;
+  const double dlon = (to.lon_deg - from.lon_deg) * kRad;
+  // atan2 of the chord's parts keeps the angle exact near 0 and near 180.
+  const double a = std::cos(phi2) * std::sin(dlon);
+  const double b = std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dlon);
+  const double c = std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(dlon);
+  return std::atan2(std::hypot(a, b), c) / kRad;
+}
+
+double BearingDeg(LatLon from, LatLon to) {
+  const double phi1 = from.lat_deg * kRad;
+  const double phi2 = to.lat_deg * kRad;
+  const double dlon = (to.lon_deg - from.lon_deg) * kRad;
+  const double a = std::cos(phi2) * std::sin(dlon);
+  const double b = std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dlon);
+  if (a == 0.0 && b == 0.0) return 0.0;
+  double bearing = std::atan2(a, b) / kRad;
+  if (bearing < 0.0) bearing += 360.0;
+  if (bearing >= 360.0) bearing -= 360.0;
+  return bearing;
+}
+
+LatLon Destination(LatLon from, double bearing_deg, double distance_deg) {
+  const double phi1 = from.lat_deg * kRad;
+  const double theta = bearing_deg * kRad;
+  const double delta = distance_deg * kRad;
+  const double sin_phi2 =
+      std::sin(phi1) * std::cos(delta) + std::cos(phi1) * std::sin(delta) * std::cos(theta);
+  const double phi2 = std::asin(std::clamp(sin_phi2, -1.0, 1.0));
+  const double dlon = std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi1),
+                                 std::cos(delta) - std::sin(phi1) * sin_phi2);
+  return {phi2 / kRad, WrapLongitude(from.lon_deg + dlon / kRad)};
+}
+
+LatLon Antipode(LatLon p) { return {-p.lat_deg, WrapLongitude(p.lon_deg + 180.0)}; }
+
+MapProjection::MapProjection(Projection projection, LatLon station)
+    : projection_(projection), station_(station) {}
+
+PlanePoint MapProjection::AzimuthalPlane(double bearing_deg, double distance_deg) {
+  const double r = distance_deg / 180.0;
+  return {r * std::sin(bearing_deg * kRad), -r * std::cos(bearing_deg * kRad)};
+}
+
+PlanePoint MapProjection::Forward(LatLon p) const {
+  if (projection_ == Projection::kWorld) return {p.lon_deg / 180.0, -p.lat_deg / 180.0};
+  return AzimuthalPlane(BearingDeg(station_, p), ArcDistanceDeg(station_, p));
+}
+
+std::optional<LatLon> MapProjection::Inverse(PlanePoint p) const {
+  if (projection_ == Projection::kWorld) {
+    if (std::abs(p.x) > 1.0 || std::abs(p.y) > 0.5) return std::nullopt;
+    return LatLon{-p.y * 180.0, std::min(p.x * 180.0, 180.0)};
+  }
+  const double r = std::hypot(p.x, p.y);
+  if (r > 1.0) return std::nullopt;
+  return Destination(station_, std::atan2(p.x, -p.y) / kRad, r * 180.0);
+}
+
+bool MapProjection::CellAt(const MapGrid& grid, PlanePoint p, int* column, int* row) const {
+  const double step = grid.step_deg;
+  double along = 0.0;   // longitude from -180, or bearing from 0
+  double across = 0.0;  // latitude from 90, or distance from the station
+  if (projection_ == Projection::kWorld) {
+    if (std::abs(p.x) > 1.0 || std::abs(p.y) > 0.5) return false;
+    along = p.x * 180.0 + 180.0;
+    across = p.y * 180.0 + 90.0;
+  } else {
+    const double r = std::hypot(p.x, p.y);
+    if (r > 1.0) return false;
+    along = std::atan2(p.x, -p.y) / kRad;
+    if (along < 0.0) along += 360.0;
+    across = r * 180.0;
+  }
+  *column = std::clamp(static_cast<int>(along / step), 0, grid.columns() - 1);
+  *row = std::clamp(static_cast<int>(across / step), 0, grid.rows() - 1);
+  return true;
+}
+
+std::size_t GridIndex(const MapGrid& grid, int column, int row) {
+  if (grid.projection == Projection::kWorld) {
+    return static_cast<std::size_t>(row) * grid.columns() + column;
+  }
+  return static_cast<std::size_t>(column) * grid.rows() + row;
+}
+
+std::vector<GeoPosition> GridPoints(const MapGrid& grid, GeoPosition station) {
+  const double step = grid.step_deg;
+  std::vector<GeoPosition> points(grid.size());
+  const LatLon centre{station.lat_deg, station.lon_deg};
+  for (int column = 0; column < grid.columns(); ++column) {
+    for (int row = 0; row < grid.rows(); ++row) {
+      LatLon p;
+      if (grid.projection == Projection::kWorld) {
+        p = {90.0 - (row + 0.5) * step, -180.0 + (column + 0.5) * step};
+      } else {
+        p = Destination(centre, (column + 0.5) * step, (row + 0.5) * step);
+      }
+      points[GridIndex(grid, column, row)] = {static_cast<float>(p.lat_deg),
+                                              static_cast<float>(p.lon_deg)};
+    }
+  }
+  return points;
+}
+
+}  // namespace hfpath

@@ -1,0 +1,310 @@
+#include "map/scene.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "map/coastline.h"
+
+namespace hfpath {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRad = kPi / 180.0;
+
+// Day colours of the bands, 160 m (violet) to 6 m (magenta).
+constexpr int kBandTotal = static_cast<int>(kBandCount);
+
+constexpr Rgb kBandColors[kBandTotal] = {
+    {106, 61, 154}, {63, 81, 181},  {30, 136, 229}, {0, 172, 193},
+    {0, 150, 136},  {67, 160, 71},  {156, 204, 101}, {253, 216, 53},
+    {251, 140, 0},  {229, 57, 53},  {216, 27, 96},
+};
+constexpr Rgb kNoBandColor{43, 43, 51};
+constexpr Rgb kGoodColor{46, 157, 58};
+constexpr Rgb kAboveFotColor{240, 196, 25};
+constexpr Rgb kSkipColor{143, 179, 222};
+constexpr Rgb kAbsorbedColor{160, 82, 45};
+constexpr Rgb kNoDataColor{200, 200, 200};
+// The night side keeps its hue at a little over half the light.
+constexpr int kNightPercent = 55;
+
+// Longest step of a smooth line on the plane, in plane units (one unit is
+// 180 degrees of arc): about 1.4 pixels of a 720-pixel map.
+constexpr double kSmoothStep = 0.004;
+constexpr double kCoastStep = 0.01;
+// Halvings of a step before it is taken as a seam of the projection.
+constexpr int kMaxSplits = 16;
+
+double PlaneDistance(PlanePoint a, PlanePoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// Builds polylines of curves given as functions of t in 0..1, halving a step
+// until it is short, and breaking the line where it cannot be made short.
+class CurveBuilder {
+ public:
+  CurveBuilder(const MapProjection& projection, double max_step)
+      : projection_(projection), max_step_(max_step) {}
+
+  template <class Curve>
+  void Add(const Curve& curve, bool new_line) {
+    const PlanePoint start = projection_.Forward(curve(0.0));
+    if (new_line || lines_.empty() || lines_.back().empty()) {
+      StartLine(start);
+    }
+    Step(curve, 0.0, start, 1.0, projection_.Forward(curve(1.0)), 0);
+  }
+
+  std::vector<Polyline> Take() {
+    std::vector<Polyline> out;
+    for (auto& line : lines_) {
+      if (line.size() >= 2) out.push_back(std::move(line));
+    }
+    return out;
+  }
+
+ private:
+  void StartLine(PlanePoint p) { lines_.push_back({p}); }
+
+  template <class Curve>
+  void Step(const Curve& curve, double t0, PlanePoint p0, double t1, PlanePoint p1, int depth) {
+    if (PlaneDistance(p0, p1) <= max_step_) {
+      lines_.back().push_back(p1);
+      return;
+    }
+    if (depth >= kMaxSplits) {
+      // A seam: the 180 degree meridian (run both ends out to the frame) or
+      // the antipode.
+      if (projection_.projection() == Projection::kWorld && std::abs(p0.x - p1.x) > 1.0) {
+        const double y = (p0.y + p1.y) / 2.0;
+        lines_.back().push_back({p0.x < 0.0 ? -1.0 : 1.0, y});
+        StartLine({p1.x < 0.0 ? -1.0 : 1.0, y});
+        lines_.back().push_back(p1);
+      } else {
+        StartLine(p1);
+      }
+      return;
+    }
+    const double tm = (t0 + t1) / 2.0;
+    const PlanePoint pm = projection_.Forward(curve(tm));
+    Step(curve, t0, p0, tm, pm, depth + 1);
+    Step(curve, tm, pm, t1, p1, depth + 1);
+  }
+
+  const MapProjection& projection_;
+  const double max_step_;
+  std::vector<Polyline> lines_;
+};
+
+struct Vec3 {
+  double x, y, z;
+};
+
+Vec3 ToVec(LatLon p) {
+  const double phi = p.lat_deg * kRad;
+  const double lambda = p.lon_deg * kRad;
+  return {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
+}
+
+LatLon FromVec(Vec3 v) {
+  return {std::atan2(v.z, std::hypot(v.x, v.y)) / kRad, std::atan2(v.y, v.x) / kRad};
+}
+
+std::string Degrees(double value, char positive, char negative) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f %c", std::abs(value), value < 0.0 ? negative : positive);
+  return text;
+}
+
+}  // namespace
+
+CellClass ClassifyPoint(const PointFigures& point, int band) {
+  if (point.failed) return kNoData;
+  if (band >= 0) {
+    const float f = kBands[band].freq_mhz;
+    switch (BandStateAt(f, point.muf_mhz, point.fot_mhz, point.luf_mhz)) {
+      case BandState::kGood: return kGood;
+      case BandState::kOpen: return kAboveFot;
+      case BandState::kClosed: break;
+    }
+    return f >= point.muf_mhz ? kSkip : kAbsorbed;
+  }
+  const int highest = HighestOpenBand(point);
+  return highest < 0 ? kNoBand : static_cast<CellClass>(highest);
+}
+
+int HighestOpenBand(const PointFigures& point) {
+  if (point.failed) return -1;
+  for (int band = kBandTotal - 1; band >= 0; --band) {
+    if (BandStateAt(kBands[band].freq_mhz, point.muf_mhz, point.fot_mhz, point.luf_mhz) !=
+        BandState::kClosed) {
+      return band;
+    }
+  }
+  return -1;
+}
+
+Rgb ClassColor(CellClass cls, bool night) {
+  Rgb color;
+  switch (cls) {
+    case kNoBand: color = kNoBandColor; break;
+    case kGood: color = kGoodColor; break;
+    case kAboveFot: color = kAboveFotColor; break;
+    case kSkip: color = kSkipColor; break;
+    case kAbsorbed: color = kAbsorbedColor; break;
+    case kNoData: return kNoDataColor;  // not data, so neither day nor night
+    default: color = kBandColors[cls < kBandTotal ? cls : 0]; break;
+  }
+  if (!night) return color;
+  auto dim = [](std::uint8_t c) { return static_cast<std::uint8_t>(c * kNightPercent / 100); };
+  return {dim(color.r), dim(color.g), dim(color.b)};
+}
+
+char ClassLetter(CellClass cls) {
+  switch (cls) {
+    case kNoBand: return '.';
+    case kGood: return 'G';
+    case kAboveFot: return 'F';
+    case kSkip: return 'S';
+    case kAbsorbed: return 'A';
+    case kNoData: return kNoDataLetter;
+    default: return static_cast<char>('A' + cls);
+  }
+}
+
+std::string LegendHeading(const MapDescription& description) {
+  if (description.band < 0) return "Highest open band";
+  char text[64];
+  const Band& band = kBands[description.band];
+  std::snprintf(text, sizeof text, "%.*s band (%g MHz)", static_cast<int>(band.name.size()),
+                band.name.data(), static_cast<double>(band.freq_mhz));
+  return text;
+}
+
+std::vector<LegendEntry> LegendEntries(const MapDescription& description) {
+  std::vector<LegendEntry> entries;
+  if (description.band < 0) {
+    for (int band = kBandTotal - 1; band >= 0; --band) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%-4.*s %g MHz", static_cast<int>(kBands[band].name.size()),
+                    kBands[band].name.data(), static_cast<double>(kBands[band].freq_mhz));
+      entries.push_back({LegendEntry::kSwatch, static_cast<CellClass>(band), text, text});
+    }
+    entries.push_back({LegendEntry::kSwatch, kNoBand, "no band open", "no band open"});
+  } else {
+    entries.push_back({LegendEntry::kSwatch, kGood, "open and good: below the FOT", "good (below FOT)"});
+    entries.push_back({LegendEntry::kSwatch, kAboveFot, "open above the FOT", "open above FOT"});
+    entries.push_back({LegendEntry::kSwatch, kSkip, "skip: band above the MUF", "skip (above MUF)"});
+    entries.push_back({LegendEntry::kSwatch, kAbsorbed, "absorbed: band below the LUF", "absorbed (below LUF)"});
+  }
+  entries.push_back({LegendEntry::kSwatch, kNoData, "antipode (3\u00b0) or no data",
+                     "antipode / no data"});
+  const CellClass night_sample = description.band < 0 ? CellClass{5} : kGood;
+  entries.push_back({LegendEntry::kNightSwatch, night_sample, "night side (dimmed)", "night (dimmed)"});
+  entries.push_back({LegendEntry::kCoast, kNoBand, "coast", "coast"});
+  entries.push_back({LegendEntry::kTerminator, kNoBand, "terminator: sun on the horizon",
+                     "terminator"});
+  entries.push_back({LegendEntry::kHopLine, kNoBand,
+                     "hop count changes: the model's\nMUF steps there, 11 % on average",
+                     "hop count change"});
+  entries.push_back({LegendEntry::kStation, kNoBand, "station", "station"});
+  entries.push_back({LegendEntry::kSubsolar, kNoBand, "subsolar point", "subsolar point"});
+  return entries;
+}
+
+char LegendLetter(const LegendEntry& entry) {
+  switch (entry.kind) {
+    case LegendEntry::kSwatch: return ClassLetter(entry.cls);
+    case LegendEntry::kNightSwatch: return ClassLetter(entry.cls);
+    case LegendEntry::kCoast: return kCoastLetter;
+    case LegendEntry::kTerminator: return kTerminatorLetter;
+    case LegendEntry::kHopLine: return ' ';
+    case LegendEntry::kStation: return kStationLetter;
+    case LegendEntry::kSubsolar: return kSubsolarLetter;
+  }
+  return ' ';
+}
+
+std::string TitleText(const MapDescription& description, bool with_hour) {
+  std::string title = "From " + description.station_label + " (" +
+                      Degrees(description.station.lat_deg, 'N', 'S') + ", " +
+                      Degrees(description.station.lon_deg, 'E', 'W') + ")  " +
+                      description.date_text;
+  if (with_hour) {
+    char hour[16];
+    std::snprintf(hour, sizeof hour, "  %02d:00 UTC", description.utc_hour);
+    title += hour;
+  }
+  title += "  " + description.solar_text;
+  if (!description.settings_text.empty()) title += "  " + description.settings_text;
+  return title;
+}
+
+SunState SunAt(const MapDescription& description, int utc_hour) {
+  return {description.sun_declination_deg, description.equation_of_time_min,
+          static_cast<double>(utc_hour)};
+}
+
+bool InAntipodeMask(LatLon station, LatLon p) {
+  return ArcDistanceDeg(Antipode(station), p) < kAntipodeMaskDeg;
+}
+
+std::vector<Polyline> CoastOnPlane(const MapProjection& projection) {
+  const bool world = projection.projection() == Projection::kWorld;
+  // On the world map a coast segment is straight; on the azimuthal map it
+  // follows the great circle between its ends.
+  CurveBuilder builder(projection, world ? 2.0 : kCoastStep);
+  for (const auto& line : Coastline()) {
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+      const LatLon a = line[i];
+      const LatLon b = line[i + 1];
+      if (world) {
+        builder.Add([&](double t) {
+          return LatLon{a.lat_deg + (b.lat_deg - a.lat_deg) * t, a.lon_deg + (b.lon_deg - a.lon_deg) * t};
+        }, i == 0);
+      } else {
+        const Vec3 va = ToVec(a), vb = ToVec(b);
+        builder.Add([&](double t) {
+          return FromVec({va.x + (vb.x - va.x) * t, va.y + (vb.y - va.y) * t, va.z + (vb.z - va.z) * t});
+        }, i == 0);
+      }
+    }
+  }
+  return builder.Take();
+}
+
+std::vector<Polyline> TerminatorOnPlane(const MapProjection& projection, const SunState& sun) {
+  const LatLon subsolar = SubsolarPoint(sun);
+  CurveBuilder builder(projection, kSmoothStep);
+  constexpr int kPieces = 360;
+  for (int i = 0; i < kPieces; ++i) {
+    builder.Add([&](double t) { return Destination(subsolar, (i + t) * 360.0 / kPieces, 90.0); },
+                i == 0);
+  }
+  auto lines = builder.Take();
+  // The loop is closed: join its last piece to its first when they meet.
+  if (lines.size() >= 2 && PlaneDistance(lines.back().back(), lines.front().front()) < 1e-9) {
+    lines.back().insert(lines.back().end(), lines.front().begin() + 1, lines.front().end());
+    lines.front() = std::move(lines.back());
+    lines.pop_back();
+  }
+  return lines;
+}
+
+std::vector<Polyline> FrameOnPlane(const MapProjection& projection) {
+  std::vector<Polyline> lines;
+  if (projection.projection() == Projection::kWorld) {
+    for (int lon = -150; lon <= 150; lon += 30) lines.push_back({{lon / 180.0, -0.5}, {lon / 180.0, 0.5}});
+    for (int lat = -60; lat <= 60; lat += 30) lines.push_back({{-1.0, -lat / 180.0}, {1.0, -lat / 180.0}});
+    return lines;
+  }
+  for (int bearing = 0; bearing < 360; bearing += 30) {
+    lines.push_back({{0.0, 0.0}, MapProjection::AzimuthalPlane(bearing, 180.0)});
+  }
+  for (double km = 5000.0; km / kKmPerDegree < 180.0; km += 5000.0) {
+    Polyline ring;
+    for (int i = 0; i <= 720; ++i) ring.push_back(MapProjection::AzimuthalPlane(i / 2.0, km / kKmPerDegree));
+    lines.push_back(std::move(ring));
+  }
+  return lines;
+}
+
+}  // namespace hfpath

@@ -1,0 +1,650 @@
+// The SVG pictures: one map, or a sheet of 24 small ones.  Cells of one
+// colour that touch are merged into rectangles of the grid (annular sectors
+// on the azimuthal map), and all shapes of one colour go in one <path>.
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "map/map_picture.h"
+#include "map/projection.h"
+#include "map/scene.h"
+
+namespace hfpath {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+constexpr int kWidth = 1000;          // pixels across a one-hour picture
+constexpr double kMapLeft = 20.0;     // the map's frame, pixels
+constexpr double kMapTop = 64.0;
+constexpr double kMapSize = 720.0;    // the map's width, pixels
+constexpr double kLabelRoom = 20.0;   // pixels for the frame's labels
+constexpr double kLegendLeft = 760.0;
+constexpr double kLegendTop = 84.0;
+constexpr double kLegendLine = 20.0;  // pixels from one legend line to the next
+constexpr const char* kFont = "font-family=\"sans-serif\"";
+
+// Appends `tenths` / 10 as the shortest decimal text: 1234 -> 123.4, 10 -> 1.
+void AppendTenths(std::string* out, long tenths) {
+  if (tenths < 0) {
+    *out += '-';
+    tenths = -tenths;
+  }
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, tenths / 10).ptr;
+  out->append(digits, end);
+  if (tenths % 10 != 0) {
+    *out += '.';
+    *out += static_cast<char>('0' + tenths % 10);
+  }
+}
+
+long Tenths(double pixels) { return std::lround(pixels * 10.0); }
+
+void AppendPixels(std::string* out, double pixels) { AppendTenths(out, Tenths(pixels)); }
+
+std::string Hex(Rgb color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", color.r, color.g, color.b);
+  return text;
+}
+
+// `text` for an XML text node or attribute: the five special characters
+// escaped, and any byte that is not part of valid UTF-8 shown as '?'.
+std::string XmlText(const std::string& text) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
+                                         : (lead >> 3) == 30 ? 4 : 0;
+    for (std::size_t k = 1; length != 0 && k < length; ++k) {
+      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) length = 0;
+    }
+    if (length == 0 || (length == 1 && lead < 0x20)) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    switch (text[i]) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out.append(text, i, length); break;
+    }
+    i += length;
+  }
+  return out;
+}
+
+void AppendText(std::string* out, double x, double y, int size, const std::string& text,
+                const char* extra = "") {
+  *out += "<text x=\"";
+  AppendPixels(out, x);
+  *out += "\" y=\"";
+  AppendPixels(out, y);
+  *out += "\" font-size=\"" + std::to_string(size) + "\"" + extra + ">" + XmlText(text) + "</text>\n";
+}
+
+// A rectangle of grid cells [column0, column1) x [row0, row1) of one colour.
+struct CellRect {
+  int column0, column1, row0, row1;
+  int key;
+};
+
+// Greedy merging: runs of one key along each row, a run carried down while
+// the next row has the same run.
+std::vector<CellRect> MergeCells(const std::vector<int>& keys, int columns, int rows) {
+  std::vector<CellRect> done;
+  std::vector<CellRect> open;  // runs of the previous row, in column order
+  for (int row = 0; row < rows; ++row) {
+    std::vector<CellRect> next;
+    std::size_t k = 0;
+    for (int column = 0; column < columns;) {
+      const int key = keys[static_cast<std::size_t>(row) * columns + column];
+      int end = column + 1;
+      while (end < columns && keys[static_cast<std::size_t>(row) * columns + end] == key) ++end;
+      while (k < open.size() && open[k].column0 < column) done.push_back(open[k++]);
+      if (k < open.size() && open[k].column0 == column && open[k].column1 == end && open[k].key == key) {
+        CellRect rect = open[k++];
+        rect.row1 = row + 1;
+        next.push_back(rect);
+      } else {
+        next.push_back({column, end, row, row + 1, key});
+      }
+      column = end;
+    }
+    while (k < open.size()) done.push_back(open[k++]);
+    open = std::move(next);
+  }
+  done.insert(done.end(), open.begin(), open.end());
+  return done;
+}
+
+// One map drawn at an origin (the plane's (0, 0)) and a scale (pixels per
+// plane unit).
+class SvgMap {
+ public:
+  SvgMap(const MapDescription& description, double origin_x, double origin_y, double scale)
+      : description_(description),
+        grid_(description.grid),
+        projection_(grid_.projection, {description.station.lat_deg, description.station.lon_deg}),
+        origin_x_(origin_x),
+        origin_y_(origin_y),
+        scale_(scale) {}
+
+  const MapProjection& projection() const { return projection_; }
+
+  double X(PlanePoint p) const { return origin_x_ + p.x * scale_; }
+  double Y(PlanePoint p) const { return origin_y_ + p.y * scale_; }
+
+  void AppendPoint(std::string* out, PlanePoint p) const {
+    AppendPixels(out, X(p));
+    *out += ' ';
+    AppendPixels(out, Y(p));
+  }
+
+  // The coloured cells of one hour.
+  void AppendCells(std::string* out, std::span<const PointFigures> figures, int utc_hour) const {
+    const int columns = grid_.columns(), rows = grid_.rows();
+    const SunState sun = SunAt(description_, utc_hour);
+    const std::vector<GeoPosition>& centres = CellCentres();
+    // Cells row by row (the order MergeCells reads), whatever the grid's order.
+    std::vector<int> keys(grid_.size());
+    for (int row = 0; row < rows; ++row) {
+      for (int column = 0; column < columns; ++column) {
+        const std::size_t index = GridIndex(grid_, column, row);
+        const LatLon centre{centres[index].lat_deg, centres[index].lon_deg};
+        CellClass cls = ClassifyPoint(figures[index], description_.band);
+        if (InAntipodeMask(projection_.station(), centre)) cls = kNoData;
+        const bool night = cls != kNoData && SunAltitudeDeg(sun, centre) < 0.0;
+        keys[static_cast<std::size_t>(row) * columns + column] = cls * 2 + (night ? 1 : 0);
+      }
+    }
+    std::vector<CellRect> rects = MergeCells(keys, columns, rows);
+    std::stable_sort(rects.begin(), rects.end(),
+                     [](const CellRect& a, const CellRect& b) { return a.key < b.key; });
+    for (std::size_t i = 0; i < rects.size();) {
+      const int key = rects[i].key;
+      const std::string color = Hex(ClassColor(static_cast<CellClass>(key / 2), key % 2 == 1));
+      // The stroke of the fill's own colour closes the hairline seams that
+      // anti-aliasing leaves between neighbouring shapes.
+      *out += "<path fill=\"" + color + "\" stroke=\"" + color + "\" stroke-width=\"0.5\" d=\"";
+      for (; i < rects.size() && rects[i].key == key; ++i) AppendCellRect(out, rects[i]);
+      *out += "\"/>\n";
+    }
+  }
+
+  // Dashed lines along the cell edges where the hop count changes.
+  void AppendHopLines(std::string* out, std::span<const PointFigures> figures, double width) const {
+    const int columns = grid_.columns(), rows = grid_.rows();
+    auto hops = [&](int column, int row) -> float {
+      const PointFigures& point = figures[GridIndex(grid_, column, row)];
+      return point.failed ? 0.0f : point.hops;
+    };
+    auto differs = [&](float a, float b) { return a != 0.0f && b != 0.0f && a != b; };
+    std::string d;
+    // Edges between row and row + 1, in runs along the row.
+    for (int row = 0; row + 1 < rows; ++row) {
+      for (int column = 0; column < columns;) {
+        if (!differs(hops(column, row), hops(column, row + 1))) {
+          ++column;
+          continue;
+        }
+        int end = column + 1;
+        while (end < columns && differs(hops(end, row), hops(end, row + 1))) ++end;
+        AppendAlongRow(&d, column, end, row + 1);
+        column = end;
+      }
+    }
+    // Edges between column and column + 1 (the azimuthal map goes round).
+    const int boundaries = grid_.projection == Projection::kAzimuthal ? columns : columns - 1;
+    for (int column = 0; column < boundaries; ++column) {
+      const int right = (column + 1) % columns;
+      for (int row = 0; row < rows;) {
+        if (!differs(hops(column, row), hops(right, row))) {
+          ++row;
+          continue;
+        }
+        int end = row + 1;
+        while (end < rows && differs(hops(column, end), hops(right, end))) ++end;
+        AppendAlongColumn(&d, column + 1, row, end);
+        row = end;
+      }
+    }
+    if (d.empty()) return;
+    *out += "<path fill=\"none\" stroke=\"" + Hex(kHopLineColor) + "\" stroke-width=\"";
+    AppendPixels(out, width);
+    *out += "\" stroke-dasharray=\"";
+    AppendPixels(out, 4 * width);
+    *out += ' ';
+    AppendPixels(out, 3 * width);
+    *out += "\" d=\"" + d + "\"/>\n";
+  }
+
+  // Polylines as one path's data, in relative steps of whole tenths of a
+  // pixel (rounded once, so the steps add up exactly).
+  void AppendPolylines(std::string* out, const std::vector<Polyline>& lines) const {
+    for (const auto& line : lines) {
+      long x = Tenths(X(line[0])), y = Tenths(Y(line[0]));
+      *out += 'M';
+      AppendTenths(out, x);
+      *out += ' ';
+      AppendTenths(out, y);
+      bool first = true;
+      for (std::size_t i = 1; i < line.size(); ++i) {
+        const long nx = Tenths(X(line[i])), ny = Tenths(Y(line[i]));
+        if (nx == x && ny == y && i + 1 < line.size()) continue;
+        *out += first ? "l" : " ";
+        first = false;
+        AppendTenths(out, nx - x);
+        *out += ' ';
+        AppendTenths(out, ny - y);
+        x = nx;
+        y = ny;
+      }
+    }
+  }
+
+  // The frame: graticule, or bearing lines and rings; labels when `labels`.
+  void AppendFrame(std::string* out, bool labels) const {
+    const std::string stroke = "stroke=\"" + Hex(kFrameColor) + "\"";
+    if (grid_.projection == Projection::kWorld) {
+      *out += "<path fill=\"none\" " + stroke + " stroke-width=\"0.6\" d=\"";
+      AppendPolylines(out, FrameOnPlane(projection_));
+      *out += "\"/>\n<rect fill=\"none\" stroke=\"#000000\" stroke-width=\"1\" x=\"";
+      AppendPixels(out, X({-1.0, -0.5}));
+      *out += "\" y=\"";
+      AppendPixels(out, Y({-1.0, -0.5}));
+      *out += "\" width=\"";
+      AppendPixels(out, 2.0 * scale_);
+      *out += "\" height=\"";
+      AppendPixels(out, scale_);
+      *out += "\"/>\n";
+      if (!labels) return;
+      for (int lon = -150; lon <= 150; lon += 30) {
+        AppendText(out, X({lon / 180.0, 0.5}), Y({lon / 180.0, 0.5}) + 14.0, 11,
+                   std::to_string(std::abs(lon)) + (lon < 0 ? "W" : lon > 0 ? "E" : ""),
+                   " text-anchor=\"middle\"");
+      }
+      for (int lat = -60; lat <= 60; lat += 30) {
+        AppendText(out, X({-1.0, 0.0}) - 4.0, Y({0.0, -lat / 180.0}) + 4.0, 11,
+                   std::to_string(std::abs(lat)) + (lat < 0 ? "S" : lat > 0 ? "N" : ""),
+                   " text-anchor=\"end\"");
+      }
+      return;
+    }
+    *out += "<path fill=\"none\" " + stroke + " stroke-width=\"0.6\" d=\"";
+    for (int bearing = 0; bearing < 360; bearing += 30) {
+      *out += 'M';
+      AppendPoint(out, {0.0, 0.0});
+      *out += 'L';
+      AppendPoint(out, MapProjection::AzimuthalPlane(bearing, 180.0));
+    }
+    *out += "\"/>\n";
+    for (double km = 5000.0; km / kKmPerDegree < 180.0; km += 5000.0) {
+      AppendCircle(out, km / kKmPerDegree / 180.0, "fill=\"none\" " + stroke + " stroke-width=\"0.6\"");
+    }
+    AppendCircle(out, 1.0, "fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"");
+    if (!labels) return;
+    for (int bearing = 0; bearing < 360; bearing += 30) {
+      const PlanePoint p = MapProjection::AzimuthalPlane(bearing, 180.0 * (1.0 + 16.0 / scale_));
+      AppendText(out, X(p), Y(p) + 4.0, 11, std::to_string(bearing), " text-anchor=\"middle\"");
+    }
+    for (double km = 5000.0; km / kKmPerDegree < 180.0; km += 5000.0) {
+      const PlanePoint p = MapProjection::AzimuthalPlane(0.0, km / kKmPerDegree);
+      AppendText(out, X(p) + 3.0, Y(p) - 3.0, 10, std::to_string(static_cast<int>(km)) + " km",
+                 " fill=\"#404040\"");
+    }
+  }
+
+  void AppendCircle(std::string* out, double radius_units, const std::string& attributes) const {
+    *out += "<circle " + attributes + " cx=\"";
+    AppendPixels(out, origin_x_);
+    *out += "\" cy=\"";
+    AppendPixels(out, origin_y_);
+    *out += "\" r=\"";
+    AppendPixels(out, radius_units * scale_);
+    *out += "\"/>\n";
+  }
+
+  // The terminator, the subsolar point and the station of one hour.
+  void AppendSun(std::string* out, int utc_hour, double line_width) const {
+    const SunState sun = SunAt(description_, utc_hour);
+    *out += "<path fill=\"none\" stroke=\"" + Hex(kTerminatorColor) + "\" stroke-width=\"";
+    AppendPixels(out, line_width);
+    *out += "\" stroke-linejoin=\"round\" d=\"";
+    AppendPolylines(out, TerminatorOnPlane(projection_, sun));
+    *out += "\"/>\n";
+    const PlanePoint subsolar = projection_.Forward(SubsolarPoint(sun));
+    *out += "<circle fill=\"" + Hex(kSubsolarColor) + "\" stroke=\"#000000\" stroke-width=\"0.8\" cx=\"";
+    AppendPixels(out, X(subsolar));
+    *out += "\" cy=\"";
+    AppendPixels(out, Y(subsolar));
+    *out += "\" r=\"";
+    AppendPixels(out, 2.5 * line_width);
+    *out += "\"/>\n";
+  }
+
+  void AppendStation(std::string* out, double radius) const {
+    const PlanePoint station = projection_.Forward(projection_.station());
+    *out += "<circle fill=\"" + Hex(kStationColor) + "\" stroke=\"#000000\" stroke-width=\"1\" cx=\"";
+    AppendPixels(out, X(station));
+    *out += "\" cy=\"";
+    AppendPixels(out, Y(station));
+    *out += "\" r=\"";
+    AppendPixels(out, radius);
+    *out += "\"/>\n";
+  }
+
+  // The coast as a path's data.
+  void AppendCoastData(std::string* out) const { AppendPolylines(out, CoastOnPlane(projection_)); }
+
+ private:
+  const std::vector<GeoPosition>& CellCentres() const {
+    if (centres_.empty()) {
+      centres_ = GridPoints(grid_, description_.station);
+    }
+    return centres_;
+  }
+
+  // Grid lines in plane units: column c at longitude or bearing c * step,
+  // row r at latitude 90 - r * step or distance r * step.
+  double Along(int column) const { return column * static_cast<double>(grid_.step_deg); }
+  double Across(int row) const { return row * static_cast<double>(grid_.step_deg); }
+  PlanePoint WorldCorner(int column, int row) const {
+    return {(Along(column) - 180.0) / 180.0, (Across(row) - 90.0) / 180.0};
+  }
+
+  void AppendCellRect(std::string* out, const CellRect& rect) const {
+    if (grid_.projection == Projection::kWorld) {
+      const long x0 = Tenths(X(WorldCorner(rect.column0, rect.row0)));
+      const long y0 = Tenths(Y(WorldCorner(rect.column0, rect.row0)));
+      const long x1 = Tenths(X(WorldCorner(rect.column1, rect.row1)));
+      const long y1 = Tenths(Y(WorldCorner(rect.column1, rect.row1)));
+      *out += 'M';
+      AppendTenths(out, x0);
+      *out += ' ';
+      AppendTenths(out, y0);
+      *out += 'h';
+      AppendTenths(out, x1 - x0);
+      *out += 'v';
+      AppendTenths(out, y1 - y0);
+      *out += 'h';
+      AppendTenths(out, x0 - x1);
+      *out += 'z';
+      return;
+    }
+    const double b0 = Along(rect.column0), b1 = Along(rect.column1);
+    const double r0 = Across(rect.row0) / 180.0 * scale_, r1 = Across(rect.row1) / 180.0 * scale_;
+    if (b1 - b0 >= 360.0) {  // a whole ring: two half rings
+      AppendSector(out, 0.0, 180.0, r0, r1);
+      AppendSector(out, 180.0, 360.0, r0, r1);
+    } else {
+      AppendSector(out, b0, b1, r0, r1);
+    }
+  }
+
+  // The annular sector between bearings b0 < b1 (degrees, at most 180
+  // apart... or more, with the large-arc flag) and radii r0 < r1 (pixels).
+  void AppendSector(std::string* out, double b0, double b1, double r0, double r1) const {
+    auto at = [&](double bearing, double radius) {
+      const double a = bearing * kPi / 180.0;
+      return std::pair<double, double>{origin_x_ + radius * std::sin(a), origin_y_ - radius * std::cos(a)};
+    };
+    const char* large = b1 - b0 > 180.0 ? " 1 " : " 0 ";
+    auto point = [&](std::pair<double, double> p) {
+      AppendPixels(out, p.first);
+      *out += ' ';
+      AppendPixels(out, p.second);
+    };
+    auto arc = [&](double radius, bool clockwise, std::pair<double, double> to) {
+      *out += 'A';
+      AppendPixels(out, radius);
+      *out += ' ';
+      AppendPixels(out, radius);
+      *out += " 0";
+      *out += large;
+      *out += clockwise ? "1 " : "0 ";
+      point(to);
+    };
+    *out += 'M';
+    point(at(b0, r1));
+    arc(r1, true, at(b1, r1));
+    if (r0 <= 0.0) {
+      *out += 'L';
+      point({origin_x_, origin_y_});
+    } else {
+      *out += 'L';
+      point(at(b1, r0));
+      arc(r0, false, at(b0, r0));
+    }
+    *out += 'z';
+  }
+
+  void AppendAlongRow(std::string* d, int column0, int column1, int row) const {
+    if (grid_.projection == Projection::kWorld) {
+      *d += 'M';
+      AppendPoint(d, WorldCorner(column0, row));
+      *d += 'H';
+      AppendPixels(d, X(WorldCorner(column1, row)));
+      return;
+    }
+    const double radius = Across(row) / 180.0 * scale_;
+    const double b0 = Along(column0), b1 = Along(column1);
+    const int pieces = b1 - b0 >= 360.0 ? 2 : 1;
+    for (int k = 0; k < pieces; ++k) {
+      const double from = b0 + (b1 - b0) * k / pieces, to = b0 + (b1 - b0) * (k + 1) / pieces;
+      *d += 'M';
+      AppendPoint(d, MapProjection::AzimuthalPlane(from, Across(row)));
+      *d += 'A';
+      AppendPixels(d, radius);
+      *d += ' ';
+      AppendPixels(d, radius);
+      *d += to - from > 180.0 ? " 0 1 1 " : " 0 0 1 ";
+      AppendPoint(d, MapProjection::AzimuthalPlane(to, Across(row)));
+    }
+  }
+
+  void AppendAlongColumn(std::string* d, int column, int row0, int row1) const {
+    if (grid_.projection == Projection::kWorld) {
+      *d += 'M';
+      AppendPoint(d, WorldCorner(column, row0));
+      *d += 'V';
+      AppendPixels(d, Y(WorldCorner(column, row1)));
+      return;
+    }
+    *d += 'M';
+    AppendPoint(d, MapProjection::AzimuthalPlane(Along(column), Across(row0)));
+    *d += 'L';
+    AppendPoint(d, MapProjection::AzimuthalPlane(Along(column), Across(row1)));
+  }
+
+  const MapDescription& description_;
+  const MapGrid grid_;
+  const MapProjection projection_;
+  const double origin_x_, origin_y_, scale_;
+  mutable std::vector<GeoPosition> centres_;
+};
+
+void AppendHeader(std::string* out, int width, int height) {
+  *out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+          "version=\"1.1\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+          "\" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) + "\" " + kFont + ">\n";
+  *out += "<rect x=\"0\" y=\"0\" width=\"" + std::to_string(width) + "\" height=\"" +
+          std::to_string(height) + "\" fill=\"#ffffff\"/>\n";
+}
+
+// The legend from (left, top); returns the y below its last line.
+double AppendLegend(std::string* out, const MapDescription& description, double left, double top) {
+  AppendText(out, left, top, 14, LegendHeading(description), " font-weight=\"bold\"");
+  double y = top + kLegendLine;
+  for (const auto& entry : LegendEntries(description)) {
+    const double mid = y - 4.0;  // the middle of a line of 12-pixel text
+    std::string swatch;
+    auto line = [&](Rgb color, const char* extra) {
+      swatch = "<path fill=\"none\" stroke=\"" + Hex(color) + "\" stroke-width=\"2\"" + extra + " d=\"M";
+      AppendPixels(&swatch, left);
+      swatch += ' ';
+      AppendPixels(&swatch, mid);
+      swatch += "h22\"/>\n";
+    };
+    auto dot = [&](Rgb color, double radius) {
+      swatch = "<circle fill=\"" + Hex(color) + "\" stroke=\"#000000\" stroke-width=\"0.8\" cx=\"";
+      AppendPixels(&swatch, left + 11.0);
+      swatch += "\" cy=\"";
+      AppendPixels(&swatch, mid);
+      swatch += "\" r=\"";
+      AppendPixels(&swatch, radius);
+      swatch += "\"/>\n";
+    };
+    switch (entry.kind) {
+      case LegendEntry::kSwatch:
+      case LegendEntry::kNightSwatch:
+        swatch = "<rect fill=\"" + Hex(ClassColor(entry.cls, entry.kind == LegendEntry::kNightSwatch)) +
+                 "\" stroke=\"#000000\" stroke-width=\"0.5\" x=\"";
+        AppendPixels(&swatch, left);
+        swatch += "\" y=\"";
+        AppendPixels(&swatch, mid - 6.0);
+        swatch += "\" width=\"22\" height=\"12\"/>\n";
+        break;
+      case LegendEntry::kCoast: line(kCoastHalo, ""); break;
+      case LegendEntry::kTerminator: line(kTerminatorColor, ""); break;
+      case LegendEntry::kHopLine:
+        // The dashes over a band's colour, as on the map.
+        line(kHopLineColor, " stroke-dasharray=\"4 3\"");
+        {
+          std::string under = "<rect fill=\"" + Hex(ClassColor(5, false)) + "\" x=\"";
+          AppendPixels(&under, left);
+          under += "\" y=\"";
+          AppendPixels(&under, mid - 6.0);
+          under += "\" width=\"22\" height=\"12\"/>\n";
+          swatch.insert(0, under);
+        }
+        break;
+      case LegendEntry::kStation: dot(kStationColor, 4.0); break;
+      case LegendEntry::kSubsolar: dot(kSubsolarColor, 5.0); break;
+    }
+    *out += swatch;
+    // A label may run over several lines.
+    for (std::size_t from = 0;;) {
+      const std::size_t end = entry.label.find('\n', from);
+      AppendText(out, left + 30.0, y, 12, entry.label.substr(from, end - from));
+      if (end == std::string::npos) break;
+      from = end + 1;
+      y += kLegendLine * 0.75;
+    }
+    y += kLegendLine;
+  }
+  return y;
+}
+
+void AppendCoast(std::string* out, const std::string& data) {
+  // A dark line under a light one keeps the coast visible on every colour.
+  *out += "<path fill=\"none\" stroke=\"" + Hex(kCoastHalo) + "\" stroke-width=\"1.6\" stroke-linejoin=\"round\" d=\"" +
+          data + "\"/>\n";
+  *out += "<path fill=\"none\" stroke=\"" + Hex(kCoastColor) + "\" stroke-width=\"0.6\" stroke-linejoin=\"round\" d=\"" +
+          data + "\"/>\n";
+}
+
+}  // namespace
+
+std::string RenderSvg(const MapDescription& description, std::span<const PointFigures> figures) {
+  const bool world = description.grid.projection == Projection::kWorld;
+  // The map's frame is kMapSize across; the map leaves room in it for the
+  // labels around it.
+  const double scale = kMapSize / 2.0 - kLabelRoom;
+  const double map_height = world ? kMapSize / 2.0 : kMapSize;
+  const SvgMap map(description, kMapLeft + kMapSize / 2.0 + (world ? kLabelRoom : 0.0),
+                   kMapTop + map_height / 2.0, scale);
+  std::string legend;
+  const double legend_bottom = AppendLegend(&legend, description, kLegendLeft, kLegendTop);
+  const int height = static_cast<int>(std::ceil(std::max(kMapTop + map_height + 30.0, legend_bottom + 10.0)));
+
+  std::string out;
+  AppendHeader(&out, kWidth, height);
+  AppendText(&out, kMapLeft, 26.0, 17, TitleText(description, true), " font-weight=\"bold\"");
+  AppendText(&out, kMapLeft, 46.0, 12,
+             std::string(world ? "World map" : "Azimuthal equidistant map centred on the station") +
+                 ", grid " + (description.grid.step_deg < 1.0f ? "0.5" : "1") + " degree");
+  map.AppendCells(&out, figures, description.utc_hour);
+  map.AppendFrame(&out, true);
+  map.AppendHopLines(&out, figures, 1.2);
+  std::string coast;
+  map.AppendCoastData(&coast);
+  AppendCoast(&out, coast);
+  map.AppendSun(&out, description.utc_hour, 2.0);
+  map.AppendStation(&out, 4.0);
+  out += legend;
+  out += "</svg>\n";
+  return out;
+}
+
+std::string RenderSvgSheet(const MapDescription& description, std::span<const PointFigures> figures) {
+  const bool world = description.grid.projection == Projection::kWorld;
+  const int across = world ? 4 : 6;
+  const double cell_width = world ? 240.0 : 160.0;
+  const double map_width = cell_width - 10.0;
+  const double map_height = world ? map_width / 2.0 : map_width;
+  const double cell_height = map_height + 24.0;
+  const double top = 60.0;
+  const int down = 24 / across;
+  const double legend_top = top + down * cell_height + 24.0;
+  const int width = static_cast<int>(kMapLeft * 2 + across * cell_width);
+
+  std::string legend;
+  const double legend_bottom = AppendLegend(&legend, description, kMapLeft, legend_top);
+  const int height = static_cast<int>(std::ceil(legend_bottom + 10.0));
+
+  std::string out;
+  AppendHeader(&out, width, height);
+  AppendText(&out, kMapLeft, 26.0, 17, TitleText(description, false), " font-weight=\"bold\"");
+  AppendText(&out, kMapLeft, 46.0, 12,
+             std::string(world ? "World maps" : "Azimuthal equidistant maps centred on the station") +
+                 " hour by hour, grid " + (description.grid.step_deg < 1.0f ? "0.5" : "1") + " degree");
+  // The coast and the frame are the same in every small map: drawn once,
+  // placed 24 times.
+  const SvgMap unit(description, 0.0, 0.0, map_width / 2.0);
+  std::string coast;
+  unit.AppendCoastData(&coast);
+  out += "<defs>\n<g id=\"coast\">\n";
+  AppendCoast(&out, coast);
+  out += "</g>\n<g id=\"frame\">\n";
+  unit.AppendFrame(&out, false);
+  out += "</g>\n</defs>\n";
+  const std::size_t n = description.grid.size();
+  for (int hour = 0; hour < 24; ++hour) {
+    const double left = kMapLeft + (hour % across) * cell_width;
+    const double cell_top = top + (hour / across) * cell_height;
+    const double ox = left + map_width / 2.0, oy = cell_top + 18.0 + map_height / 2.0;
+    const SvgMap map(description, ox, oy, map_width / 2.0);
+    const auto hour_figures = figures.subspan(hour * n, n);
+    char label[16];
+    std::snprintf(label, sizeof label, "%02d:00 UTC", hour);
+    AppendText(&out, left, cell_top + 12.0, 12, label);
+    map.AppendCells(&out, hour_figures, hour);
+    std::string at = " transform=\"translate(";
+    AppendPixels(&at, ox);
+    at += ' ';
+    AppendPixels(&at, oy);
+    at += ")\"";
+    out += "<use xlink:href=\"#frame\"" + at + "/>\n";
+    map.AppendHopLines(&out, hour_figures, 0.6);
+    out += "<use xlink:href=\"#coast\"" + at + "/>\n";
+    map.AppendSun(&out, hour, 1.0);
+    map.AppendStation(&out, 2.0);
+  }
+  out += legend;
+  out += "</svg>\n";
+  return out;
+}
+
+}  // namespace hfpath
