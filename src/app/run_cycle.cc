@@ -209,18 +209,8 @@ class RunCycle {
   RunState where_ = RunState::kStart;
 };
 
-}  // namespace
-
-OpeningsFactory DefaultOpeningsFactory() {
-  return []() -> std::unique_ptr<OpeningsSink> {
-    return OpeningsFile::Create(kOpeningsFileName);
-  };
-}
-
-int RunProgram(Console& console, ProgramState& state,
-               const OpeningsFactory& create_openings,
-               std::string* diagnostics) {
-  RunCycle cycle(console, state, create_openings, diagnostics);
+// Runs the cycle and ends the program in the way that stopped it.
+int RunCatching(RunCycle& cycle, Console& console) {
   try {
     return cycle.Run();
   } catch (const FatalError& error) {
@@ -239,7 +229,32 @@ int RunProgram(Console& console, ProgramState& state,
   } catch (const Interrupted& interrupted) {
     console.ReportBreak();
     return cycle.EndProgram(128 + interrupted.signal);
+  } catch (const OutputFailed&) {
+    return cycle.EndProgram(kExitFatal);
   }
+}
+
+}  // namespace
+
+OpeningsFactory DefaultOpeningsFactory() {
+  return []() -> std::unique_ptr<OpeningsSink> {
+    return OpeningsFile::Create(kOpeningsFileName);
+  };
+}
+
+int RunProgram(Console& console, ProgramState& state,
+               const OpeningsFactory& create_openings,
+               std::string* diagnostics) {
+  RunCycle cycle(console, state, create_openings, diagnostics);
+  int status = RunCatching(cycle, console);
+  // A screen that could not be written is an error of its own, told on
+  // standard error; an ending signal's status stays.
+  const std::string output_error = console.OutputError();
+  if (!output_error.empty()) {
+    cycle.AddDiagnostic(output_error);
+    if (status < 128) status = kExitFatal;
+  }
+  return status;
 }
 
 }  // namespace hfpath

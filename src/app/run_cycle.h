@@ -33,7 +33,9 @@ enum class RunState {
 // Exit statuses, so that scripts can tell what happened.
 inline constexpr int kExitNormal = 0;       // choice 18, end of batch mode,
                                             // input ended at menu/run end
-inline constexpr int kExitFatal = 1;        // after a fatal error report
+inline constexpr int kExitFatal = 1;        // after a fatal error report, or
+                                            // when the screen or muf.dat
+                                            // could not be written
 inline constexpr int kExitTooSmall = 2;     // terminal below 80 x 25
 inline constexpr int kExitInputEnded = 3;   // answers ran out mid-dialogue
 // The break key and ending signals exit with 128 + the signal number:

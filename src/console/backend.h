@@ -42,8 +42,14 @@ class Backend {
   virtual bool PollInterrupt(Screen& /*screen*/) { return false; }
 
   // The signal that interrupted: SIGINT for the break key, SIGTERM, SIGHUP
-  // or SIGPIPE (standard output went away).
+  // or SIGPIPE (standard output went away); 0 when writing the screen
+  // failed (OutputError()).
   virtual int InterruptSignal() const = 0;
+
+  // Why writing the screen failed ("standard output: No space left on
+  // device"), or empty.  A failed write stops all output and interrupts
+  // the next read, pause or check, as a signal does.
+  virtual std::string OutputError() const { return {}; }
 
   // The screen is about to be cleared.
   virtual void BeforeClear(const Screen& /*screen*/) {}

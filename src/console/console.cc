@@ -78,7 +78,7 @@ std::string Console::ReadLine(std::string_view prompt, bool prompt_mark) {
     case ReadResult::kEndOfInput:
       throw EndOfInput{};
     case ReadResult::kInterrupt:
-      throw Interrupted{backend_.InterruptSignal()};
+      ThrowInterrupted();
   }
   screen_.EndLine();
   return line;
@@ -114,13 +114,13 @@ std::vector<float> Console::AskNumbers(std::string_view prompt,
 }
 
 void Console::ThrowInterrupted() {
-  throw Interrupted{backend_.InterruptSignal()};
+  const int signal = backend_.InterruptSignal();
+  if (signal == 0) throw OutputFailed{backend_.OutputError()};
+  throw Interrupted{signal};
 }
 
 void Console::CheckInterrupt() {
-  if (backend_.PollInterrupt(screen_)) {
-    throw Interrupted{backend_.InterruptSignal()};
-  }
+  if (backend_.PollInterrupt(screen_)) ThrowInterrupted();
 }
 
 void Console::ReportFatal(const FatalError& error) {

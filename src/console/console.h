@@ -29,6 +29,11 @@ struct Interrupted {
   int signal;
 };
 
+// Thrown by a read, a pause or a check once writing the screen has failed.
+struct OutputFailed {
+  std::string reason;  // Backend::OutputError()
+};
+
 // Room for the text of one PrintNumber item.
 inline constexpr size_t kNumberItemRoom = 40;
 
@@ -61,7 +66,7 @@ class Console {
 
   // Prompt (plus "? " when `prompt_mark`), then one answer line holding one
   // text; asks again after "?Redo from start" until the line is acceptable.
-  // Throws EndOfInput or Interrupted.
+  // Throws EndOfInput, Interrupted or OutputFailed.
   std::string AskText(std::string_view prompt, bool prompt_mark);
   // As AskText, for a line of exactly `count` numbers separated by commas;
   // "Overflow" then "?Redo from start" for a magnitude of 2^127 or more.
@@ -86,12 +91,14 @@ class Console {
   void ReportBreak();
   // Hands the final screen to the backend, which restores the terminal.
   void Finish();
+  // Why the screen could not be written (Backend::OutputError()), or empty.
+  std::string OutputError() const { return backend_.OutputError(); }
 
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
 
  private:
-  // Throws Interrupted with the backend's signal.
+  // Throws Interrupted with the backend's signal, or OutputFailed.
   [[noreturn]] void ThrowInterrupted();
   // Prompt and mark as one item, one answer line, then EndLine.
   std::string ReadLine(std::string_view prompt, bool prompt_mark);

@@ -25,12 +25,6 @@ int SequenceLength(unsigned char lead) {
 constexpr size_t kBufferLimit = 1 << 16;
 constexpr size_t kReadChunk = 4096;
 
-void DrainWakePipe(int fd) {
-  char scratch[64];
-  while (read(fd, scratch, sizeof scratch) > 0) {
-  }
-}
-
 }  // namespace
 
 void Utf8Decoder::Feed(unsigned char byte, std::u32string* out) {
@@ -109,7 +103,7 @@ FdReader::Status FdReader::Poll(bool watch_fd, Clock::duration timeout) {
   }
   if (ready == 0) return Status::kTimeout;
   if (wake_slot >= 0 && fds[wake_slot].revents != 0) {
-    DrainWakePipe(wake_fd);
+    DrainSignalWake();
     return Status::kWake;
   }
   if (fd_slot >= 0 && fds[fd_slot].revents != 0) return Status::kByte;

@@ -1,6 +1,7 @@
 #include "console/signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -52,6 +53,10 @@ void OnWindowChange(int) {
 
 void WriteAll(int fd, const char* data, size_t length) {
   while (length > 0) {
+    // A terminal held by Ctrl-S, or a reader that reads nothing, would
+    // keep the process from ending: only what it takes at once is written.
+    pollfd out = {fd, POLLOUT, 0};
+    if (poll(&out, 1, 0) != 1) return;
     const ssize_t n = write(fd, data, length);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
@@ -60,7 +65,7 @@ void WriteAll(int fd, const char* data, size_t length) {
   }
 }
 
-// Only async-signal-safe calls: tcsetattr, write, sigaction, raise.
+// Only async-signal-safe calls: tcsetattr, poll, write, sigaction, raise.
 void OnFatalSignal(int signal) {
   const int terminal_fd = emergency_terminal_fd;
   if (terminal_fd >= 0) {
@@ -188,6 +193,15 @@ bool TakeWindowResized() {
 }
 
 int SignalWakeFd() { return wake_pipe[0]; }
+
+void DrainSignalWake() {
+  if (wake_pipe[0] < 0) return;
+  char scratch[64];
+  while (read(wake_pipe[0], scratch, sizeof scratch) > 0) {
+  }
+}
+
+void WakeSignalWait() { WakeUp(); }
 
 void SetEmergencyTerminal(int fd, const termios* mode) {
   emergency_terminal_fd = -1;

@@ -64,6 +64,12 @@ bool TakeWindowResized();
 // arrives; poll it beside standard input so that a wait never misses one.
 // -1 before InstallSignalHandlers().
 int SignalWakeFd();
+// Empties the wake pipe, which a waiter does when it has woken; the flags
+// keep what woke it.
+void DrainSignalWake();
+// Makes the wake pipe readable again, for a waiter that drained it without
+// acting on what woke it.
+void WakeSignalWait();
 
 // Emergency cleanup, used from the fatal-signal handlers only.
 // The terminal `fd` is put back into `mode`; nullptr clears it.

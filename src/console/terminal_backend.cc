@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
+#include "console/output.h"
 #include "console/signals.h"
 #include "console/transcript_backend.h"
 
@@ -308,25 +310,31 @@ void TerminalBackend::Sync(const Screen& screen) {
 }
 
 void TerminalBackend::Flush() {
-  size_t done = 0;
-  while (!output_gone_ && done < out_.size()) {
-    const ssize_t n = write(out_fd_, out_.data() + done, out_.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd out = {out_fd_, POLLOUT, 0};
-      poll(&out, 1, -1);
-    } else {
-      output_gone_ = true;  // the terminal hung up
+  if (!output_gone_ && !out_.empty()) {
+    int error = 0;
+    switch (WriteOutput(out_fd_, out_, &error)) {
+      case OutputStatus::kWritten:
+        break;
+      case OutputStatus::kFailed:
+        output_error_ =
+            std::string("standard output: ") + std::strerror(error);
+        output_gone_ = true;
+        break;
+      case OutputStatus::kBrokenPipe:
+      case OutputStatus::kInterrupted:
+        output_gone_ = true;  // the program is ending anyway
+        break;
     }
   }
   out_.clear();
 }
 
+bool TerminalBackend::Ending() const {
+  return PendingSignal() != 0 || !output_error_.empty();
+}
+
 ReadResult TerminalBackend::ReadAnswer(Screen& screen, std::string* line) {
-  if (PendingSignal() != 0) return ReadResult::kInterrupt;
+  if (Ending()) return ReadResult::kInterrupt;
   return raw_keys_ ? EditAnswer(screen, line) : ReadPipedAnswer(screen, line);
 }
 
@@ -341,7 +349,7 @@ ReadResult TerminalBackend::ReadPipedAnswer(Screen& screen, std::string* line) {
       case LineReader::Status::kEnd:
         return ReadResult::kEndOfInput;
       case LineReader::Status::kWake:
-        if (PendingSignal() != 0) return ReadResult::kInterrupt;
+        if (Ending()) return ReadResult::kInterrupt;
         Sync(screen);  // the window may have changed
         break;
     }
@@ -359,7 +367,7 @@ ReadResult TerminalBackend::EditAnswer(Screen& screen, std::string* line) {
     return ReadResult::kLine;
   };
   for (;;) {
-    if (PendingSignal() != 0) return ReadResult::kInterrupt;
+    if (Ending()) return ReadResult::kInterrupt;
     // Keys already read ahead are taken before the echo is shown.
     if (!bytes_.has_buffered()) Sync(screen);
     unsigned char byte = 0;
@@ -471,7 +479,7 @@ void TerminalBackend::CheckBreakKey() {
 }
 
 bool TerminalBackend::PauseStep(Screen& screen) {
-  if (PendingSignal() != 0) return false;
+  if (Ending()) return false;
   Sync(screen);
   // Steps follow each other on a fixed beat, so that the pause as a whole
   // lasts its 1.5 s whatever each step costs besides the wait.
@@ -484,7 +492,7 @@ bool TerminalBackend::PauseStep(Screen& screen) {
     const FdReader::Status status =
         bytes_.WaitUntil(pause_deadline_, raw_keys_);
     CheckBreakKey();
-    if (PendingSignal() != 0) return false;
+    if (Ending()) return false;
     if (status == FdReader::Status::kTimeout) return true;
     Sync(screen);  // woken by a window change
   }
@@ -495,12 +503,13 @@ bool TerminalBackend::PollInterrupt(Screen& /*screen*/) {
     bytes_.ReadAvailable();
     CheckBreakKey();
   }
-  return PendingSignal() != 0;
+  return Ending();
 }
 
 int TerminalBackend::InterruptSignal() const {
   const int signal = PendingSignal();
-  return signal != 0 ? signal : SIGINT;
+  if (signal != 0) return signal;
+  return output_error_.empty() ? SIGINT : 0;
 }
 
 void TerminalBackend::Finish(const Screen& screen) {

@@ -86,6 +86,7 @@ class TerminalBackend : public Backend {
   bool PauseStep(Screen& screen) override;
   bool PollInterrupt(Screen& screen) override;
   int InterruptSignal() const override;
+  std::string OutputError() const override { return output_error_; }
   void Finish(const Screen& screen) override;
 
   // Each of the 2,000 pause steps lasts this long: 1.5 s in all.
@@ -109,6 +110,8 @@ class TerminalBackend : public Backend {
   void CheckWindowSize();
   void Flush();
   void RestoreMode();
+  // A signal is pending or the output failed.
+  bool Ending() const;
 
   const int in_fd_;
   const int out_fd_;
@@ -121,6 +124,7 @@ class TerminalBackend : public Backend {
   bool raw_active_ = false;
   bool too_small_ = false;
   bool output_gone_ = false;
+  std::string output_error_;
   bool finished_ = false;
   bool skip_line_feed_ = false;  // the last answer ended with CR
   // The answer being edited and the cells its characters stand in.

@@ -1,11 +1,10 @@
 #include "console/transcript_backend.h"
 
-#include <poll.h>
 #include <signal.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <cstring>
 
+#include "console/output.h"
 #include "console/signals.h"
 
 namespace hfpath {
@@ -19,7 +18,7 @@ void TranscriptBackend::Start(Screen& screen) {
 
 ReadResult TranscriptBackend::ReadAnswer(Screen& screen, std::string* line) {
   for (;;) {
-    if (PendingSignal() != 0) return ReadResult::kInterrupt;
+    if (Ending()) return ReadResult::kInterrupt;
     std::u32string text;
     switch (lines_.Read(&text)) {
       case LineReader::Status::kLine:
@@ -33,17 +32,18 @@ ReadResult TranscriptBackend::ReadAnswer(Screen& screen, std::string* line) {
   }
 }
 
-bool TranscriptBackend::PauseStep(Screen& /*screen*/) {
-  return PendingSignal() == 0;
-}
+bool TranscriptBackend::PauseStep(Screen& /*screen*/) { return !Ending(); }
 
-bool TranscriptBackend::PollInterrupt(Screen& /*screen*/) {
-  return PendingSignal() != 0;
+bool TranscriptBackend::PollInterrupt(Screen& /*screen*/) { return Ending(); }
+
+bool TranscriptBackend::Ending() const {
+  return PendingSignal() != 0 || !output_error_.empty();
 }
 
 int TranscriptBackend::InterruptSignal() const {
   const int signal = PendingSignal();
-  return signal != 0 ? signal : SIGINT;
+  if (signal != 0) return signal;
+  return output_error_.empty() ? SIGINT : 0;
 }
 
 void TranscriptBackend::BeforeClear(const Screen& screen) { WritePage(screen); }
@@ -70,22 +70,22 @@ void TranscriptBackend::WritePage(const Screen& screen) {
 }
 
 void TranscriptBackend::Emit(std::string_view text) {
-  while (!output_gone_ && !text.empty()) {
-    const ssize_t n = write(out_fd_, text.data(), text.size());
-    if (n > 0) {
-      text.remove_prefix(static_cast<size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd out = {out_fd_, POLLOUT, 0};
-      poll(&out, 1, -1);
-    } else {
-      // Nobody reads any more, or the output cannot take more: the rest
-      // of the transcript has nowhere to go.
-      output_gone_ = true;
-      if (n < 0 && errno == EPIPE) RaisePendingSignal(SIGPIPE);
-    }
+  if (output_gone_) return;
+  int error = 0;
+  switch (WriteOutput(out_fd_, text, &error)) {
+    case OutputStatus::kWritten:
+      return;
+    case OutputStatus::kBrokenPipe:
+      RaisePendingSignal(SIGPIPE);
+      break;
+    case OutputStatus::kFailed:
+      output_error_ = std::string("standard output: ") + std::strerror(error);
+      break;
+    case OutputStatus::kInterrupted:
+      break;  // the program is ending; the rest has nowhere to go
   }
+  // The rest of the transcript has nowhere to go.
+  output_gone_ = true;
 }
 
 std::string EchoAnswer(const std::u32string& line, Screen& screen) {

@@ -9,7 +9,10 @@
 // Every line is written with write(2) as soon as it is complete, so a
 // killed program leaves every line it made.  When output has gone away
 // (EPIPE) writing stops and SIGPIPE becomes the pending signal, which ends
-// the program at its next read, pause or check.  Answers are whole lines
+// the program at its next read, pause or check; any other failed write
+// stops writing and ends it the same way with OutputError().  A reader
+// that stops reading holds the program up only until a signal asks it to
+// end (WriteOutput).  Answers are whole lines
 // (LineReader), echoed onto the screen as if typed.  Pauses take no time.
 #ifndef CONSOLE_TRANSCRIPT_BACKEND_H_
 #define CONSOLE_TRANSCRIPT_BACKEND_H_
@@ -34,6 +37,7 @@ class TranscriptBackend : public Backend, public ScrollListener {
   bool PauseStep(Screen& screen) override;
   bool PollInterrupt(Screen& screen) override;
   int InterruptSignal() const override;
+  std::string OutputError() const override { return output_error_; }
   void BeforeClear(const Screen& screen) override;
   void Finish(const Screen& screen) override;
 
@@ -42,12 +46,15 @@ class TranscriptBackend : public Backend, public ScrollListener {
  private:
   void WritePage(const Screen& screen);
   void Emit(std::string_view text);
+  // A signal is pending or the output failed.
+  bool Ending() const;
 
   const int out_fd_;
   std::string out_;  // the text being written, its room kept between writes
   FdReader bytes_;
   LineReader lines_;
   bool output_gone_ = false;
+  std::string output_error_;
   bool finished_ = false;
 };
 

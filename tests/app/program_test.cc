@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -273,6 +274,86 @@ TEST(Program, EndingSignalsCloseTheFile) {
     EXPECT_NE(out.find("\n*Break*\n\f\n"), std::string::npos) << c.signal;
     std::filesystem::remove_all(dir);
   }
+}
+
+// A transcript that cannot be written ends the program with the reason on
+// standard error and exit status 1, muf.dat closed with its end byte.
+TEST(Program, FailedOutputIsAnError) {
+  const std::string dir = MakeTempDir();
+  testing::ProgramSetup setup;
+  setup.stdout_path = "/dev/full";
+  const auto run =
+      RunProgram("Y\nHome\n75\n40\n6,21\nF\n150\n9\n\n18\n", dir, setup);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "hfpath: standard output: No space left on device\n");
+  EXPECT_TRUE(WholeRecordsAndEndByte(ReadFile(dir + "/muf.dat")));
+  std::filesystem::remove_all(dir);
+}
+
+// With the transcript going into a pipe that nobody reads, the program
+// waits in a write; an ending signal still ends it, and muf.dat is closed.
+TEST(Program, SignalEndsAWriteThatWaitsForAReader) {
+  const std::string dir = MakeTempDir();
+  int to_program[2];
+  int from_program[2];
+  ASSERT_EQ(pipe(to_program), 0);
+  ASSERT_EQ(pipe(from_program), 0);
+  // The smallest pipe the system allows, so that the batch fills it.
+  const int capacity = fcntl(from_program[1], F_SETPIPE_SZ, 4096);
+  ASSERT_GT(capacity, 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(to_program[0], 0);
+    dup2(from_program[1], 1);
+    for (int fd : {to_program[0], to_program[1], from_program[0], from_program[1]}) {
+      close(fd);
+    }
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    alarm(120);  // hang guard
+    execl(HFPATH_EXE, "hfpath", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(to_program[0]);
+  close(from_program[1]);
+  const std::string answers = "Y\nHome\n75\n40\n6,21\nS\n100\n19\n";
+  ASSERT_EQ(write(to_program[1], answers.data(), answers.size()),
+            static_cast<ssize_t>(answers.size()));
+  // Wait (hang guard: 60 s) until the program sleeps with output in the
+  // pipe: batch mode reads nothing more (the answers are all there), so it
+  // sleeps only when the pipe can take no more.
+  const auto sleeping = [pid] {
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t after_name = stat.rfind(") ");
+    return after_name != std::string::npos && stat[after_name + 2] == 'S';
+  };
+  int queued = 0;
+  for (int i = 0; i < 60000 && !(queued > 0 && sleeping()); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(ioctl(from_program[0], FIONREAD, &queued), 0);
+  }
+  ASSERT_GT(queued, 0);
+  ASSERT_TRUE(sleeping());
+  kill(pid, SIGTERM);
+  // Hang guard: 30 s, far more than a process takes to end.
+  int wstatus = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 3000 && ended == 0; ++i) {
+    ended = waitpid(pid, &wstatus, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &wstatus, 0);
+    ADD_FAILURE() << "SIGTERM did not end a program waiting in a write";
+  } else {
+    EXPECT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 128 + SIGTERM);
+  }
+  close(to_program[1]);
+  close(from_program[0]);
+  EXPECT_TRUE(WholeRecordsAndEndByte(ReadFile(dir + "/muf.dat")));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Program, KilledAtTheEndOfRunPromptKeepsEveryOpeningShown) {
