@@ -8,6 +8,7 @@
 #include "model/failure.h"
 #include "model/geometry.h"
 #include "model/grayline.h"
+#include "model/path_hours.h"
 #include "model/path_model.h"
 #include "model/sun_ephemeris.h"
 
@@ -38,57 +39,15 @@ const char* FailureMessage(FailureKind kind) {
 
 namespace {
 
-// Slots of PathModel::MufPointAt.
-constexpr int kFirstMufSlot = 0;
-constexpr int kLastMufSlot = 1;
-
-// The hours one after the other, each as the classic chart works it out:
-// the MUF at the middle of the first hop, at the middle of the last, the
-// absorption at two points per hop from the receiver, then the LUF.
-// Returns false at the first failure, which it leaves in `out`.
+// The hours one after the other, stopping at the first failure, which it
+// leaves in `out`.
 bool PredictHoursInOrder(const PathInputs& path, const PathGeometry& g,
                          const AngleConstants& k, PathPrediction& out) {
   PathModel model(path, g, k);
   for (int hour = 0; hour < kHoursPerDay; ++hour) {
-    const float UtcHour = static_cast<float>(hour);
     PredictionFailure failure;
-    failure.stage = FailureStage::kHour;
-    failure.hour = hour;
-    try {
-      failure.step = HourStep::kFirstMuf;
-      float PathMuf =
-          MufAtHour(model.MufPointAt(kFirstMufSlot, 0.5f), UtcHour, k).PointMuf;
-      failure.step = HourStep::kLastMuf;
-      const float PointMuf =
-          MufAtHour(model.MufPointAt(kLastMufSlot, g.HopCount - 0.5f), UtcHour,
-                    k)
-              .PointMuf;
-      if (PointMuf < PathMuf) PathMuf = PointMuf;
-      failure.PathMuf = PathMuf;
-
-      failure.step = HourStep::kAbsorption;
-      float AbsorptionSum = 0.0f;
-      int index = 0;
-      for (float PathFraction = 0.25f; PathFraction <= g.HopCount - 0.25f;
-           PathFraction = PathFraction + 0.5f) {
-        failure.absorption_point = index;
-        failure.AbsorptionSum = AbsorptionSum;
-        const AbsorptionPoint& point =
-            model.AbsorptionPointAt(index++, PathFraction);
-        AbsorptionSum =
-            Checked(AbsorptionSum + PointAbsorptionAtHour(point, UtcHour, k));
-      }
-      failure.AbsorptionSum = AbsorptionSum;
-
-      failure.step = HourStep::kLuf;
-      const float PathLuf = Checked(AbsorptionSum * 2.0f);
-      HourPrediction& h = out.hours[static_cast<size_t>(hour)];
-      h.PathMuf = PathMuf;
-      h.PathLuf = PathLuf;
-      h.AbsorptionSum = AbsorptionSum;
-      h.open = PathLuf < PathMuf;
-    } catch (const FatalError& e) {
-      failure.kind = ToFailureKind(e.kind());
+    if (!PredictHour(model, hour, &out.hours[static_cast<size_t>(hour)],
+                     &failure)) {
       out.failure = failure;
       return false;
     }
@@ -111,9 +70,7 @@ PathPrediction PredictPath(const PredictionInput& input) {
   // The model counts longitudes West positive; the negation is exact.
   const float ReceiverLon = -input.receiver.lon_deg;
   const float TransmitterLon = -input.target.lon_deg;
-  const PathInputs path{input.receiver.lat_deg, ReceiverLon,
-                        input.target.lat_deg,   TransmitterLon,
-                        input.month,            input.sunspot_number};
+  const PathInputs path = PathInputsTo(input, input.target);
 
   PathGeometry g;
   try {
