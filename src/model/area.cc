@@ -1,0 +1,134 @@
+#include "model/area.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "checked/checked.h"
+#include "model/failure.h"
+#include "model/geometry.h"
+#include "model/path_hours.h"
+#include "model/path_model.h"
+
+namespace hfpath {
+
+namespace {
+
+// Far ends a worker takes at a time: enough to make the hand-out cheap,
+// few enough that the threads finish together although far ends near the
+// antipode cost more hops than those near the station.
+constexpr std::size_t kTargetsPerTask = 128;
+
+// The geometry and the asked hours of far end `i`, into its own slots of
+// `out`.
+void PredictTarget(const AreaRequest& request, const AngleConstants& k,
+                   std::size_t i, AreaPrediction& out) {
+  const std::size_t n = out.paths.size();
+  AreaPath& path_out = out.paths[i];
+  auto hour_out = [&](int h) -> AreaHour& {
+    return out.hours[static_cast<std::size_t>(h) * n + i];
+  };
+
+  const PathInputs path = PathInputsTo(request.path, request.targets[i]);
+  PathGeometry g;
+  try {
+    g = ComputePathGeometry(path, k);
+    DistanceMiles(g.PathDistanceKm);  // PredictPath fails here too
+  } catch (const FatalError& e) {
+    path_out.status = AreaStatusOf(ToFailureKind(e.kind()));
+    for (int h = 0; h < request.hour_count; ++h) {
+      hour_out(h).status = path_out.status;
+    }
+    return;
+  }
+  path_out.PathDistanceKm = g.PathDistanceKm;
+  path_out.PathAzimuth = g.PathAzimuth;
+  path_out.HopCount = g.HopCount;
+
+  std::optional<StationBudget> budget;
+  if (request.station != nullptr) {
+    budget.emplace(*request.station, g.HopCount, g.HopAngleDeg,
+                   g.ElevationDeg);
+  }
+  PathModel model(path, g, k);
+  for (int h = 0; h < request.hour_count; ++h) {
+    AreaHour& figures = hour_out(h);
+    HourPrediction hour;
+    PredictionFailure failure;
+    if (!PredictHour(model, request.first_hour + h, &hour, &failure)) {
+      figures.status = AreaStatusOf(failure.kind);
+      continue;
+    }
+    figures.PathMuf = hour.PathMuf;
+    figures.PathLuf = hour.PathLuf;
+    if (budget) {
+      if (const std::optional<float> luf =
+              budget->Luf(hour.AbsorptionSum, hour.PathMuf)) {
+        figures.StationLuf = *luf;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+AreaPrediction PredictArea(const AreaRequest& request) {
+  AreaPrediction out;
+  const std::size_t n = request.targets.size();
+  out.first_hour = request.first_hour;
+  out.hour_count = request.hour_count;
+  out.paths.resize(n);
+  out.hours.resize(n * static_cast<std::size_t>(request.hour_count));
+  const AngleConstants k = ComputeAngleConstants();
+
+  // Each worker takes the next run of far ends until none is left.  Every
+  // far end is worked out alone into its own slots, so whichever thread
+  // takes it, its figures are the same.
+  std::atomic<std::size_t> next{0};
+  auto work = [&]() {
+    for (;;) {
+      const std::size_t begin = next.fetch_add(kTargetsPerTask);
+      if (begin >= n) return;
+      const std::size_t end = std::min(n, begin + kTargetsPerTask);
+      for (std::size_t i = begin; i < end; ++i) {
+        PredictTarget(request, k, i, out);
+      }
+    }
+  };
+
+  const std::size_t tasks = (n + kTargetsPerTask - 1) / kTargetsPerTask;
+  const std::size_t threads = std::clamp<std::size_t>(
+      static_cast<std::size_t>(std::max(request.jobs, 1)), 1,
+      std::max<std::size_t>(tasks, 1));
+  // What escapes a worker (only running out of memory can) is carried to
+  // the calling thread and thrown there, after every worker has stopped.
+  std::vector<std::exception_ptr> escaped(threads);
+  auto guarded = [&](std::size_t t) {
+    try {
+      work();
+    } catch (...) {
+      escaped[t] = std::current_exception();
+      next.store(n);  // the others stop at their next run
+    }
+  };
+  std::vector<std::thread> workers;
+  workers.reserve(threads - 1);
+  for (std::size_t t = 1; t < threads; ++t) {
+    try {
+      workers.emplace_back(guarded, t);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones running do the work
+    }
+  }
+  guarded(0);
+  for (std::thread& worker : workers) worker.join();
+  for (const std::exception_ptr& e : escaped) {
+    if (e) std::rethrow_exception(e);
+  }
+  return out;
+}
+
+}  // namespace hfpath

@@ -1,0 +1,226 @@
+// The area call against PredictPath, far end by far end and bit for bit,
+// and its independence of the number of threads and of the hours asked.
+#include "model/area.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "hfpath/hfpath.h"
+#include "model/station_luf.h"
+
+namespace hfpath {
+namespace {
+
+uint32_t Bits(float x) { return std::bit_cast<uint32_t>(x); }
+
+PredictionInput Station(GeoPosition at) {
+  PredictionInput input;
+  input.receiver_name = "station";
+  input.receiver = at;
+  input.month = 6;
+  input.day = 21;
+  input.sunspot_number = 104.96f;
+  return input;
+}
+
+AreaPrediction Area(const PredictionInput& station,
+                    const std::vector<GeoPosition>& targets, int first_hour,
+                    int hour_count, int jobs,
+                    const StationSettings* settings = nullptr) {
+  AreaRequest request;
+  request.path = station;
+  request.targets = targets;
+  request.first_hour = first_hour;
+  request.hour_count = hour_count;
+  request.station = settings;
+  request.jobs = jobs;
+  return PredictArea(request);
+}
+
+// Every far end of a 24-hour area against PredictPath for the same two
+// places: the same bits in every hour PredictPath gives, and a failure of
+// the same kind where PredictPath stops.  Returns how many far ends
+// PredictPath predicted without a failure.
+int ExpectSameAsPredictPath(const PredictionInput& station,
+                            const std::vector<GeoPosition>& targets,
+                            const StationSettings* settings = nullptr) {
+  const AreaPrediction area = Area(station, targets, 0, 24, 3, settings);
+  int ok = 0;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    PredictionInput input = station;
+    input.target = targets[i];
+    const PathPrediction p = PredictPath(input);
+    const std::string where = "far end " + std::to_string(targets[i].lat_deg) +
+                              "," + std::to_string(targets[i].lon_deg);
+    const AreaPath& path = area.paths[i];
+    if (p.failure && p.failure->stage == FailureStage::kGeometry) {
+      EXPECT_EQ(path.status, AreaStatusOf(p.failure->kind)) << where;
+      continue;
+    }
+    if (path.status != kAreaOk) {
+      ADD_FAILURE() << where << ": failed where PredictPath did not";
+      continue;
+    }
+    EXPECT_EQ(Bits(path.PathDistanceKm), Bits(p.PathDistanceKm)) << where;
+    EXPECT_EQ(Bits(path.PathAzimuth), Bits(p.PathAzimuth)) << where;
+    EXPECT_EQ(Bits(path.HopCount), Bits(p.HopCount)) << where;
+    int hours = 24;
+    if (p.failure && p.failure->stage == FailureStage::kHour) {
+      hours = p.failure->hour;
+      EXPECT_EQ(area.at(hours, i).status, AreaStatusOf(p.failure->kind))
+          << where;
+    }
+    for (int h = 0; h < hours; ++h) {
+      const AreaHour& a = area.at(h, i);
+      const HourPrediction& e = p.hours[static_cast<size_t>(h)];
+      EXPECT_EQ(a.status, kAreaOk) << where << " hour " << h;
+      EXPECT_EQ(Bits(a.PathMuf), Bits(e.PathMuf)) << where << " hour " << h;
+      EXPECT_EQ(Bits(a.PathLuf), Bits(e.PathLuf)) << where << " hour " << h;
+      if (settings != nullptr) {
+        const std::optional<float> luf =
+            StationLuf(*settings, p.HopCount, p.HopAngleDeg, p.ElevationDeg,
+                       e.AbsorptionSum, e.PathMuf);
+        EXPECT_EQ(Bits(a.StationLuf),
+                  Bits(luf.value_or(std::numeric_limits<float>::quiet_NaN())))
+            << where << " hour " << h;
+      } else {
+        EXPECT_TRUE(std::isnan(a.StationLuf));
+      }
+    }
+    if (!p.failure) ++ok;
+  }
+  return ok;
+}
+
+TEST(Area, EqualsPredictPathAtATableOfFarEnds) {
+  const GeoPosition station{40.7f, -74.0f};
+  const std::vector<GeoPosition> targets = {
+      {51.5f, -0.1f},      // London
+      {-33.9f, 151.2f},    // Sydney
+      {40.7f, -74.0f},     // the station itself
+      {-40.7f, 106.0f},    // its antipode
+      {-40.5f, 105.5f},    // beside the antipode
+      {90.0f, 0.0f},       // the poles
+      {-90.0f, 0.0f},
+      {0.0f, 180.0f},      // the date line, from both sides
+      {0.0f, -180.0f},
+      {65.0f, 179.9f},
+      {65.0f, -179.9f},
+      {40.7f, -73.0f},     // a short hop East
+      {20.0f, -74.0f},     // due South along the meridian
+      {0.0f, 0.0f},
+  };
+  EXPECT_GE(ExpectSameAsPredictPath(Station(station), targets), 10);
+}
+
+TEST(Area, EqualsPredictPathAtRandomFarEndsWithAndWithoutAStation) {
+  std::mt19937 random(20261222);
+  std::uniform_real_distribution<float> lat(-90.0f, 90.0f);
+  std::uniform_real_distribution<float> lon(-180.0f, 180.0f);
+  std::vector<GeoPosition> targets(400);
+  for (GeoPosition& t : targets) t = {lat(random), lon(random)};
+  const StationSettings settings{100.0f, 3.0f, 0.0f, 44.0f};
+  for (const GeoPosition station :
+       {GeoPosition{51.5f, -0.1f}, GeoPosition{-35.3f, 149.1f},
+        GeoPosition{64.8f, -147.7f}}) {
+    PredictionInput input = Station(station);
+    input.month = 12;
+    input.day = 3;
+    EXPECT_GE(ExpectSameAsPredictPath(input, targets), 390);
+    EXPECT_GE(ExpectSameAsPredictPath(input, targets, &settings), 390);
+  }
+}
+
+void ExpectSameBits(const AreaPrediction& a, const AreaPrediction& b) {
+  ASSERT_EQ(a.paths.size(), b.paths.size());
+  ASSERT_EQ(a.hours.size(), b.hours.size());
+  for (size_t i = 0; i < a.paths.size(); ++i) {
+    EXPECT_EQ(a.paths[i].status, b.paths[i].status) << i;
+    EXPECT_EQ(Bits(a.paths[i].PathDistanceKm), Bits(b.paths[i].PathDistanceKm))
+        << i;
+    EXPECT_EQ(Bits(a.paths[i].PathAzimuth), Bits(b.paths[i].PathAzimuth)) << i;
+    EXPECT_EQ(Bits(a.paths[i].HopCount), Bits(b.paths[i].HopCount)) << i;
+  }
+  for (size_t i = 0; i < a.hours.size(); ++i) {
+    EXPECT_EQ(a.hours[i].status, b.hours[i].status) << i;
+    EXPECT_EQ(Bits(a.hours[i].PathMuf), Bits(b.hours[i].PathMuf)) << i;
+    EXPECT_EQ(Bits(a.hours[i].PathLuf), Bits(b.hours[i].PathLuf)) << i;
+    EXPECT_EQ(Bits(a.hours[i].StationLuf), Bits(b.hours[i].StationLuf)) << i;
+  }
+}
+
+// A whole grid of far ends, so that many runs of far ends go to the
+// threads, the antipode and the poles among them.
+std::vector<GeoPosition> WorldGrid(float step) {
+  std::vector<GeoPosition> grid;
+  for (float lat = 90.0f - step / 2; lat > -90.0f; lat -= step) {
+    for (float lon = -180.0f + step / 2; lon < 180.0f; lon += step) {
+      grid.push_back({lat, lon});
+    }
+  }
+  return grid;
+}
+
+TEST(Area, ResultDoesNotDependOnTheNumberOfThreads) {
+  const std::vector<GeoPosition> grid = WorldGrid(3.0f);
+  const StationSettings settings;
+  const PredictionInput station = Station({48.1f, 11.6f});
+  const AreaPrediction one = Area(station, grid, 0, 24, 1, &settings);
+  ExpectSameBits(one, Area(station, grid, 0, 24, 4, &settings));
+  ExpectSameBits(one, Area(station, grid, 0, 24, 64, &settings));
+}
+
+TEST(Area, OneHourIsThatHourOfTheWholeDay) {
+  const std::vector<GeoPosition> grid = WorldGrid(6.0f);
+  const PredictionInput station = Station({-22.9f, -43.2f});
+  const AreaPrediction day = Area(station, grid, 0, 24, 2);
+  for (int hour : {0, 13, 23}) {
+    const AreaPrediction one = Area(station, grid, hour, 1, 2);
+    ASSERT_EQ(one.hours.size(), grid.size());
+    for (size_t i = 0; i < grid.size(); ++i) {
+      EXPECT_EQ(one.at(hour, i).status, day.at(hour, i).status);
+      EXPECT_EQ(Bits(one.at(hour, i).PathMuf), Bits(day.at(hour, i).PathMuf))
+          << "hour " << hour << " far end " << i;
+      EXPECT_EQ(Bits(one.at(hour, i).PathLuf), Bits(day.at(hour, i).PathLuf))
+          << "hour " << hour << " far end " << i;
+    }
+  }
+}
+
+// At an absurd solar level the MUF overflows in some hours and not in
+// others: each failure stays with its far end and hour, PredictPath fails
+// at the same first hour with the same kind, and the other hours keep
+// their figures.
+TEST(Area, FailuresAreValuesOfTheirFarEndsAndHours) {
+  PredictionInput station = Station({40.7f, -74.0f});
+  station.sunspot_number = 1.6e21f;
+  const std::vector<GeoPosition> grid = WorldGrid(10.0f);
+  ExpectSameAsPredictPath(station, grid);
+  const AreaPrediction area = Area(station, grid, 0, 24, 4);
+  size_t failed = 0;
+  for (const AreaHour& h : area.hours) {
+    if (h.status != kAreaOk) {
+      EXPECT_EQ(AreaFailureKind(h.status), FailureKind::kOverflow);
+      ++failed;
+    }
+  }
+  EXPECT_GT(failed, 0u);
+  EXPECT_LT(failed, area.hours.size());
+}
+
+TEST(Area, NoFarEndsGiveAnEmptyResult) {
+  const AreaPrediction area = Area(Station({0.0f, 0.0f}), {}, 5, 1, 4);
+  EXPECT_TRUE(area.paths.empty());
+  EXPECT_TRUE(area.hours.empty());
+}
+
+}  // namespace
+}  // namespace hfpath
