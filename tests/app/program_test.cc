@@ -280,7 +280,7 @@ TEST(Program, EndingSignalsCloseTheFile) {
 // standard error and exit status 1, muf.dat closed with its end byte.
 TEST(Program, FailedOutputIsAnError) {
   const std::string dir = MakeTempDir();
-  testing::ProgramSetup setup;
+  test_support::ProgramSetup setup;
   setup.stdout_path = "/dev/full";
   const auto run =
       RunProgram("Y\nHome\n75\n40\n6,21\nF\n150\n9\n\n18\n", dir, setup);
