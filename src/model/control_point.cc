@@ -26,6 +26,11 @@ ControlPoint LocateControlPoint(float PathFraction, const PathInputs& path,
   float ControlLonOffset = ArcCosDeg(q, k);
   // Heading East moves toward smaller, West-positive longitudes.
   if (geometry.PathAzimuth < 180.0f) ControlLonOffset = -ControlLonOffset;
+  // Past half the great circle, which only the long path reaches, the
+  // point has come round to the other side of the receiver's meridian.
+  if (path.path == PathKind::kLong && ControlArcDeg > 180.0f) {
+    ControlLonOffset = -ControlLonOffset;
+  }
   point.ControlLon = path.ReceiverLon + ControlLonOffset;
   if (point.ControlLon > 180.0f) point.ControlLon = point.ControlLon - 360.0f;
   if (point.ControlLon < -180.0f) point.ControlLon = point.ControlLon + 360.0f;

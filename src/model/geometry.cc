@@ -99,7 +99,6 @@ PathGeometry ComputePathGeometry(const PathInputs& in,
           std::cos(in.ReceiverLon * d - in.TransmitterLon * d) +
       sin_rx_lat * sin_tx_lat;
   g.PathDistanceDeg = ArcCosDeg(CosPathDistance, k);
-  g.PathDistanceKm = g.PathDistanceDeg * kKmPerDegree;
 
   // A path of zero length has no direction of its own: it is given North.
   const float CosAzimuth = UnitQuotient(
@@ -112,6 +111,12 @@ PathGeometry ComputePathGeometry(const PathInputs& in,
   if (std::fabs(lon_difference) >= 180.0f) {
     g.PathAzimuth = 360.0f - g.PathAzimuth;
   }
+  if (in.path == PathKind::kLong) {
+    g.PathDistanceDeg = 360.0f - g.PathDistanceDeg;
+    g.PathAzimuth = g.PathAzimuth + 180.0f;
+    if (g.PathAzimuth >= 360.0f) g.PathAzimuth = g.PathAzimuth - 360.0f;
+  }
+  g.PathDistanceKm = g.PathDistanceDeg * kKmPerDegree;
 
   g.LayerHeightKm = Checked(in.SunspotNumber * 0.5f + 275.0f);
   g.SeasonDeclination = std::cos((in.Month * 30.0f - 187.5f) * d) * 23.4f;

@@ -4,6 +4,8 @@
 #ifndef MODEL_GEOMETRY_H_
 #define MODEL_GEOMETRY_H_
 
+#include "hfpath/hfpath.h"
+
 namespace hfpath {
 
 inline constexpr float kKmPerDegree = 111.1f;     // km per degree of arc
@@ -27,10 +29,13 @@ struct PathInputs {
   float TransmitterLon;
   float Month;
   float SunspotNumber;
+  // The long path runs the other way round the great circle: the rest of
+  // it, leaving in the opposite direction.
+  PathKind path = PathKind::kShort;
 };
 
 struct PathGeometry {
-  float PathDistanceDeg;    // 0..180
+  float PathDistanceDeg;    // 0..180; 180..360 on the long path
   float PathDistanceKm;     // 111.1 km per degree
   float PathAzimuth;        // 0..360 from North; below 180 heads East
   float LayerHeightKm;      // 275 + 0.5 per unit of sunspot number

@@ -19,7 +19,8 @@ PathInputs PathInputsTo(const PredictionInput& input, GeoPosition target) {
   // The negation is exact.
   return PathInputs{input.receiver.lat_deg, -input.receiver.lon_deg,
                     target.lat_deg,         -target.lon_deg,
-                    input.month,            input.sunspot_number};
+                    input.month,            input.sunspot_number,
+                    input.path};
 }
 
 bool PredictHour(PathModel& model, int hour, HourPrediction* out,
