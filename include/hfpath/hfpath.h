@@ -35,6 +35,17 @@ enum class SunReading { kMinutesOfArc, kDecimalDegrees };
 // Which way round the Earth the path runs.
 enum class PathKind { kShort, kLong };
 
+// A station at both ends of a path, for the station LUF: the lowest
+// frequency at which its signal clears the noise at the far end.  With the
+// noise the same at both ends the budget is the same in both directions,
+// so it does not say which end transmits.
+struct StationSettings {
+  float power_w = 100.0f;     // transmitter power, W, > 0
+  float gain_dbi = 0.0f;      // gain of the own antenna, dBi
+  float far_gain_dbi = 0.0f;  // gain of the far end's antenna, dBi
+  float snr_dbhz = 44.0f;     // required signal-to-noise ratio, dB-Hz
+};
+
 // The values of one prediction, as the classic dialogue collects them.
 struct PredictionInput {
   std::string receiver_name;  // the own station; carried for the caller
@@ -46,6 +57,8 @@ struct PredictionInput {
   GeoPosition target;           // the far point, called the transmitter
   SunReading sun_reading = SunReading::kDecimalDegrees;
   PathKind path = PathKind::kShort;
+  // With a station, every hour gets its station LUF as well.
+  std::optional<StationSettings> station;
 };
 
 // Hours in a prediction, UTC 0 to 23.
@@ -57,6 +70,10 @@ struct HourPrediction {
   float PathLuf = 0.0f;        // MHz: 2 * AbsorptionSum
   float AbsorptionSum = 0.0f;  // absorption summed over two points per hop
   bool open = false;           // an opening: PathLuf < PathMuf
+  // MHz, 1 (meaning 1 or lower) up to below PathMuf: the lowest frequency
+  // at which the input's station clears the noise.  None without a station
+  // or when the hour is closed for it.
+  std::optional<float> StationLuf;
 };
 
 // A sunrise or sunset as a clock shows it.

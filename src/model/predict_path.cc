@@ -10,6 +10,7 @@
 #include "model/grayline.h"
 #include "model/path_hours.h"
 #include "model/path_model.h"
+#include "model/station_luf.h"
 #include "model/sun_ephemeris.h"
 
 namespace hfpath {
@@ -42,15 +43,22 @@ namespace {
 // The hours one after the other, stopping at the first failure, which it
 // leaves in `out`.
 bool PredictHoursInOrder(const PathInputs& path, const PathGeometry& g,
-                         const AngleConstants& k, PathPrediction& out) {
+                         const AngleConstants& k,
+                         const std::optional<StationSettings>& station,
+                         PathPrediction& out) {
   PathModel model(path, g, k);
+  std::optional<StationBudget> budget;
+  if (station) {
+    budget.emplace(*station, g.HopCount, g.HopAngleDeg, g.ElevationDeg);
+  }
   for (int hour = 0; hour < kHoursPerDay; ++hour) {
     PredictionFailure failure;
-    if (!PredictHour(model, hour, &out.hours[static_cast<size_t>(hour)],
-                     &failure)) {
+    HourPrediction& h = out.hours[static_cast<size_t>(hour)];
+    if (!PredictHour(model, hour, &h, &failure)) {
       out.failure = failure;
       return false;
     }
+    if (budget) h.StationLuf = budget->Luf(h.AbsorptionSum, h.PathMuf);
   }
   return true;
 }
@@ -89,7 +97,7 @@ PathPrediction PredictPath(const PredictionInput& input) {
   out.HopAngleDeg = g.HopAngleDeg;
   out.ElevationDeg = g.ElevationDeg;
 
-  if (!PredictHoursInOrder(path, g, k, out)) return out;
+  if (!PredictHoursInOrder(path, g, k, input.station, out)) return out;
 
   try {
     out.receiver_sun =

@@ -16,17 +16,9 @@
 
 #include <optional>
 
-namespace hfpath {
+#include "hfpath/hfpath.h"
 
-// The station at both ends of a path.  With the noise the same at both
-// ends the budget is the same in both directions, so it does not say
-// which end transmits.
-struct StationSettings {
-  float power_w = 100.0f;     // transmitter power, W, > 0
-  float gain_dbi = 0.0f;      // gain of the own antenna, dBi
-  float far_gain_dbi = 0.0f;  // gain of the far end's antenna, dBi
-  float snr_dbhz = 44.0f;     // required signal-to-noise ratio, dB-Hz
-};
+namespace hfpath {
 
 // The lowest frequency the station LUF looks at, MHz; a station LUF of
 // exactly this value means "this or lower".

@@ -179,5 +179,38 @@ TEST(StationLuf, LufIsTheLowestFrequencyThatClears) {
   }
 }
 
+// The engine gives each hour the station LUF of its own figures, and the
+// station changes none of the classic ones.
+TEST(StationLuf, PredictPathCarriesItHourByHour) {
+  PredictionInput input;
+  input.receiver = {40, -75};
+  input.target = {51.5f, -0.1f};
+  input.month = 6;
+  input.day = 21;
+  input.sunspot_number = 104.96f;
+  const PathPrediction plain = PredictPath(input);
+  input.station = StationSettings{1000.0f, 0.0f, 0.0f, 24.0f};
+  const PathPrediction with_station = PredictPath(input);
+  ASSERT_TRUE(plain.ok() && with_station.ok());
+  int open = 0;
+  for (int hour = 0; hour < kHoursPerDay; ++hour) {
+    const HourPrediction& a = plain.hours[static_cast<size_t>(hour)];
+    const HourPrediction& b = with_station.hours[static_cast<size_t>(hour)];
+    EXPECT_FALSE(a.StationLuf.has_value()) << hour;
+    EXPECT_EQ(a.PathMuf, b.PathMuf) << hour;
+    EXPECT_EQ(a.PathLuf, b.PathLuf) << hour;
+    EXPECT_EQ(b.AbsorptionSum * 2.0f, b.PathLuf) << hour;
+    EXPECT_EQ(b.StationLuf,
+              StationLuf(*input.station, with_station.HopCount,
+                                with_station.HopAngleDeg,
+                                with_station.ElevationDeg, b.AbsorptionSum,
+                                b.PathMuf))
+        << hour;
+    open += b.StationLuf.has_value();
+  }
+  // New York to London in June at 1 kW CW is open around the clock.
+  EXPECT_EQ(open, 24);
+}
+
 }  // namespace
 }  // namespace hfpath
