@@ -37,6 +37,12 @@ ProgramRun RunProgram(const std::string& input, const std::string& dir,
     std::ofstream in(in_path, std::ios::binary);
     in << input;
   }
+  const std::string program = setup.program.empty() ? HFPATH_EXE : setup.program;
+  std::vector<std::string> words = {setup.program.empty() ? "hfpath" : program};
+  words.insert(words.end(), setup.args.begin(), setup.args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -59,9 +65,17 @@ ProgramRun RunProgram(const std::string& input, const std::string& dir,
     if (setup.close_stdin) close(0);
     if (setup.close_stdout) close(1);
     if (setup.close_stderr) close(2);
+    for (const std::string& entry : setup.env) {
+      const size_t equals = entry.find('=');
+      if (equals == std::string::npos) {
+        unsetenv(entry.c_str());
+      } else {
+        setenv(entry.substr(0, equals).c_str(), entry.c_str() + equals + 1, 1);
+      }
+    }
     // A hang guard: a program that waits for ever ends by SIGALRM.
     alarm(120);
-    execl(HFPATH_EXE, "hfpath", static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   int wstatus = 0;

@@ -5,6 +5,7 @@
 #define SUPPORT_RUN_PROGRAM_H_
 
 #include <string>
+#include <vector>
 
 namespace hfpath::test_support {
 
@@ -24,6 +25,12 @@ struct ProgramSetup {
   std::string stdout_path;
   // When not negative, the file-size limit (RLIMIT_FSIZE) in bytes.
   long long file_size_limit = -1;
+  // The program to run instead of HFPATH_EXE, when not empty.
+  std::string program;
+  // The arguments after the program's name.
+  std::vector<std::string> args;
+  // Changes to the environment: "NAME=VALUE" sets NAME, "NAME" unsets it.
+  std::vector<std::string> env;
 };
 
 // Runs HFPATH_EXE in `dir` with `input` as standard input.

@@ -1,0 +1,100 @@
+// The band view: for each path its header and a grid of the amateur bands
+// by UTC hour, a cell "#" where the band is good (open and at or below the
+// FOT), "+" where it is open above the FOT, "." where it is closed.  With
+// colour: green, yellow and dim; the current UTC hour, when the date is
+// today, is marked by a "v" above its column and shown in reverse video.
+#include <string>
+
+#include "cli/path_header.h"
+#include "cli/text.h"
+#include "cli/writers.h"
+#include "map/color.h"
+
+namespace hfpath {
+
+namespace {
+
+constexpr size_t kNameWidth = 5;  // "160m" and a blank
+constexpr size_t kCellWidth = 3;  // two blanks and the mark
+
+char CellMark(BandState state) {
+  switch (state) {
+    case BandState::kGood:
+      return '#';
+    case BandState::kOpen:
+      return '+';
+    case BandState::kClosed:
+      break;
+  }
+  return '.';
+}
+
+std::string_view CellColor(BandState state) {
+  switch (state) {
+    case BandState::kGood:
+      return kSgrGreen;
+    case BandState::kOpen:
+      return kSgrYellow;
+    case BandState::kClosed:
+      break;
+  }
+  return kSgrDim;
+}
+
+class BandsWriter : public PathWriter {
+ public:
+  explicit BandsWriter(const WriterOptions& options)
+      : color_(options.color), current_hour_(options.current_hour) {}
+
+  void Write(const PathReport& path, std::string* out) override {
+    if (!first_) out->push_back('\n');
+    first_ = false;
+    AppendPathHeader(path, out);
+    out->push_back('\n');
+    const int hours = static_cast<int>(path.hours.size());
+    if (current_hour_) {
+      out->append(kNameWidth + kCellWidth * static_cast<size_t>(*current_hour_) +
+                      kCellWidth - 1,
+                  ' ');
+      out->append("v\n");
+    }
+    out->append("UTC  ");
+    for (int hour = 0; hour < hours; ++hour) {
+      const bool marked = color_ && current_hour_ == hour;
+      if (marked) out->append(kSgrReverse);
+      AppendRightAligned(std::to_string(hour), kCellWidth, out);
+      if (marked) out->append(kSgrReset);
+    }
+    out->push_back('\n');
+    for (size_t b = 0; b < kBandCount; ++b) {
+      out->append(kBands[b].name);
+      out->append(kNameWidth - kBands[b].name.size(), ' ');
+      for (int hour = 0; hour < hours; ++hour) {
+        const BandState state =
+            path.hours[static_cast<size_t>(hour)].bands[b];
+        if (color_) {
+          if (current_hour_ == hour) out->append(kSgrReverse);
+          out->append(CellColor(state));
+        }
+        out->append(kCellWidth - 1, ' ');
+        out->push_back(CellMark(state));
+        if (color_) out->append(kSgrReset);
+      }
+      out->push_back('\n');
+    }
+    out->append("#: open at or below the FOT  +: open above the FOT  .: closed\n");
+  }
+
+ private:
+  const bool color_;
+  const std::optional<int> current_hour_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<PathWriter> MakeBandsWriter(const WriterOptions& options) {
+  return std::make_unique<BandsWriter>(options);
+}
+
+}  // namespace hfpath

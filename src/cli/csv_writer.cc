@@ -1,0 +1,91 @@
+// CSV after RFC 4180: a header row, then one row per path and UTC hour,
+// lines ended by CR LF, a field quoted only when it holds a comma, a quote
+// or a line break.  Numbers are the shortest text that reads back to the
+// same float.
+#include <string>
+#include <string_view>
+
+#include "cli/text.h"
+#include "cli/writers.h"
+
+namespace hfpath {
+
+namespace {
+
+constexpr std::string_view kHeader =
+    "from,to,from_lat,from_lon,to_lat,to_lon,date,ssn,distance_km,"
+    "azimuth_deg,hops,utc,muf_mhz,fot_mhz,luf_mhz,open\r\n";
+
+void AppendField(std::string_view text, std::string* out) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out->append(text);
+    return;
+  }
+  out->push_back('"');
+  for (char c : text) {
+    if (c == '"') out->push_back('"');
+    out->push_back(c);
+  }
+  out->push_back('"');
+}
+
+void AppendNumberField(float x, std::string* out) {
+  AppendShortestFloat(x, out);
+  out->push_back(',');
+}
+
+class CsvWriter : public PathWriter {
+ public:
+  void Begin(std::string* out) override { out->append(kHeader); }
+
+  void Write(const PathReport& path, std::string* out) override {
+    // The fields every row of the path shares, made once.
+    prefix_.clear();
+    AppendField(path.from->label, &prefix_);
+    prefix_.push_back(',');
+    AppendField(path.to->label, &prefix_);
+    prefix_.push_back(',');
+    AppendNumberField(path.from->lat_deg, &prefix_);
+    AppendNumberField(path.from->lon_deg, &prefix_);
+    AppendNumberField(path.to->lat_deg, &prefix_);
+    AppendNumberField(path.to->lon_deg, &prefix_);
+    prefix_ += DateText(path.date);
+    prefix_.push_back(',');
+    AppendNumberField(path.sunspot_number, &prefix_);
+    AppendNumberField(path.distance_km, &prefix_);
+    AppendNumberField(path.azimuth_deg, &prefix_);
+    AppendNumberField(path.hops, &prefix_);
+
+    // Each hour's row is written into one buffer with no string per field:
+    // the run of 10,000 far ends writes 240,000 of them.
+    for (size_t hour = 0; hour < path.hours.size(); ++hour) {
+      const HourReport& h = path.hours[hour];
+      char row[4 * kFloatTextRoom + 16];
+      char* p = row;
+      if (hour >= 10) *p++ = static_cast<char>('0' + hour / 10);
+      *p++ = static_cast<char>('0' + hour % 10);
+      *p++ = ',';
+      p = WriteShortestFloat(h.muf_mhz, p);
+      *p++ = ',';
+      p = WriteShortestFloat(h.fot_mhz, p);
+      *p++ = ',';
+      p = WriteShortestFloat(h.luf_mhz, p);
+      *p++ = ',';
+      const std::string_view open = h.open ? "true\r\n" : "false\r\n";
+      out->append(prefix_);
+      out->append(row, p);
+      out->append(open);
+    }
+  }
+
+ private:
+  std::string prefix_;
+};
+
+}  // namespace
+
+std::unique_ptr<PathWriter> MakeCsvWriter() {
+  return std::make_unique<CsvWriter>();
+}
+
+}  // namespace hfpath

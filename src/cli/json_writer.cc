@@ -1,0 +1,141 @@
+// JSON: one array of path objects (json) or one path object a line (jsonl).
+// Each path object is built and written as soon as the path is computed, so
+// a long run never holds more than one path in memory.
+//
+// nlohmann-json with float as its number type writes the fewest digits that
+// read back to the same float (with double it would write 21.47134017944336
+// for the float 21.47134); whole numbers such as the UTC hour are written
+// as JSON integers, since a float would come out as "3.0".
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "map/bands.h"
+#include "cli/writers.h"
+
+namespace hfpath {
+
+namespace {
+
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector,
+                                  std::string, bool, std::int64_t,
+                                  std::uint64_t, float>;
+
+Json PlaceJson(const Place& place) {
+  Json j = Json::object();
+  j["label"] = place.label;
+  j["lat"] = place.lat_deg;
+  j["lon"] = place.lon_deg;
+  return j;
+}
+
+Json ClockJson(const std::optional<int>& minutes) {
+  if (!minutes) return nullptr;
+  return ClockText(*minutes);
+}
+
+Json OptionalNumber(const std::optional<float>& x) {
+  if (!x) return nullptr;
+  return *x;
+}
+
+Json SunJson(const SunReport& sun) {
+  Json j = Json::object();
+  j["declination_deg"] = sun.declination_deg;
+  j["equation_of_time_min"] = sun.equation_of_time_min;
+  j["sunrise_utc"] = ClockJson(sun.sunrise_utc_min);
+  j["sunset_utc"] = ClockJson(sun.sunset_utc_min);
+  j["sunrise_azimuth_deg"] = OptionalNumber(sun.sunrise_azimuth_deg);
+  j["sunset_azimuth_deg"] = OptionalNumber(sun.sunset_azimuth_deg);
+  return j;
+}
+
+Json DarknessJson(DarknessPath darkness) {
+  switch (darkness) {
+    case DarknessPath::kEast:
+      return "east";
+    case DarknessPath::kWest:
+      return "west";
+    case DarknessPath::kBoth:
+      return "both";
+    case DarknessPath::kNone:
+      break;
+  }
+  return nullptr;
+}
+
+Json HourJson(int utc, const HourReport& hour) {
+  Json j = Json::object();
+  j["utc"] = static_cast<std::int64_t>(utc);
+  j["muf_mhz"] = hour.muf_mhz;
+  j["fot_mhz"] = hour.fot_mhz;
+  j["luf_mhz"] = hour.luf_mhz;
+  j["open"] = hour.open;
+  Json bands = Json::array();
+  for (size_t b = 0; b < kBandCount; ++b) {
+    if (hour.bands[b] != BandState::kClosed) bands.push_back(kBands[b].name);
+  }
+  j["bands"] = std::move(bands);
+  return j;
+}
+
+Json PathJson(const PathReport& path) {
+  Json j = Json::object();
+  j["from"] = PlaceJson(*path.from);
+  j["to"] = PlaceJson(*path.to);
+  j["date"] = DateText(path.date);
+  j["ssn"] = path.sunspot_number;
+  j["distance_km"] = path.distance_km;
+  j["distance_miles"] = static_cast<std::int64_t>(path.distance_miles);
+  j["azimuth_deg"] = path.azimuth_deg;
+  j["hops"] = static_cast<std::int64_t>(path.hops);
+  j["elevation_deg"] = path.elevation_deg;
+  Json hours = Json::array();
+  for (size_t h = 0; h < path.hours.size(); ++h) {
+    hours.push_back(HourJson(static_cast<int>(h), path.hours[h]));
+  }
+  j["hours"] = std::move(hours);
+  Json sun = Json::object();
+  sun["from"] = SunJson(path.from_sun);
+  sun["to"] = SunJson(path.to_sun);
+  j["sun"] = std::move(sun);
+  j["darkness_path"] = DarknessJson(path.darkness_path);
+  return j;
+}
+
+class JsonWriter : public PathWriter {
+ public:
+  explicit JsonWriter(bool lines) : lines_(lines) {}
+
+  void Begin(std::string* out) override {
+    if (!lines_) out->append("[");
+  }
+
+  void Write(const PathReport& path, std::string* out) override {
+    if (!lines_) out->append(first_ ? "\n" : ",\n");
+    first_ = false;
+    // Labels are valid UTF-8 already (CleanLabel); replacing stays a guard.
+    out->append(PathJson(path).dump(-1, ' ', false,
+                                    Json::error_handler_t::replace));
+    if (lines_) out->push_back('\n');
+  }
+
+  void End(std::string* out) override {
+    if (!lines_) out->append("\n]\n");
+  }
+
+ private:
+  const bool lines_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<PathWriter> MakeJsonWriter(bool lines) {
+  return std::make_unique<JsonWriter>(lines);
+}
+
+}  // namespace hfpath

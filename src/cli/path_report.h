@@ -1,0 +1,77 @@
+// One path's figures as the command line's writers show them: the engine's
+// prediction with the places, the date and the solar level it was made for,
+// and what the writers derive from it once (FOT, open hours and bands, sun
+// times in UTC).  Every format reads the same record, so a rule such as
+// "open" is decided in one place.
+#ifndef CLI_PATH_REPORT_H_
+#define CLI_PATH_REPORT_H_
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "map/bands.h"
+#include "cli/date.h"
+#include "cli/place.h"
+
+namespace hfpath {
+
+struct PathPrediction;
+struct PredictionInput;
+
+struct HourReport {
+  float muf_mhz = 0.0f;
+  float fot_mhz = 0.0f;  // OptimumWorkingFrequency(muf_mhz)
+  float luf_mhz = 0.0f;
+  bool open = false;     // luf_mhz < muf_mhz
+  std::array<BandState, kBandCount> bands{};
+};
+
+// The sun at one end of the path.
+struct SunReport {
+  float declination_deg = 0.0f;
+  float equation_of_time_min = 0.0f;
+  // Empty in polar day or night.
+  std::optional<int> sunrise_utc_min;  // minutes after 00:00 UTC, 0..1439
+  std::optional<int> sunset_utc_min;
+  std::optional<float> sunrise_azimuth_deg;
+  std::optional<float> sunset_azimuth_deg;
+};
+
+enum class DarknessPath { kNone, kEast, kWest, kBoth };
+
+struct PathReport {
+  const Place* from = nullptr;
+  const Place* to = nullptr;
+  Date date;
+  float sunspot_number = 0.0f;
+
+  float distance_km = 0.0f;
+  float distance_miles = 0.0f;  // whole miles, as the classic header rounds
+  float azimuth_deg = 0.0f;     // from North at `from`, 0..360
+  float hops = 0.0f;            // whole number >= 1
+  float elevation_deg = 0.0f;
+
+  std::array<HourReport, 24> hours{};  // index = UTC hour
+  SunReport from_sun;
+  SunReport to_sun;
+  DarknessPath darkness_path = DarknessPath::kNone;
+
+  // The engine's own records, for the writer that draws the classic screen.
+  const PredictionInput* input = nullptr;
+  const PathPrediction* prediction = nullptr;
+};
+
+// The record of `prediction`, which the engine made from `input` for the
+// places `from` and `to` on `date`; points to all four.
+// REQUIRES: prediction.ok().
+PathReport MakePathReport(const Place& from, const Place& to, const Date& date,
+                          const PredictionInput& input,
+                          const PathPrediction& prediction);
+
+// "HH:MM" of minutes after midnight.
+std::string ClockText(int minutes);
+
+}  // namespace hfpath
+
+#endif  // CLI_PATH_REPORT_H_

@@ -1,0 +1,58 @@
+// The table: for each path its header and one row per UTC hour with the
+// MUF, FOT and LUF to 0.1 MHz and whether the hour is open.
+#include <string>
+
+#include "cli/path_header.h"
+#include "cli/text.h"
+#include "cli/writers.h"
+#include "map/color.h"
+
+namespace hfpath {
+
+namespace {
+
+constexpr size_t kFrequencyWidth = 6;
+
+void AppendFrequency(float mhz, std::string* out) {
+  std::string text;
+  AppendFixed(mhz, 1, &text);
+  AppendRightAligned(text, kFrequencyWidth, out);
+}
+
+class TableWriter : public PathWriter {
+ public:
+  explicit TableWriter(const WriterOptions& options) : color_(options.color) {}
+
+  void Write(const PathReport& path, std::string* out) override {
+    if (!first_) out->push_back('\n');
+    first_ = false;
+    AppendPathHeader(path, out);
+    out->append("\nUTC   MUF   FOT   LUF  open\n");
+    for (size_t hour = 0; hour < path.hours.size(); ++hour) {
+      const HourReport& h = path.hours[hour];
+      out->push_back(' ');
+      out->push_back(static_cast<char>('0' + hour / 10));
+      out->push_back(static_cast<char>('0' + hour % 10));
+      AppendFrequency(h.muf_mhz, out);
+      AppendFrequency(h.fot_mhz, out);
+      AppendFrequency(h.luf_mhz, out);
+      out->append("  ");
+      if (color_) out->append(h.open ? kSgrGreen : kSgrDim);
+      out->append(h.open ? "yes" : "no");
+      if (color_) out->append(kSgrReset);
+      out->push_back('\n');
+    }
+  }
+
+ private:
+  const bool color_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<PathWriter> MakeTableWriter(const WriterOptions& options) {
+  return std::make_unique<TableWriter>(options);
+}
+
+}  // namespace hfpath
