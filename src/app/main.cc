@@ -1,21 +1,31 @@
 // hfpath: predicts HF sky-wave propagation between the user's station and a
-// distant point.  Takes no arguments and reads no configuration.
+// distant point.  Without arguments it is the classic dialogue, which reads
+// no configuration; with them, the command line (cli/command_line.h).
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/run_cycle.h"
+#include "cli/command_line.h"
+#include "cli/output.h"
 #include "console/console.h"
 #include "console/descriptors.h"
 #include "console/make_backend.h"
 #include "console/signals.h"
 #include "input/program_state.h"
 
-int main() {
+int main(int argc, char** argv) {
   const int closed = hfpath::OpenNullOntoClosedStandardDescriptors();
   if (closed & hfpath::kStdoutWasClosed) {
     std::fprintf(stderr, "hfpath: standard output is closed\n");
     return hfpath::kExitFatal;
+  }
+  if (argc > 1) {
+    // The command line keeps the default signal actions: a reader that goes
+    // away (hfpath predict ... | head) ends it quietly.
+    hfpath::Output out(1, 1 << 16);
+    hfpath::Output err(2, 0);
+    return hfpath::RunCommandLine(argc, argv, hfpath::ProcessEnv(), out, err);
   }
   hfpath::InstallSignalHandlers();
   std::string error;

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Times hfpath predict over 10,000 far ends to CSV (240,000 rows), the whole
+# process on one core (taskset -c 0), output to /dev/null.  The far ends are
+# random positions between 70 S and 70 N from a seeded generator, so every
+# run predicts the same paths.
+#
+#   bash bench/predict_csv.sh [BUILD_DIR] [--runs N] [--ends N] [-- EXTRA PREDICT OPTIONS]
+#
+# BUILD_DIR defaults to build/ at the top of the source tree.  A measurement,
+# not a test: exits 0 whatever the figures, non-zero only when the program
+# cannot be built or fails.
+set -euo pipefail
+
+bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source_dir=$(dirname "$bench_dir")
+build_dir=$source_dir/build
+runs=7
+ends=10000
+if [[ $# -gt 0 && $1 != -* ]]; then
+  build_dir=$1
+  shift
+fi
+extra=()
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --runs) runs=$2; shift 2 ;;
+    --ends) ends=$2; shift 2 ;;
+    --) shift; extra=("$@"); break ;;
+    *) echo "usage: $0 [BUILD_DIR] [--runs N] [--ends N] [-- OPTIONS]" >&2; exit 2 ;;
+  esac
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if ! { cmake -S "$source_dir" -B "$build_dir" &&
+       cmake --build "$build_dir" --target hfpath -j"$(nproc)"; } >"$work/log" 2>&1; then
+  cat "$work/log" >&2
+  echo "predict_csv.sh: the build failed" >&2
+  exit 1
+fi
+hfpath=$build_dir/hfpath
+
+/usr/bin/python3 - "$ends" > "$work/ends.txt" <<'PY'
+import random, sys
+rng = random.Random(20261222)
+for _ in range(int(sys.argv[1])):
+    print(f"{rng.uniform(-70, 70):.4f},{rng.uniform(-180, 180):.4f}")
+PY
+
+pin=()
+command -v taskset >/dev/null && pin=(taskset -c 0)
+args=(predict --from FN20 --to-file "$work/ends.txt" --ssn 100 --date 2026-06-21
+      --format csv)
+# No saved station of whoever runs it, where the program has one.
+"$hfpath" predict --help | grep -q -- --no-station && args+=(--no-station)
+args+=("${extra[@]}")
+rows=$("$hfpath" "${args[@]}" | wc -l)
+echo "cpu: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1); ${pin[*]:-no taskset}"
+echo "far ends: $ends, CSV lines: $rows (header included)"
+
+times=()
+for ((i = 0; i < runs; i++)); do
+  start=$EPOCHREALTIME
+  "${pin[@]}" "$hfpath" "${args[@]}" > /dev/null
+  end=$EPOCHREALTIME
+  times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')")
+done
+printf '%s\n' "${times[@]}" | sort -n | awk -v runs="$runs" '
+  { t[NR] = $1 }
+  END { printf "seconds over %d runs: best %.3f, median %.3f, worst %.3f\n",
+        runs, t[1], t[int((NR + 1) / 2)], t[NR] }'

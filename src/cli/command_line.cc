@@ -1,0 +1,93 @@
+#include "cli/command_line.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "cli/predict_command.h"
+#include "cli/text.h"
+
+#ifndef HFPATH_VERSION
+#error "HFPATH_VERSION comes from the project version in CMakeLists.txt"
+#endif
+
+namespace hfpath {
+
+namespace {
+
+constexpr const char kHelp[] =
+    "Usage: hfpath\n"
+    "       hfpath predict [OPTIONS]\n"
+    "       hfpath --help | --version\n"
+    "\n"
+    "Predicts short-wave (HF) sky-wave propagation between your station and a\n"
+    "far point: the maximum and the lowest usable frequency (MUF, LUF) of every\n"
+    "UTC hour, with sunrise, sunset and the grayline at both ends.\n"
+    "\n"
+    "Without arguments hfpath is the classic interactive program: a dialogue\n"
+    "on an 80 x 25 text screen that asks for your station, the date and the\n"
+    "solar activity, offers a menu of far points and draws the chart.\n"
+    "\n"
+    "Commands:\n"
+    "  predict        predictions for one or many paths, without the dialogue,\n"
+    "                 as a table, a band view, the classic chart, CSV or JSON\n"
+    "                 (hfpath predict --help)\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n";
+
+int TopLevelUsageError(const std::string& message, Output& err) {
+  err.Append("hfpath: " + message + "\nTry 'hfpath --help'.\n");
+  err.Flush();
+  return kExitUsage;
+}
+
+int WriteText(std::string_view text, Output& out, Output& err) {
+  out.Append(text);
+  return out.Flush() ? kExitOk : ReportOutputError(out, err);
+}
+
+}  // namespace
+
+int ReportOutputError(const Output& out, Output& err) {
+  err.Append("hfpath: standard output: ");
+  err.Append(std::strerror(out.error()));
+  err.Append("\n");
+  err.Flush();
+  return kExitFailure;
+}
+
+CommandEnv ProcessEnv() {
+  CommandEnv env;
+  env.now = std::time(nullptr);
+  env.stdout_is_terminal = isatty(1) == 1;
+  env.no_color = std::getenv("NO_COLOR");
+  env.stdin_fd = 0;
+  return env;
+}
+
+int RunCommandLine(int argc, char** argv, const CommandEnv& env, Output& out,
+                   Output& err) {
+  const std::string_view first = argv[1];
+  if (first == "predict") return RunPredict(argc - 1, argv + 1, env, out, err);
+  if (argc == 2 && (first == "--help" || first == "-h")) {
+    return WriteText(kHelp, out, err);
+  }
+  if (argc == 2 && first == "--version") {
+    return WriteText("hfpath " HFPATH_VERSION "\n", out, err);
+  }
+  if (first == "--help" || first == "-h" || first == "--version") {
+    return TopLevelUsageError(
+        "unexpected argument '" + CleanLabel(argv[2]) + "'", err);
+  }
+  if (first.starts_with("-")) {
+    return TopLevelUsageError("unknown option '" + CleanLabel(first) + "'", err);
+  }
+  return TopLevelUsageError("unknown command '" + CleanLabel(first) + "'", err);
+}
+
+}  // namespace hfpath

@@ -1,0 +1,43 @@
+// hfpath with arguments: the commands of the command line, --help and
+// --version.  Without arguments hfpath is the classic dialogue, which main
+// starts itself.
+#ifndef CLI_COMMAND_LINE_H_
+#define CLI_COMMAND_LINE_H_
+
+#include <ctime>
+
+#include "cli/output.h"
+
+namespace hfpath {
+
+// What a command may look at besides its arguments, so that a test can set
+// it: the time, whether standard output is a terminal, NO_COLOR (null when
+// unset) and the descriptor "-" reads.
+struct CommandEnv {
+  std::time_t now = 0;
+  bool stdout_is_terminal = false;
+  const char* no_color = nullptr;
+  int stdin_fd = 0;
+};
+
+// The CommandEnv of this process.
+CommandEnv ProcessEnv();
+
+// Exit statuses of the command line.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // the model failed, or output did
+inline constexpr int kExitUsage = 2;
+
+// Writes "hfpath: standard output: REASON" for the write error of `out` to
+// `err` and returns kExitFailure.
+int ReportOutputError(const Output& out, Output& err);
+
+// Runs `hfpath ARGS...`: argv[0] is the program, argv[1] the command or a
+// top-level option.  Writes to `out` and `err`; returns the exit status.
+// REQUIRES: argc >= 2.
+int RunCommandLine(int argc, char** argv, const CommandEnv& env, Output& out,
+                   Output& err);
+
+}  // namespace hfpath
+
+#endif  // CLI_COMMAND_LINE_H_

@@ -1,0 +1,325 @@
+#include "cli/predict_command.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/far_ends.h"
+#include "cli/options.h"
+#include "cli/path_report.h"
+#include "cli/shared_options.h"
+#include "cli/text.h"
+#include "cli/writers.h"
+#include "hfpath/hfpath.h"
+#include "map/color.h"
+#include "model/fixed_targets.h"
+
+namespace hfpath {
+
+namespace {
+
+constexpr const char kPredictHelpText[] =
+    "Usage: hfpath predict --from PLACE (--ssn N | --flux F) [OPTIONS]\n"
+    "                      (--to PLACE | --to-file FILE | --fixed N)...\n"
+    "\n"
+    "Predicts the MUF and LUF of every UTC hour from your station to each far\n"
+    "end, with the model of the classic program, and writes the paths in the\n"
+    "order their options stand.\n"
+    "\n"
+    "Places:\n"
+    "  --from PLACE     your station (required)\n"
+    "  --to PLACE       a far end; may be given many times\n"
+    "  --to-file FILE   far ends, one PLACE a line ('-' reads standard input);\n"
+    "                   blank lines and lines starting with '#' are skipped\n"
+    "  --fixed N        fixed point N (1 to 15) of the classic path menu, with\n"
+    "                   its label and position; may be repeated; 'all' gives\n"
+    "                   all fifteen in menu order\n"
+    "\n"
+    "  A PLACE is [LABEL=]POSITION; the label defaults to POSITION.  POSITION\n"
+    "  is a Maidenhead locator of 2, 4, 6 or 8 characters, meaning the centre\n"
+    "  of that square (FN20, jo01, FN20xr, FN20xr54), or latitude,longitude in\n"
+    "  decimal degrees, North and East positive (40.7,-74.0), where N/S and E/W\n"
+    "  may stand after a number instead of a sign (40.7N,74.0W).  Unlike the\n"
+    "  classic dialogue, West longitudes are negative.\n"
+    "\n"
+    "Date and sun:\n"
+    "  --date DATE      YYYY-MM-DD, or MM-DD in the current UTC year; default\n"
+    "                   today (UTC).  Only the month and day enter the model\n"
+    "  --ssn N          smoothed sunspot number, above 0\n"
+    "  --flux F         smoothed 10.7 cm solar flux, 65 or more, converted to a\n"
+    "                   sunspot number as the classic dialogue converts it\n"
+    "                   (above 245 with a warning); give --ssn or --flux\n"
+    "\n"
+    "Output:\n"
+    "  --format F       table (the default): a header and the MUF, FOT, LUF\n"
+    "                     and opening of each UTC hour\n"
+    "                   bands: the amateur bands by UTC hour, '#' open at or\n"
+    "                     below the FOT, '+' open above it, '.' closed\n"
+    "                   chart: the classic prediction screen, 25 rows and a\n"
+    "                     line with a form feed after each path\n"
+    "                   csv: one row per path and hour (RFC 4180)\n"
+    "                   json: an array of path objects\n"
+    "                   jsonl: one path object a line\n"
+    "  --color WHEN     auto (the default: colour when standard output is a\n"
+    "                   terminal and NO_COLOR is unset or empty), always, never\n"
+    "  -h, --help       show this help and exit\n"
+    "\n"
+    "The FOT is 0.85 x MUF.  An hour is open when its LUF is below its MUF, a\n"
+    "band when its frequency lies between the two.  Sunrise and sunset are\n"
+    "those of the true positions.\n"
+    "\n"
+    "Exit status: 0 done, 1 the model failed in a path or output could not be\n"
+    "written, 2 a usage error (nothing is written then).\n"
+    "\n"
+    "Example:\n"
+    "  hfpath predict --from Home=FN20 --to JO01 --fixed 5 --flux 150 \\\n"
+    "                 --date 2026-06-21 --format bands\n"
+    "\n"
+    "Fixed points (--fixed N):\n";
+
+// The labels of the fixed points in two columns, "To " left out.
+void AppendFixedPointList(std::string* out) {
+  constexpr int kRows = (kFixedPlaceCount + 1) / 2;
+  constexpr size_t kColumnWidth = 36;
+  for (int row = 1; row <= kRows; ++row) {
+    std::string line;
+    for (int n : {row, row + kRows}) {
+      if (n > kFixedPlaceCount) continue;
+      std::string_view label = FixedTargetTable[static_cast<size_t>(n - 1)].TargetLabel;
+      if (label.starts_with("To ")) label.remove_prefix(3);
+      while (label.ends_with(' ')) label.remove_suffix(1);
+      if (!line.empty()) line.append(kColumnWidth - std::min(kColumnWidth, line.size()), ' ');
+      line += n < 10 ? "   " : "  ";
+      line += std::to_string(n);
+      line += ' ';
+      line += label;
+    }
+    *out += line;
+    *out += '\n';
+  }
+}
+
+enum PredictOptionId : int {
+  kOptionTo = kFirstCommandOptionId,
+  kOptionToFile,
+  kOptionFixed,
+  kOptionFormat,
+};
+
+// The shared rows, then the rows of predict.
+std::vector<OptionSpec> PredictOptionSpecs() {
+  std::vector<OptionSpec> specs(kSharedOptionSpecs.begin(),
+                                kSharedOptionSpecs.end());
+  specs.push_back({"to", true, kOptionTo, 0});
+  specs.push_back({"to-file", true, kOptionToFile, 0});
+  specs.push_back({"fixed", true, kOptionFixed, 0});
+  specs.push_back({"format", true, kOptionFormat, 0});
+  return specs;
+}
+
+struct PredictSettings {
+  SharedSettings shared;
+  std::vector<Place> far_ends;  // in command-line order
+  Format format = Format::kTable;
+};
+
+// Applies one of predict's own options.
+bool ApplyPredictOption(const OptionArg& arg, const CommandEnv& env,
+                        PredictSettings* settings, std::string* err) {
+  switch (arg.id) {
+    case kOptionTo: {
+      Place place;
+      std::string reason;
+      if (!ParsePlace(arg.value, &place, &reason)) {
+        *err = BadValue(arg, reason);
+        return false;
+      }
+      settings->far_ends.push_back(std::move(place));
+      return true;
+    }
+    case kOptionToFile: {
+      const std::string path(arg.value);
+      std::string text;
+      std::string reason;
+      if (!ReadWholeFile(path, env.stdin_fd, &text, &reason)) {
+        *err = BadValue(arg, reason);
+        return false;
+      }
+      return ParsePlacesText(text, path == "-" ? "standard input" : path,
+                             &settings->far_ends, err);
+    }
+    case kOptionFixed: {
+      if (arg.value == "all") {
+        for (int n = 1; n <= kFixedPlaceCount; ++n) {
+          settings->far_ends.push_back(FixedPlace(n));
+        }
+        return true;
+      }
+      int n = 0;
+      bool digits = !arg.value.empty() && arg.value.size() <= 2;
+      for (char c : arg.value) {
+        if (c < '0' || c > '9') digits = false;
+        n = n * 10 + (c - '0');
+      }
+      if (!digits || n < 1 || n > kFixedPlaceCount) {
+        *err = BadValue(arg, "not a fixed point 1 to 15, or all");
+        return false;
+      }
+      settings->far_ends.push_back(FixedPlace(n));
+      return true;
+    }
+    case kOptionFormat:
+      if (!ParseFormat(arg.value, &settings->format)) {
+        *err = BadValue(arg, "not table, bands, chart, csv, json or jsonl");
+        return false;
+      }
+      return true;
+    default:
+      *err = "option '--" + std::string(arg.name) + "' is not one of predict's";
+      return false;
+  }
+}
+
+int UsageError(const std::string& message, Output& err) {
+  err.Append("hfpath: ");
+  err.Append(message);
+  err.Append("\nTry 'hfpath predict --help'.\n");
+  err.Flush();
+  return kExitUsage;
+}
+
+const char* HourStepText(HourStep step) {
+  switch (step) {
+    case HourStep::kFirstMuf:
+      return "the MUF of the first hop";
+    case HourStep::kLastMuf:
+      return "the MUF of the last hop";
+    case HourStep::kAbsorption:
+      return "the absorption";
+    case HourStep::kLuf:
+      return "the LUF";
+  }
+  return "";
+}
+
+// "path 3 (Home to Tokyo): Overflow in the MUF of the first hop at 05 UTC".
+std::string FailureText(size_t index, const Place& from, const Place& to,
+                        const PredictionFailure& failure) {
+  std::string text = "path " + std::to_string(index + 1) + " (" + from.label +
+                     " to " + to.label + "): " + FailureMessage(failure.kind);
+  switch (failure.stage) {
+    case FailureStage::kGeometry:
+      text += " in the path geometry";
+      break;
+    case FailureStage::kHour: {
+      text += " in ";
+      text += HourStepText(failure.step);
+      text += " at ";
+      if (failure.hour < 10) text += '0';
+      text += std::to_string(failure.hour);
+      text += " UTC";
+      break;
+    }
+    case FailureStage::kReceiverSun:
+      text += " in the sun figures of " + from.label;
+      break;
+    case FailureStage::kTransmitterSun:
+      text += " in the sun figures of " + to.label;
+      break;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string PredictHelp() {
+  std::string text = kPredictHelpText;
+  AppendFixedPointList(&text);
+  return text;
+}
+
+int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
+               Output& err) {
+  const std::vector<OptionSpec> specs = PredictOptionSpecs();
+  std::vector<OptionArg> args;
+  std::string message;
+  if (!ParseOptions(argc, argv, specs, &args, &message)) {
+    return UsageError(message, err);
+  }
+  for (const OptionArg& arg : args) {
+    if (arg.id == kOptionHelp) {
+      out.Append(PredictHelp());
+      return out.Flush() ? kExitOk : ReportOutputError(out, err);
+    }
+  }
+
+  const UtcNow now = UtcAt(env.now);
+  PredictSettings settings;
+  for (const OptionArg& arg : args) {
+    switch (ApplySharedOption(arg, now, &settings.shared, &message)) {
+      case Applied::kDone:
+        continue;
+      case Applied::kBad:
+        return UsageError(message, err);
+      case Applied::kNotShared:
+        break;
+    }
+    if (!ApplyPredictOption(arg, env, &settings, &message)) {
+      return UsageError(message, err);
+    }
+  }
+  SharedRun run;
+  std::vector<std::string> warnings;
+  if (!ResolveSharedSettings(settings.shared, now, &run, &warnings, &message)) {
+    return UsageError(message, err);
+  }
+  if (settings.far_ends.empty()) {
+    return UsageError("a far end is required (--to, --to-file or --fixed)", err);
+  }
+  for (const std::string& warning : warnings) {
+    err.Append("hfpath: " + warning + "\n");
+  }
+  err.Flush();
+
+  WriterOptions writer_options;
+  writer_options.color =
+      ColorWanted(settings.shared.color, env.stdout_is_terminal, env.no_color);
+  if (run.date_is_today) writer_options.current_hour = now.hour;
+  std::unique_ptr<PathWriter> writer =
+      MakeWriter(settings.format, writer_options);
+
+  PredictionInput input;
+  input.receiver_name = run.from.label;
+  input.receiver = {run.from.lat_deg, run.from.lon_deg};
+  input.month = static_cast<float>(run.date.month);
+  input.day = static_cast<float>(run.date.day);
+  input.sunspot_number = run.sunspot_number;
+  // The sun of the true position, not the classic reading of a fraction of
+  // a degree as minutes of arc.
+  input.sun_reading = SunReading::kDecimalDegrees;
+  input.path = PathKind::kShort;
+
+  writer->Begin(out.Pending());
+  for (size_t i = 0; i < settings.far_ends.size(); ++i) {
+    const Place& to = settings.far_ends[i];
+    input.target_label = to.label;
+    input.target = {to.lat_deg, to.lon_deg};
+    const PathPrediction prediction = PredictPath(input);
+    if (!prediction.ok()) {
+      writer->End(out.Pending());
+      if (!out.Flush()) return ReportOutputError(out, err);
+      err.Append("hfpath: " + FailureText(i, run.from, to, *prediction.failure) +
+                 "\n");
+      err.Flush();
+      return kExitFailure;
+    }
+    writer->Write(MakePathReport(run.from, to, run.date, input, prediction),
+                  out.Pending());
+    if (!out.MaybeFlush()) return ReportOutputError(out, err);
+  }
+  writer->End(out.Pending());
+  return out.Flush() ? kExitOk : ReportOutputError(out, err);
+}
+
+}  // namespace hfpath

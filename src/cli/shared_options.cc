@@ -1,0 +1,130 @@
+#include "cli/shared_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+#include "cli/text.h"
+#include "hfpath/hfpath.h"
+
+namespace hfpath {
+
+namespace {
+
+// The flux range of the conversion, as the dialogue checks it.
+constexpr float kLowestFlux = 65.0f;
+constexpr float kHighestFittedFlux = 245.0f;
+
+}  // namespace
+
+bool ParseOptionNumber(std::string_view text, float* value) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+' || text.front() == ' ') return false;
+  float v = 0.0f;
+  const std::from_chars_result r =
+      std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size() ||
+      !std::isfinite(v)) {
+    return false;
+  }
+  *value = v;
+  return true;
+}
+
+Applied ApplySharedOption(const OptionArg& arg, const UtcNow& now,
+                          SharedSettings* settings, std::string* err) {
+  switch (arg.id) {
+    case kOptionHelp:
+      settings->help = true;
+      return Applied::kDone;
+    case kOptionFrom: {
+      Place place;
+      std::string reason;
+      if (!ParsePlace(arg.value, &place, &reason)) {
+        *err = BadValue(arg, reason);
+        return Applied::kBad;
+      }
+      settings->from = place;
+      return Applied::kDone;
+    }
+    case kOptionDate: {
+      Date date;
+      std::string reason;
+      if (!ParseDate(arg.value, now.date.year, &date, &reason)) {
+        *err = BadValue(arg, reason);
+        return Applied::kBad;
+      }
+      settings->date = date;
+      return Applied::kDone;
+    }
+    case kOptionSsn: {
+      float ssn = 0.0f;
+      if (!ParseOptionNumber(arg.value, &ssn) || !(ssn > 0.0f)) {
+        *err = BadValue(arg, "not a sunspot number above 0");
+        return Applied::kBad;
+      }
+      settings->ssn = ssn;
+      return Applied::kDone;
+    }
+    case kOptionFlux: {
+      float flux = 0.0f;
+      if (!ParseOptionNumber(arg.value, &flux)) {
+        *err = BadValue(arg, "not a number");
+        return Applied::kBad;
+      }
+      if (flux < kLowestFlux) {
+        *err = BadValue(arg, "a flux below 65");
+        return Applied::kBad;
+      }
+      const float ssn = FluxToSunspotNumber(flux);
+      if (std::isnan(ssn)) {  // the cube of the flux overflows
+        *err = BadValue(arg, "too large a flux to convert");
+        return Applied::kBad;
+      }
+      settings->flux = flux;
+      settings->flux_ssn = ssn;
+      return Applied::kDone;
+    }
+    case kOptionColor:
+      if (!ParseColorWhen(arg.value, &settings->color)) {
+        *err = BadValue(arg, "not auto, always or never");
+        return Applied::kBad;
+      }
+      return Applied::kDone;
+    default:
+      return Applied::kNotShared;
+  }
+}
+
+bool ResolveSharedSettings(const SharedSettings& settings, const UtcNow& now,
+                           SharedRun* run, std::vector<std::string>* warnings,
+                           std::string* err) {
+  if (!settings.from) {
+    *err = "--from is required";
+    return false;
+  }
+  if (settings.ssn.has_value() == settings.flux.has_value()) {
+    *err = settings.ssn ? "--ssn and --flux exclude each other"
+                        : "--ssn or --flux is required";
+    return false;
+  }
+  run->from = *settings.from;
+  run->date = settings.date.value_or(now.date);
+  run->date_is_today = run->date == now.date;
+  if (settings.ssn) {
+    run->sunspot_number = *settings.ssn;
+    return true;
+  }
+  const float flux = *settings.flux;
+  if (flux > kHighestFittedFlux) {
+    std::string text = "warning: a flux of ";
+    AppendShortestFloat(flux, &text);
+    text += " is above 245, where its sunspot number may be inaccurate";
+    warnings->push_back(text);
+  }
+  run->sunspot_number = settings.flux_ssn;
+  return true;
+}
+
+}  // namespace hfpath

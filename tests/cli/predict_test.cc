@@ -1,0 +1,460 @@
+// hfpath predict as a user runs it: the built program with arguments, its
+// standard output read by Python's csv and json modules, its figures and
+// screens set against the classic dialogue's for the same paths.
+#include <charconv>
+#include <ctime>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_harness.h"
+#include "console/number_text.h"
+#include "support/run_program.h"
+
+namespace hfpath {
+namespace {
+
+using test_support::ProgramRun;
+using test_support::RunPython;
+using test_support::RunWithArgs;
+using test_support::TempDir;
+
+class Predict : public ::testing::Test {
+ protected:
+  ProgramRun Run(std::vector<std::string> args, const std::string& input = "",
+                 const std::vector<std::string>& env = {}) {
+    return RunWithArgs(HFPATH_EXE, args, input, dir_.path(), env);
+  }
+  // The classic dialogue, piped, with these answers; muf.dat in *openings.
+  ProgramRun Classic(const std::string& answers, std::string* openings = nullptr) {
+    std::remove((dir_.path() + "/muf.dat").c_str());
+    ProgramRun run = test_support::RunProgram(answers, dir_.path());
+    if (openings != nullptr) *openings = test_support::ReadFile(dir_.path() + "/muf.dat");
+    return run;
+  }
+  TempDir dir_;
+};
+
+// The usage errors: one line naming the option and the value, the hint,
+// exit status 2, nothing on standard output.
+TEST_F(Predict, UsageErrorsSayWhatIsWrongAndWriteNothing) {
+  const std::string kHint = "Try 'hfpath predict --help'.\n";
+  dir_.File("targets.txt", "# far ends\nJO01\n\nXX99\n");
+  dir_.File("crlf.txt", "JO01\r\nFN20\r\nJO01 x\r\n");
+  const std::vector<std::string> ok = {"predict", "--from", "FN20", "--ssn", "100"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = ok;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;
+  } cases[] = {
+      {with({"--to", "XX99"}), "",
+       "hfpath: --to 'XX99': not a locator or latitude,longitude\n"},
+      {with({"--to", "JO01", "--to=95N,0"}), "",
+       "hfpath: --to '95N,0': latitude outside -90..90\n"},
+      {with({"--to", "-40N,3"}), "",
+       "hfpath: --to '-40N,3': a sign and N or S on the latitude\n"},
+      {{"predict", "--to", "JO01", "--ssn", "100"}, "", "hfpath: --from is required\n"},
+      {{"predict", "--from", "nowhere", "--to", "JO01", "--ssn", "100"}, "",
+       "hfpath: --from 'nowhere': not a locator or latitude,longitude\n"},
+      {ok, "", "hfpath: a far end is required (--to, --to-file or --fixed)\n"},
+      {{"predict", "--from", "FN20", "--to", "JO01"}, "",
+       "hfpath: --ssn or --flux is required\n"},
+      {with({"--to", "JO01", "--flux", "150"}), "",
+       "hfpath: --ssn and --flux exclude each other\n"},
+      {{"predict", "--from", "FN20", "--to", "JO01", "--ssn", "0"}, "",
+       "hfpath: --ssn '0': not a sunspot number above 0\n"},
+      {{"predict", "--from", "FN20", "--to", "JO01", "--ssn", "nan"}, "",
+       "hfpath: --ssn 'nan': not a sunspot number above 0\n"},
+      {{"predict", "--from", "FN20", "--to", "JO01", "--flux", "64.9"}, "",
+       "hfpath: --flux '64.9': a flux below 65\n"},
+      {{"predict", "--from", "FN20", "--to", "JO01", "--flux", "1e20"}, "",
+       "hfpath: --flux '1e20': too large a flux to convert\n"},
+      {with({"--to", "JO01", "--date", "2025-02-29"}), "",
+       "hfpath: --date '2025-02-29': February 2025 has no day 29\n"},
+      {with({"--to", "JO01", "--date", "13-01"}), "", "hfpath: --date '13-01': no month 13\n"},
+      {with({"--to", "JO01", "--date", "21.6."}), "",
+       "hfpath: --date '21.6.': not a date (YYYY-MM-DD or MM-DD)\n"},
+      {with({"--fixed", "16"}), "", "hfpath: --fixed '16': not a fixed point 1 to 15, or all\n"},
+      {with({"--fixed", "0"}), "", "hfpath: --fixed '0': not a fixed point 1 to 15, or all\n"},
+      {with({"--to", "JO01", "--format", "xml"}), "",
+       "hfpath: --format 'xml': not table, bands, chart, csv, json or jsonl\n"},
+      {with({"--to", "JO01", "--color", "yes"}), "",
+       "hfpath: --color 'yes': not auto, always or never\n"},
+      {with({"--to", "JO01", "--bogus"}), "", "hfpath: unknown option '--bogus'\n"},
+      {with({"--to"}), "", "hfpath: option '--to' needs a value\n"},
+      {with({"--to", "JO01", "FN20"}), "", "hfpath: unexpected argument 'FN20'\n"},
+      {with({"--to-file", "missing.txt"}), "",
+       "hfpath: --to-file 'missing.txt': No such file or directory\n"},
+      {with({"--to", "JO01", "--to-file", "targets.txt"}), "",
+       "hfpath: targets.txt:4: 'XX99': not a locator or latitude,longitude\n"},
+      {with({"--to-file", "crlf.txt"}), "",
+       "hfpath: crlf.txt:3: 'JO01 x': not a locator or latitude,longitude\n"},
+      {with({"--to-file", "-"}), "FN20\n\x1b[2JFN2\n",
+       "hfpath: standard input:2: '[2JFN2': not a locator or latitude,longitude\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = Run(c.args, c.input);
+    EXPECT_EQ(run.err, c.err + kHint);
+    EXPECT_EQ(run.status, 2) << c.err;
+    EXPECT_EQ(run.out, "") << c.err;
+  }
+
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } top[] = {
+      {{"forecast"}, "hfpath: unknown command 'forecast'\n"},
+      {{"--bogus"}, "hfpath: unknown option '--bogus'\n"},
+      {{"--version", "x"}, "hfpath: unexpected argument 'x'\n"},
+  };
+  for (const auto& c : top) {
+    const ProgramRun run = Run(c.args);
+    EXPECT_EQ(run.err, c.err + "Try 'hfpath --help'.\n");
+    EXPECT_EQ(run.status, 2) << c.err;
+    EXPECT_EQ(run.out, "") << c.err;
+  }
+}
+
+TEST_F(Predict, HelpAndVersion) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"-h"}}) {
+    const ProgramRun run = Run(args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("Usage: hfpath\n")) << run.out;
+    EXPECT_NE(run.out.find("predict"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"predict", "--help"},
+        {"predict", "-h"},
+        {"predict", "--to", "XX99", "--help"}}) {  // help wins over bad values
+    const ProgramRun run = Run(args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("Usage: hfpath predict")) << run.out;
+    for (const char* option : {"--from", "--to", "--to-file", "--fixed", "--date",
+                               "--ssn", "--flux", "--format", "--color"}) {
+      EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+    // The fixed points are listed with their labels.
+    EXPECT_NE(run.out.find(" 9 W.Europe (London, England)"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+  }
+  const ProgramRun run = Run({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(std::regex_match(run.out, std::regex("hfpath [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << run.out;
+}
+
+// Python reads the CSV and hands back the rows as dictionaries.
+constexpr char kCsvRows[] = R"(
+import csv, json, sys
+with open(sys.argv[1], newline='') as f:
+    print(json.dumps(list(csv.DictReader(f, strict=True))))
+)";
+
+constexpr char kJsonPaths[] = R"(
+import json, sys
+with open(sys.argv[1]) as f:
+    print(json.dumps(json.load(f)))
+)";
+
+float ReadFloat(const std::string& text) {
+  float x = 0.0f;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), x);
+  EXPECT_TRUE(r.ec == std::errc() && r.ptr == text.data() + text.size()) << text;
+  return x;
+}
+
+// One opening record in the file form of the classic program.
+std::string OpeningRecord(int hour, float muf, float luf, const std::string& label) {
+  return std::to_string(hour) + "," + FileNumberText(muf) + "," +
+         FileNumberText(luf) + ",\"" + label + "\"\r\n";
+}
+
+// Every hour that the command line calls open, written in the classic
+// record form, is the classic program's muf.dat, record for record: the
+// MUF and LUF are the same floats.  Read back from CSV and from JSON.
+TEST_F(Predict, FiguresAreTheClassicProgramsForTheSamePaths) {
+  const struct {
+    const char* name;
+    const char* from;     // North and East positive
+    const char* answers;  // the classic dialogue: West positive longitudes
+    const char* date;
+    const char* solar_option;
+    const char* solar_value;
+    std::vector<std::string> far_ends;
+  } cases[] = {
+      {"Home", "40,-75", "Y\nHome\n75\n40\n6,21\nS\n100\n19\n", "2026-06-21", "--ssn",
+       "100", {"--fixed", "all"}},
+      {"Sydney", "-33.9,151.2", "Y\nSydney\n-151.2\n-33.9\n12,21\nF\n150\n19\n",
+       "2025-12-21", "--flux", "150", {"--fixed", "all"}},
+      {"Reykjavik", "64.1N,21.9W", "Y\nReykjavik\n21.9\n64.1\n3,5\nS\n12.5\n19\n",
+       "03-05", "--ssn", "12.5", {"--fixed", "all"}},
+      // Typed far ends, then the menu's exit.
+      {"Quito", "-0.2,-78.5",
+       "Y\nQuito\n78.5\n-.2\n9,30\nS\n180\n"
+       "16\nTokyo\n-139.75\n35.68\n\n16\nPole\n0\n90\n\n16\nDateline\n180\n-17.5\n\n18\n",
+       "2026-09-30", "--ssn", "180",
+       {"--to", "Tokyo=35.68,139.75", "--to", "Pole=90,0", "--to", "Dateline=17.5S,180W"}},
+  };
+  for (const auto& c : cases) {
+    std::string openings;
+    const ProgramRun classic = Classic(c.answers, &openings);
+    ASSERT_EQ(classic.status, 0) << c.name << classic.err;
+    ASSERT_GT(openings.size(), 100u) << c.name;
+
+    std::vector<std::string> args = {"predict", "--from", std::string(c.name) + "=" + c.from,
+                                     c.solar_option, c.solar_value, "--date", c.date};
+    args.insert(args.end(), c.far_ends.begin(), c.far_ends.end());
+
+    args.push_back("--format=csv");
+    const ProgramRun csv = Run(args);
+    ASSERT_EQ(csv.status, 0) << c.name << csv.err;
+    std::string from_csv;
+    for (const auto& row : nlohmann::json::parse(RunPython(kCsvRows, csv.out))) {
+      EXPECT_EQ(row["from"], c.name);
+      if (row["open"] == "true") {
+        from_csv += OpeningRecord(std::stoi(row["utc"].get<std::string>()),
+                                  ReadFloat(row["muf_mhz"]), ReadFloat(row["luf_mhz"]),
+                                  row["to"]);
+      }
+    }
+    EXPECT_EQ(from_csv + "\x1a", openings) << c.name;
+
+    args.back() = "--format=json";
+    const ProgramRun json = Run(args);
+    ASSERT_EQ(json.status, 0) << c.name << json.err;
+    std::string from_json;
+    for (const auto& path : nlohmann::json::parse(RunPython(kJsonPaths, json.out))) {
+      for (const auto& hour : path["hours"]) {
+        if (hour["open"]) {
+          from_json += OpeningRecord(hour["utc"], hour["muf_mhz"].get<float>(),
+                                     hour["luf_mhz"].get<float>(), path["to"]["label"]);
+        }
+      }
+    }
+    EXPECT_EQ(from_json + "\x1a", openings) << c.name;
+  }
+}
+
+// The pages of a piped classic run, each as its 25 rows.
+std::vector<std::vector<std::string>> Pages(const std::string& transcript) {
+  std::vector<std::vector<std::string>> pages;
+  size_t start = 0;
+  while (start < transcript.size()) {
+    size_t end = transcript.find("\f\n", start);
+    if (end == std::string::npos) end = transcript.size();
+    std::vector<std::string> rows;
+    size_t at = start;
+    while (at < end) {
+      const size_t eol = transcript.find('\n', at);
+      rows.push_back(transcript.substr(at, eol - at));
+      at = eol + 1;
+    }
+    rows.resize(25);
+    pages.push_back(rows);
+    start = end + 2;
+  }
+  return pages;
+}
+
+// --fixed all in chart form is the classic batch run's fifteen screens: the
+// chart always, and the whole screen where both ends lie on whole degrees
+// (where reading a fraction as minutes of arc changes nothing).
+TEST_F(Predict, ChartIsTheClassicScreen) {
+  const ProgramRun classic = Classic("N\nHome\n75\n40\n6,21\nF\n150\n19\n");
+  ASSERT_EQ(classic.status, 0);
+  const auto classic_pages = Pages(classic.out);
+  ASSERT_EQ(classic_pages.size(), 2u + 15u);  // the dialogue, the menu, 15 paths
+
+  const ProgramRun run = Run({"predict", "--from", "Home=40,-75", "--fixed", "all",
+                              "--flux", "150", "--date", "2024-06-21", "--format", "chart"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // 25 rows and a form feed line per path.
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 15 * 26);
+  const auto pages = Pages(run.out);
+  ASSERT_EQ(pages.size(), 15u);
+  const std::vector<int> whole_degrees = {1, 4, 5, 6, 7, 8, 11, 14, 15};
+  for (int n = 1; n <= 15; ++n) {
+    const auto& mine = pages[static_cast<size_t>(n - 1)];
+    const auto& theirs = classic_pages[static_cast<size_t>(n + 1)];
+    if (std::find(whole_degrees.begin(), whole_degrees.end(), n) != whole_degrees.end()) {
+      EXPECT_EQ(mine, theirs) << "fixed point " << n;
+    } else {
+      for (size_t row = 0; row < 25; ++row) {
+        EXPECT_EQ(mine[row].substr(0, 36), theirs[row].substr(0, 36))
+            << "fixed point " << n << ", row " << row + 1;
+      }
+    }
+  }
+}
+
+// The sun report of the command line is the classic one for the same place
+// typed in degrees and minutes: 51.5 N 0.5 W is the classic 51.30, 0.30.
+TEST_F(Predict, SunOfTruePositionsIsTheClassicReportInMinutesOfArc) {
+  const struct {
+    const char* from;
+    const char* to;
+    const char* date;
+    const char* answers;
+  } cases[] = {
+      {"Home=51.5,-0.5", "Far=35.25,139.75", "2026-06-21",
+       "N\nHome\n.30\n51.30\n6,21\nS\n100\n16\nFar\n-139.45\n35.15\n\n18\n"},
+      {"Home=-33.75,151.5", "Far=40.75,-73.9", "2026-12-21",
+       "N\nHome\n-151.30\n-33.45\n12,21\nS\n100\n16\nFar\n73.54\n40.45\n\n18\n"},
+      {"Home=64.5,-21.25", "Far=-12.05,-77.05", "2026-03-20",
+       "N\nHome\n21.15\n64.30\n3,20\nS\n100\n16\nFar\n77.03\n-12.03\n\n18\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun classic = Classic(c.answers);
+    ASSERT_EQ(classic.status, 0) << c.from;
+    const auto classic_pages = Pages(classic.out);
+    ASSERT_GE(classic_pages.size(), 3u);
+    const auto& theirs = classic_pages[2];
+    const ProgramRun run = Run({"predict", "--from", c.from, "--to", c.to, "--ssn", "100",
+                                "--date", c.date, "--format", "chart"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto mine = Pages(run.out).at(0);
+    // Columns 40 on, rows 3 to 23: both sun blocks and the grayline lines.
+    for (size_t row = 2; row < 23; ++row) {
+      EXPECT_EQ(mine[row].size() > 39 ? mine[row].substr(39) : "",
+                theirs[row].size() > 39 ? theirs[row].substr(39) : "")
+          << c.from << ", row " << row + 1;
+    }
+    EXPECT_NE(mine[8].find("Time Of Sunrise:"), std::string::npos) << c.from;
+  }
+}
+
+TEST_F(Predict, FarEndsComeOutInTheOrderGiven) {
+  dir_.File("list.txt", "# two far ends\r\n\r\n  Paris=48.85N,2.35E\r\n\tRio=-22.9,-43.2\r\n");
+  const ProgramRun run =
+      Run({"predict", "--from", "FN20", "--ssn", "100", "--date", "2026-06-21", "--to",
+           "JO01", "--to-file", "list.txt", "--fixed", "9", "--to-file", "-", "--to",
+           "Last=0,0", "--format", "jsonl"},
+          "# from standard input\nPM95\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> labels;
+  size_t at = 0;
+  while (at < run.out.size()) {
+    const size_t eol = run.out.find('\n', at);
+    labels.push_back(nlohmann::json::parse(run.out.substr(at, eol - at))["to"]["label"]);
+    at = eol + 1;
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"JO01", "Paris", "Rio",
+                                              "To W.Europe (London, England) ", "PM95",
+                                              "Last"}));
+}
+
+TEST_F(Predict, LabelsKeepNoControlCharacters) {
+  const ProgramRun run =
+      Run({"predict", "--from", "Ho\x1b[31mme\tQTH=FN20", "--to", "Far\x07\x1b]0;x\x07=JO01",
+           "--ssn", "100", "--format", "chart"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("From Ho[31mme QTH  Far]0;x\n")) << run.out.substr(0, 80);
+  for (char c : run.out) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    EXPECT_TRUE(b >= 0x20 || c == '\n' || c == '\f') << static_cast<int>(b);
+  }
+}
+
+TEST_F(Predict, ColourOnlyWhenAskedOrOnATerminal) {
+  const std::vector<std::string> args = {"predict", "--from", "FN20", "--to", "JO01",
+                                         "--ssn", "100", "--format", "bands"};
+  auto coloured = [&](std::vector<std::string> more, std::vector<std::string> env) {
+    std::vector<std::string> a = args;
+    a.insert(a.end(), more.begin(), more.end());
+    const ProgramRun run = Run(a, "", env);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out.find('\x1b') != std::string::npos;
+  };
+  EXPECT_FALSE(coloured({}, {}));  // auto, and standard output is a file
+  EXPECT_FALSE(coloured({"--color=never"}, {}));
+  EXPECT_TRUE(coloured({"--color=always"}, {}));
+  EXPECT_TRUE(coloured({"--color", "always"}, {"NO_COLOR=1"}));
+  EXPECT_FALSE(coloured({"--color", "auto"}, {"NO_COLOR=1"}));
+  // Only the band view and the table have colours.
+  EXPECT_FALSE(coloured({"--color=always", "--format=csv"}, {}));
+}
+
+TEST_F(Predict, TodayIsTheDefaultDateAndItsHourIsMarked) {
+  const std::time_t before = std::time(nullptr);
+  const ProgramRun run =
+      Run({"predict", "--from", "FN20", "--to", "JO01", "--ssn", "100", "--format", "bands"});
+  const std::time_t after = std::time(nullptr);
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto date_line = [](std::time_t t) {
+    char text[40];
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    std::strftime(text, sizeof text, "Date     %Y-%m-%d  SSN 100\n", &utc);
+    return std::string(text);
+  };
+  EXPECT_TRUE(run.out.find(date_line(before)) != std::string::npos ||
+              run.out.find(date_line(after)) != std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("v\nUTC "), std::string::npos) << run.out;
+
+  const ProgramRun other = Run({"predict", "--from", "FN20", "--to", "JO01", "--ssn",
+                                "100", "--format", "bands", "--date", "1999-06-21"});
+  EXPECT_EQ(other.out.find("v\nUTC "), std::string::npos);
+}
+
+TEST_F(Predict, FluxIsConvertedAsTheDialogueDoes) {
+  const ProgramRun run = Run({"predict", "--from", "FN20", "--to", "JO01", "--flux",
+                              "150", "--date", "2026-06-21", "--format", "json"});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(nlohmann::json::parse(run.out)[0]["ssn"].get<float>(), 104.96f);
+
+  const ProgramRun high = Run({"predict", "--from", "FN20", "--to", "JO01", "--flux",
+                               "250", "--date", "2026-06-21", "--format", "csv"});
+  EXPECT_EQ(high.status, 0);
+  EXPECT_EQ(high.err,
+            "hfpath: warning: a flux of 250 is above 245, where its sunspot number "
+            "may be inaccurate\n");
+  EXPECT_EQ(std::count(high.out.begin(), high.out.end(), '\n'), 25);
+}
+
+// A sunspot number so large that the MUF overflows on the second path but
+// not on the first: the first is written, then the run ends.
+TEST_F(Predict, AFailureOfTheModelEndsTheRunAfterTheEarlierPaths) {
+  const std::vector<std::string> args = {"predict", "--from", "0,0", "--to", "60,100",
+                                         "--to", "0,180", "--to", "10,10",
+                                         "--ssn", "1.55e21", "--date", "2026-06-21"};
+  const std::string kErr =
+      "hfpath: path 2 (0,0 to 0,180): Overflow in the MUF of the first hop at 00 UTC\n";
+  for (const char* format : {"csv", "json", "jsonl", "table", "chart"}) {
+    std::vector<std::string> a = args;
+    a.push_back(std::string("--format=") + format);
+    const ProgramRun run = Run(a);
+    EXPECT_EQ(run.status, 1) << format;
+    EXPECT_EQ(run.err, kErr) << format;
+    EXPECT_NE(run.out.find("60,100"), std::string::npos) << format;
+    EXPECT_EQ(run.out.find("0,180"), std::string::npos) << format;
+    EXPECT_EQ(run.out.find("10,10"), std::string::npos) << format;
+    if (std::string(format) == "json") {
+      const auto paths = nlohmann::json::parse(RunPython(kJsonPaths, run.out));
+      EXPECT_EQ(paths.size(), 1u);
+    }
+  }
+}
+
+TEST_F(Predict, AnOutputThatCannotBeWrittenIsAnError) {
+  const ProgramRun run =
+      RunWithArgs(HFPATH_EXE, {"predict", "--from", "FN20", "--fixed", "all", "--ssn", "100"},
+                  "", dir_.path(), {}, "/dev/full");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "hfpath: standard output: No space left on device\n");
+}
+
+}  // namespace
+}  // namespace hfpath
