@@ -18,15 +18,22 @@ constexpr double kSlantEarthRadiusKm = 6371.0;
 // margin gains 7.7 dB per decade of f besides the absorption.
 constexpr double kMarginDbPerDecade = 27.7 - 20.0;
 
-// The root is polished far below the 0.01 MHz asked for, so that the float
-// it is rounded to is the float nearest the root.
-constexpr double kRootToleranceMhz = 1e-10;
+// A Newton step of s MHz leaves the root about s^2 |M''/2M'| away, and
+// |M''/2M'| is at most the larger of 1/2f and 3/2(f + 1): 0.75 from 1 MHz
+// up.  So after a step of 1e-4 MHz the root is found to 1e-8 MHz, far
+// below the 0.01 MHz asked for, and the float it is rounded to is the
+// float nearest the root.
+constexpr double kLastNewtonStepMhz = 1e-4;
+constexpr double kRootToleranceMhz = 1e-8;
 constexpr int kMaxRootSteps = 100;
 
 double Margin(double fixed_db, double k, double f) {
   const double absorption_db = k / ((f + 1.0) * (f + 1.0));
   return fixed_db + kMarginDbPerDecade * std::log10(f) - absorption_db;
 }
+
+// Margin(fixed_db, k, 1): log10 1 = 0.
+double MarginAtOneMhz(double fixed_db, double k) { return fixed_db - k / 4.0; }
 
 double MarginSlope(double k, double f) {
   const double u = f + 1.0;
@@ -53,10 +60,12 @@ double MarginRoot(double fixed_db, double k, double lo, double m_lo,
       hi = f;
     }
     double next = f - m / MarginSlope(k, f);
-    if (!(next >= lo && next <= hi)) next = 0.5 * (lo + hi);
-    if (std::fabs(next - f) <= kRootToleranceMhz || hi - lo <= kRootToleranceMhz) {
-      return next;
+    if (next >= lo && next <= hi) {
+      if (std::fabs(next - f) <= kLastNewtonStepMhz) return next;
+    } else {
+      next = 0.5 * (lo + hi);
     }
+    if (hi - lo <= kRootToleranceMhz) return next;
     f = next;
   }
   return hi;
@@ -106,7 +115,7 @@ std::optional<float> StationBudget::Luf(float AbsorptionSum,
   const double m_muf = Margin(fixed_db_, k, muf);
   if (!(m_muf >= 0.0)) return std::nullopt;
   const double floor = static_cast<double>(kStationLufFloorMhz);
-  const double m_floor = Margin(fixed_db_, k, floor);
+  const double m_floor = MarginAtOneMhz(fixed_db_, k);
   // The root is worked in double and handed on as the float nearest it.
   const float luf =
       m_floor >= 0.0
