@@ -23,6 +23,20 @@ void BM_WholePrediction(benchmark::State& bench) {
 }
 BENCHMARK(BM_WholePrediction);
 
+// The same with a station (1 kW CW), whose 24 station LUFs come on top, and
+// over the long path.  Argument 0: the short path, 1: the long one.
+void BM_WholePredictionWithStation(benchmark::State& bench) {
+  PredictionInput input = TypicalInput();
+  input.station = StationSettings{1000.0f, 0.0f, 0.0f, 24.0f};
+  input.path = bench.range(0) == 0 ? PathKind::kShort : PathKind::kLong;
+  for (auto _ : bench) {
+    const PathPrediction prediction = PredictPath(input);
+    benchmark::DoNotOptimize(prediction.hours[23].StationLuf);
+    benchmark::DoNotOptimize(prediction.grayline.SunsetSameGap);
+  }
+}
+BENCHMARK(BM_WholePredictionWithStation)->Arg(0)->Arg(1);
+
 void BM_PathGeometry(benchmark::State& bench) {
   const PathInputs path = TypicalPath();
   const AngleConstants k = ComputeAngleConstants();
