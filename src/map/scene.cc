@@ -71,9 +71,11 @@ class CurveBuilder {
       return;
     }
     if (depth >= kMaxSplits) {
-      // A seam: the 180 degree meridian (run both ends out to the frame) or
-      // the antipode.
-      if (projection_.projection() == Projection::kWorld && std::abs(p0.x - p1.x) > 1.0) {
+      // A seam: the 180 degree meridian (run both ends out to the frame),
+      // a pole of the world map (a whole edge of it), or the antipode.
+      auto at_pole = [](PlanePoint p) { return std::abs(p.y) > 0.5 - 1e-6; };
+      if (projection_.projection() == Projection::kWorld && std::abs(p0.x - p1.x) > 1.0 &&
+          !at_pole(p0) && !at_pole(p1)) {
         const double y = (p0.y + p1.y) / 2.0;
         lines_.back().push_back({p0.x < 0.0 ? -1.0 : 1.0, y});
         StartLine({p1.x < 0.0 ? -1.0 : 1.0, y});

@@ -96,6 +96,14 @@ std::vector<Polyline> TerminatorOnPlane(const MapProjection& projection, const S
 // and rings every 5,000 km (kAzimuthal), on the plane.
 std::vector<Polyline> FrameOnPlane(const MapProjection& projection);
 
+// Where the one-hour SVG picture puts the plane of its projection:
+// pixel = origin + scale * plane point.
+struct SvgPlacement {
+  double origin_x = 0.0, origin_y = 0.0;
+  double scale = 1.0;  // pixels per plane unit (180 degrees of arc)
+};
+SvgPlacement OneHourSvgPlacement(Projection projection);
+
 // Kilometres per degree of arc, as the path geometry counts them.
 inline constexpr double kKmPerDegree = 111.1;
 

@@ -128,6 +128,35 @@ std::vector<CellRect> MergeCells(const std::vector<int>& keys, int columns, int 
   return done;
 }
 
+// What the cells of a map share over the hours: the direction of each
+// cell's centre from the Earth's centre (row by row, as MergeCells reads
+// them) and whether it lies in the antipode mask.
+struct CellGeometry {
+  std::vector<std::array<double, 3>> centre;
+  std::vector<bool> masked;
+
+  explicit CellGeometry(const MapDescription& description) {
+    const MapGrid& grid = description.grid;
+    const auto points = GridPoints(grid, description.station);
+    const LatLon station{description.station.lat_deg, description.station.lon_deg};
+    centre.reserve(grid.size());
+    masked.reserve(grid.size());
+    for (int row = 0; row < grid.rows(); ++row) {
+      for (int column = 0; column < grid.columns(); ++column) {
+        const GeoPosition p = points[GridIndex(grid, column, row)];
+        const LatLon where{p.lat_deg, p.lon_deg};
+        centre.push_back(UnitVector(where));
+        masked.push_back(InAntipodeMask(station, where));
+      }
+    }
+  }
+
+  static std::array<double, 3> UnitVector(LatLon p) {
+    const double phi = p.lat_deg * kPi / 180.0, lambda = p.lon_deg * kPi / 180.0;
+    return {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
+  }
+};
+
 // One map drawn at an origin (the plane's (0, 0)) and a scale (pixels per
 // plane unit).
 class SvgMap {
@@ -152,20 +181,21 @@ class SvgMap {
   }
 
   // The coloured cells of one hour.
-  void AppendCells(std::string* out, std::span<const PointFigures> figures, int utc_hour) const {
+  void AppendCells(std::string* out, const CellGeometry& cells, std::span<const PointFigures> figures,
+                   int utc_hour) const {
     const int columns = grid_.columns(), rows = grid_.rows();
-    const SunState sun = SunAt(description_, utc_hour);
-    const std::vector<GeoPosition>& centres = CellCentres();
-    // Cells row by row (the order MergeCells reads), whatever the grid's order.
+    // The night side: cells whose centre sees the subsolar point below the
+    // horizon.
+    const auto sun = CellGeometry::UnitVector(SubsolarPoint(SunAt(description_, utc_hour)));
     std::vector<int> keys(grid_.size());
+    std::size_t k = 0;
     for (int row = 0; row < rows; ++row) {
-      for (int column = 0; column < columns; ++column) {
-        const std::size_t index = GridIndex(grid_, column, row);
-        const LatLon centre{centres[index].lat_deg, centres[index].lon_deg};
-        CellClass cls = ClassifyPoint(figures[index], description_.band);
-        if (InAntipodeMask(projection_.station(), centre)) cls = kNoData;
-        const bool night = cls != kNoData && SunAltitudeDeg(sun, centre) < 0.0;
-        keys[static_cast<std::size_t>(row) * columns + column] = cls * 2 + (night ? 1 : 0);
+      for (int column = 0; column < columns; ++column, ++k) {
+        CellClass cls = ClassifyPoint(figures[GridIndex(grid_, column, row)], description_.band);
+        if (cells.masked[k]) cls = kNoData;
+        const auto& c = cells.centre[k];
+        const bool night = cls != kNoData && c[0] * sun[0] + c[1] * sun[1] + c[2] * sun[2] < 0.0;
+        keys[k] = cls * 2 + (night ? 1 : 0);
       }
     }
     std::vector<CellRect> rects = MergeCells(keys, columns, rows);
@@ -176,7 +206,7 @@ class SvgMap {
       const std::string color = Hex(ClassColor(static_cast<CellClass>(key / 2), key % 2 == 1));
       // The stroke of the fill's own colour closes the hairline seams that
       // anti-aliasing leaves between neighbouring shapes.
-      *out += "<path fill=\"" + color + "\" stroke=\"" + color + "\" stroke-width=\"0.5\" d=\"";
+      *out += "<path fill=\"" + color + "\" stroke=\"" + color + "\" stroke-width=\"0.8\" d=\"";
       for (; i < rects.size() && rects[i].key == key; ++i) AppendCellRect(out, rects[i]);
       *out += "\"/>\n";
     }
@@ -348,13 +378,6 @@ class SvgMap {
   void AppendCoastData(std::string* out) const { AppendPolylines(out, CoastOnPlane(projection_)); }
 
  private:
-  const std::vector<GeoPosition>& CellCentres() const {
-    if (centres_.empty()) {
-      centres_ = GridPoints(grid_, description_.station);
-    }
-    return centres_;
-  }
-
   // Grid lines in plane units: column c at longitude or bearing c * step,
   // row r at latitude 90 - r * step or distance r * step.
   double Along(int column) const { return column * static_cast<double>(grid_.step_deg); }
@@ -471,7 +494,6 @@ class SvgMap {
   const MapGrid grid_;
   const MapProjection projection_;
   const double origin_x_, origin_y_, scale_;
-  mutable std::vector<GeoPosition> centres_;
 };
 
 void AppendHeader(std::string* out, int width, int height) {
@@ -557,14 +579,20 @@ void AppendCoast(std::string* out, const std::string& data) {
 
 }  // namespace
 
-std::string RenderSvg(const MapDescription& description, std::span<const PointFigures> figures) {
-  const bool world = description.grid.projection == Projection::kWorld;
+SvgPlacement OneHourSvgPlacement(Projection projection) {
   // The map's frame is kMapSize across; the map leaves room in it for the
   // labels around it.
-  const double scale = kMapSize / 2.0 - kLabelRoom;
+  const bool world = projection == Projection::kWorld;
   const double map_height = world ? kMapSize / 2.0 : kMapSize;
-  const SvgMap map(description, kMapLeft + kMapSize / 2.0 + (world ? kLabelRoom : 0.0),
-                   kMapTop + map_height / 2.0, scale);
+  return {kMapLeft + kMapSize / 2.0 + (world ? kLabelRoom : 0.0), kMapTop + map_height / 2.0,
+          kMapSize / 2.0 - kLabelRoom};
+}
+
+std::string RenderSvg(const MapDescription& description, std::span<const PointFigures> figures) {
+  const bool world = description.grid.projection == Projection::kWorld;
+  const double map_height = world ? kMapSize / 2.0 : kMapSize;
+  const SvgPlacement placement = OneHourSvgPlacement(description.grid.projection);
+  const SvgMap map(description, placement.origin_x, placement.origin_y, placement.scale);
   std::string legend;
   const double legend_bottom = AppendLegend(&legend, description, kLegendLeft, kLegendTop);
   const int height = static_cast<int>(std::ceil(std::max(kMapTop + map_height + 30.0, legend_bottom + 10.0)));
@@ -575,7 +603,7 @@ std::string RenderSvg(const MapDescription& description, std::span<const PointFi
   AppendText(&out, kMapLeft, 46.0, 12,
              std::string(world ? "World map" : "Azimuthal equidistant map centred on the station") +
                  ", grid " + (description.grid.step_deg < 1.0f ? "0.5" : "1") + " degree");
-  map.AppendCells(&out, figures, description.utc_hour);
+  map.AppendCells(&out, CellGeometry(description), figures, description.utc_hour);
   map.AppendFrame(&out, true);
   map.AppendHopLines(&out, figures, 1.2);
   std::string coast;
@@ -621,6 +649,7 @@ std::string RenderSvgSheet(const MapDescription& description, std::span<const Po
   unit.AppendFrame(&out, false);
   out += "</g>\n</defs>\n";
   const std::size_t n = description.grid.size();
+  const CellGeometry cells(description);
   for (int hour = 0; hour < 24; ++hour) {
     const double left = kMapLeft + (hour % across) * cell_width;
     const double cell_top = top + (hour / across) * cell_height;
@@ -630,7 +659,7 @@ std::string RenderSvgSheet(const MapDescription& description, std::span<const Po
     char label[16];
     std::snprintf(label, sizeof label, "%02d:00 UTC", hour);
     AppendText(&out, left, cell_top + 12.0, 12, label);
-    map.AppendCells(&out, hour_figures, hour);
+    map.AppendCells(&out, cells, hour_figures, hour);
     std::string at = " transform=\"translate(";
     AppendPixels(&at, ox);
     at += ' ';

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "map/engine_figures.h"
 #include "map/map_picture.h"
+#include "map/scene.h"
 #include "map/synthetic_figures.h"
 #include "support/run_program.h"
 
@@ -16,7 +19,7 @@ namespace {
 const std::filesystem::path kHere = std::filesystem::path(__FILE__).parent_path();
 
 // Standard output of a shell command, and its exit status.
-std::string Run(const std::string& command, int* status) {
+std::string RunShell(const std::string& command, int* status) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return out;
@@ -42,7 +45,7 @@ class SvgFile {
   std::vector<std::string> Summary(const std::string& svg) const {
     int status = -1;
     const std::string out =
-        Run("/usr/bin/python3 " + (kHere / "svg_summary.py").string() + " " + Write("map.svg", svg) +
+        RunShell("/usr/bin/python3 " + (kHere / "svg_summary.py").string() + " " + Write("map.svg", svg) +
                 " 2>&1",
             &status);
     EXPECT_EQ(0, status) << out;
@@ -121,6 +124,90 @@ TEST(SvgPicture, SheetHasTwentyFourMapsAndOneLegend) {
   // The coast and the frame are drawn once and placed in every map.
   EXPECT_EQ(24, std::count(summary.begin(), summary.end(), "href #coast"));
   EXPECT_EQ(24, std::count(summary.begin(), summary.end(), "href #frame"));
+}
+
+// The colour of the cell (column, row) of the picture as the palette has it.
+std::string ExpectedColor(const MapDescription& d, const std::vector<PointFigures>& figures,
+                          int column, int row, bool masked) {
+  const MapProjection projection(d.grid.projection, {d.station.lat_deg, d.station.lon_deg});
+  const PlanePoint centre = MapProjection::AzimuthalPlane(column + 0.5, row + 0.5);
+  const LatLon where = *projection.Inverse(centre);
+  const CellClass cls = masked ? kNoData : ClassifyPoint(figures[GridIndex(d.grid, column, row)], d.band);
+  const bool night = SunAltitudeDeg(SunAt(d, d.utc_hour), where) < 0.0;
+  const Rgb c = ClassColor(cls, night);
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+  return text;
+}
+
+TEST(SvgPicture, RendersTheEnginesFiguresInTheirPlaces) {
+  // A station in the open Atlantic whose antipode lies inland in Australia,
+  // so no coast runs through the pixels looked at.
+  MapDescription d;
+  d.grid = {Projection::kAzimuthal, 1.0f};
+  d.station = {20.0f, -50.0f};
+  d.station_label = "ocean";
+  d.date_text = "2026-06-21";
+  d.solar_text = "SSN 100";
+  d.utc_hour = 14;
+  d.band = 5;  // 20m
+  PredictionInput input;
+  input.receiver = d.station;
+  input.target = {0.0f, 0.0f};
+  input.month = 6;
+  input.day = 21;
+  input.sunspot_number = 100.0f;
+  d.sun_declination_deg = PredictPath(input).receiver_sun.SunDeclination;
+  d.equation_of_time_min = PredictPath(input).receiver_sun.EquationOfTime;
+  const auto figures = EngineFigures(d, 6, 21, 100.0f, d.utc_hour, 1);
+
+  struct Probe {
+    const char* what;
+    int column, row;  // bearing and distance cell
+    bool masked;
+    CellClass expected_class;
+  } probes[] = {
+      {"skip zone", 45, 4, false, kSkip},
+      {"20m open", 130, 25, false, kGood},
+      {"antipode", 90, 178, true, kNoData},
+  };
+  // What the engine says there, and that no hop line passes.
+  for (const auto& probe : probes) {
+    const PointFigures& point = figures[GridIndex(d.grid, probe.column, probe.row)];
+    if (!probe.masked) {
+      const CellClass cls = ClassifyPoint(point, d.band);
+      EXPECT_TRUE(cls == probe.expected_class || (probe.expected_class == kGood && cls == kAboveFot))
+          << probe.what << ": MUF " << point.muf_mhz << " LUF " << point.luf_mhz;
+      for (int dc = -1; dc <= 1; ++dc) {
+        for (int dr = -1; dr <= 1; ++dr) {
+          ASSERT_EQ(point.hops,
+                    figures[GridIndex(d.grid, probe.column + dc, probe.row + dr)].hops)
+              << probe.what;
+        }
+      }
+    }
+  }
+
+  const SvgFile file;
+  const std::string svg = file.Write("map.svg", RenderSvg(d, figures));
+  const std::string png = file.dir() + "/map.png";
+  int status = -1;
+  const std::string converted = RunShell("rsvg-convert -o " + png + " " + svg + " 2>&1", &status);
+  ASSERT_EQ(0, status) << "rsvg-convert (Debian's librsvg2-bin): " << converted;
+  const SvgPlacement placement = OneHourSvgPlacement(d.grid.projection);
+  std::string command = "/usr/bin/python3 " + (kHere / "png_pixels.py").string() + " " + png;
+  for (const auto& probe : probes) {
+    const PlanePoint p = MapProjection::AzimuthalPlane(probe.column + 0.5, probe.row + 0.5);
+    command += " " + std::to_string(static_cast<int>(placement.origin_x + p.x * placement.scale)) + "," +
+               std::to_string(static_cast<int>(placement.origin_y + p.y * placement.scale));
+  }
+  const std::string pixels = RunShell(command + " 2>&1", &status);
+  ASSERT_EQ(0, status) << pixels;
+  std::string expected;
+  for (const auto& probe : probes) {
+    expected += ExpectedColor(d, figures, probe.column, probe.row, probe.masked) + "\n";
+  }
+  EXPECT_EQ(expected, pixels);
 }
 
 }  // namespace
