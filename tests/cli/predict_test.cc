@@ -4,7 +4,6 @@
 #include <charconv>
 #include <ctime>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -150,8 +149,20 @@ TEST_F(Predict, HelpAndVersion) {
   }
   const ProgramRun run = Run({"--version"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(std::regex_match(run.out, std::regex("hfpath [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << run.out;
+  // "hfpath X.Y.Z": three whole numbers.
+  ASSERT_TRUE(run.out.starts_with("hfpath ") && run.out.ends_with("\n")) << run.out;
+  int numbers = 0;
+  bool digit = false;
+  for (char c : run.out.substr(7, run.out.size() - 8) + ".") {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      EXPECT_TRUE(c == '.' && digit) << run.out;
+      digit = false;
+      ++numbers;
+    }
+  }
+  EXPECT_EQ(numbers, 3) << run.out;
 }
 
 // Python reads the CSV and hands back the rows as dictionaries.
