@@ -114,7 +114,11 @@ bool EndsBySignalItself(int signal) {
 sigset_t HandledAsynchronousSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, signal);
+  // SIGABRT too: sent by kill(1) it is as asynchronous as the others, and
+  // abort(3) unblocks it itself.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) {
+    sigaddset(&set, signal);
+  }
   for (int signal : kOtherEndingSignals) sigaddset(&set, signal);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
     sigaddset(&set, signal);

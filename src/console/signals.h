@@ -42,9 +42,10 @@ void ClearPendingSignal();
 void EndBySignal(int status);
 
 // Holds back the asynchronous signals this module handles (the ending
-// signals and SIGQUIT) while it lives, so that a step the handlers must
-// see whole (creating muf.dat and registering its end byte, writing
-// records, writing the end byte and forgetting it) is never cut in two.
+// signals, SIGQUIT and SIGABRT) while it lives, so that a step the
+// handlers must see whole (creating muf.dat and registering its end byte,
+// writing records, writing the end byte and forgetting it) is never cut in
+// two.
 // A signal sent meanwhile is delivered when it ends.
 class SignalBlock {
  public:
