@@ -42,6 +42,9 @@ inline constexpr Rgb kCoastColor{250, 250, 250};
 inline constexpr Rgb kCoastHalo{20, 20, 20};
 inline constexpr Rgb kTerminatorColor{255, 176, 0};
 inline constexpr Rgb kHopLineColor{235, 235, 235};
+// The terminal draws the hop lines fainter: its dots are coarse and would
+// hide the colours.
+inline constexpr Rgb kTerminalHopLineColor{120, 120, 120};
 inline constexpr Rgb kFrameColor{150, 150, 150};
 inline constexpr Rgb kSubsolarColor{255, 214, 0};
 inline constexpr Rgb kStationColor{255, 255, 255};

@@ -119,6 +119,14 @@ class CellWriter {
   std::optional<Rgb> fg_, bg_;
 };
 
+// A marker's colour, or black where the cell under it is too light for it
+// (the subsolar point's yellow on the 15m band).
+Rgb MarkerInk(Rgb ink, std::optional<Rgb> under) {
+  if (!under) return ink;
+  const int luminance = (299 * under->r + 587 * under->g + 114 * under->b) / 1000;
+  return luminance > 150 ? Rgb{0, 0, 0} : ink;
+}
+
 // What one sample of the picture shows.
 struct Sample {
   bool inside = false;
@@ -165,11 +173,11 @@ class TerminalMap {
                      : bottom.inside ? std::optional<Rgb>(bottom.color) : std::nullopt;
       const std::uint8_t dots = coast_[cell] | terminator_[cell] | hops_[cell];
       if (column == station_column) {
-        writer->Cell(kStationLetter, kStationColor, under);
+        writer->Cell(kStationLetter, MarkerInk(kStationColor, under), under);
       } else if (column == subsolar_column) {
-        writer->Cell(kSubsolarLetter, kSubsolarColor, under);
+        writer->Cell(kSubsolarLetter, MarkerInk(kSubsolarColor, under), under);
       } else if (dots != 0) {
-        const Rgb ink = terminator_[cell] ? kTerminatorColor : coast_[cell] ? kCoastColor : kHopLineColor;
+        const Rgb ink = terminator_[cell] ? kTerminatorColor : coast_[cell] ? kCoastColor : kTerminalHopLineColor;
         writer->Cell(kBrailleBase + dots, ink, under);
       } else if (top.inside && bottom.inside) {
         writer->Cell(kUpperHalf, top.color, bottom.color);
@@ -276,7 +284,7 @@ class TerminalMap {
     }
     for (int dy = 0; dy < height; ++dy) {
       for (int dx = 0; dx < width; ++dx) {
-        if ((dx + dy) / 3 % 2 != 0) continue;  // the gaps of the dashes
+        if ((dx + dy) / 2 % 3 != 0) continue;  // the gaps of the dashes
         const float here = hops[static_cast<std::size_t>(dy) * width + dx];
         if (here == 0.0f) continue;
         const float right = dx + 1 < width ? hops[static_cast<std::size_t>(dy) * width + dx + 1] : 0.0f;
@@ -325,7 +333,7 @@ void WriteLegendLine(const LegendLine& line, const MapDescription& description, 
       case LegendEntry::kNightSwatch: break;
       case LegendEntry::kCoast: glyph = kBrailleBase + 0xFF; ink = kCoastColor; break;
       case LegendEntry::kTerminator: glyph = kBrailleBase + 0xFF; ink = kTerminatorColor; break;
-      case LegendEntry::kHopLine: glyph = kBrailleBase + 0x24; ink = kHopLineColor; break;
+      case LegendEntry::kHopLine: glyph = kBrailleBase + 0x24; ink = kTerminalHopLineColor; break;
       case LegendEntry::kStation: glyph = kStationLetter; ink = kStationColor; break;
       case LegendEntry::kSubsolar: glyph = kSubsolarLetter; ink = kSubsolarColor; break;
     }
