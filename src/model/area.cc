@@ -12,6 +12,7 @@
 #include "model/geometry.h"
 #include "model/path_hours.h"
 #include "model/path_model.h"
+#include "model/station_luf.h"
 
 namespace hfpath {
 
@@ -26,10 +27,9 @@ constexpr std::size_t kTargetsPerTask = 128;
 // `out`.
 void PredictTarget(const AreaRequest& request, const AngleConstants& k,
                    std::size_t i, AreaPrediction& out) {
-  const std::size_t n = out.paths.size();
   AreaPath& path_out = out.paths[i];
   auto hour_out = [&](int h) -> AreaHour& {
-    return out.hours[static_cast<std::size_t>(h) * n + i];
+    return out.hours[static_cast<std::size_t>(h)][i];
   };
 
   const PathInputs path = PathInputsTo(request.path, request.targets[i]);
@@ -49,8 +49,8 @@ void PredictTarget(const AreaRequest& request, const AngleConstants& k,
   path_out.HopCount = g.HopCount;
 
   std::optional<StationBudget> budget;
-  if (request.station != nullptr) {
-    budget.emplace(*request.station, g.HopCount, g.HopAngleDeg,
+  if (request.path.station) {
+    budget.emplace(*request.path.station, g.HopCount, g.HopAngleDeg,
                    g.ElevationDeg);
   }
   PathModel model(path, g, k);
@@ -81,7 +81,8 @@ AreaPrediction PredictArea(const AreaRequest& request) {
   out.first_hour = request.first_hour;
   out.hour_count = request.hour_count;
   out.paths.resize(n);
-  out.hours.resize(n * static_cast<std::size_t>(request.hour_count));
+  out.hours.resize(static_cast<std::size_t>(request.hour_count));
+  for (std::vector<AreaHour>& hour : out.hours) hour.resize(n);
   const AngleConstants k = ComputeAngleConstants();
 
   // Each worker takes the next run of far ends until none is left.  Every

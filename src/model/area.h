@@ -23,22 +23,20 @@
 #include <vector>
 
 #include "hfpath/hfpath.h"
-#include "model/station_luf.h"
 
 namespace hfpath {
 
 // What an area prediction is asked for.
 struct AreaRequest {
-  // The station, the date, the solar level and the kind of path, as for
-  // PredictPath; `target` and `target_label` are not used.
+  // The station, the date, the solar level, the kind of path and the
+  // station settings (for the station LUF), as for PredictPath; `target`
+  // and `target_label` are not used.
   PredictionInput path;
   // The far ends, North and East positive.
   std::span<const GeoPosition> targets;
   // The hours first_hour .. first_hour + hour_count - 1.
   int first_hour = 0;
   int hour_count = 1;
-  // When set, the station LUF of every hour is worked out too.
-  const StationSettings* station = nullptr;
   // Worker threads, the calling one included.  REQUIRES: jobs >= 1.
   int jobs = 1;
 };
@@ -65,7 +63,7 @@ struct AreaPath {
 struct AreaHour {
   float PathMuf = 0.0f;
   float PathLuf = 0.0f;
-  // NaN when no station is asked for or the hour is closed for it.
+  // NaN without station settings or when the hour is closed for them.
   float StationLuf = std::numeric_limits<float>::quiet_NaN();
   AreaStatus status = kAreaOk;
 };
@@ -74,12 +72,12 @@ struct AreaPrediction {
   int first_hour = 0;
   int hour_count = 0;
   std::vector<AreaPath> paths;  // one per far end, in the order asked
-  // Hour by hour: first_hour + h of far end i at [h * paths.size() + i].
-  std::vector<AreaHour> hours;
+  // Hour by hour: first_hour + h of far end i at hours[h][i].  One array an
+  // hour, so that a caller can free each hour once it has used it.
+  std::vector<std::vector<AreaHour>> hours;
 
   const AreaHour& at(int hour, std::size_t target) const {
-    return hours[static_cast<std::size_t>(hour - first_hour) * paths.size() +
-                 target];
+    return hours[static_cast<std::size_t>(hour - first_hour)][target];
   }
 };
 

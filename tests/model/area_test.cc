@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "hfpath/hfpath.h"
-#include "model/station_luf.h"
 
 namespace hfpath {
 namespace {
@@ -37,25 +36,28 @@ AreaPrediction Area(const PredictionInput& station,
                     const StationSettings* settings = nullptr) {
   AreaRequest request;
   request.path = station;
+  if (settings != nullptr) request.path.station = *settings;
   request.targets = targets;
   request.first_hour = first_hour;
   request.hour_count = hour_count;
-  request.station = settings;
   request.jobs = jobs;
   return PredictArea(request);
 }
 
 // Every far end of a 24-hour area against PredictPath for the same two
-// places: the same bits in every hour PredictPath gives, and a failure of
-// the same kind where PredictPath stops.  Returns how many far ends
-// PredictPath predicted without a failure.
+// places: the same bits in every hour PredictPath gives (the station LUF
+// too, with `settings`), and a failure of the same kind where PredictPath
+// stops.  Returns how many far ends PredictPath predicted without a
+// failure.
 int ExpectSameAsPredictPath(const PredictionInput& station,
                             const std::vector<GeoPosition>& targets,
                             const StationSettings* settings = nullptr) {
   const AreaPrediction area = Area(station, targets, 0, 24, 3, settings);
   int ok = 0;
+  int stationed = 0;  // hours open for the station
   for (size_t i = 0; i < targets.size(); ++i) {
     PredictionInput input = station;
+    if (settings != nullptr) input.station = *settings;
     input.target = targets[i];
     const PathPrediction p = PredictPath(input);
     const std::string where = "far end " + std::to_string(targets[i].lat_deg) +
@@ -84,18 +86,16 @@ int ExpectSameAsPredictPath(const PredictionInput& station,
       EXPECT_EQ(a.status, kAreaOk) << where << " hour " << h;
       EXPECT_EQ(Bits(a.PathMuf), Bits(e.PathMuf)) << where << " hour " << h;
       EXPECT_EQ(Bits(a.PathLuf), Bits(e.PathLuf)) << where << " hour " << h;
-      if (settings != nullptr) {
-        const std::optional<float> luf =
-            StationLuf(*settings, p.HopCount, p.HopAngleDeg, p.ElevationDeg,
-                       e.AbsorptionSum, e.PathMuf);
-        EXPECT_EQ(Bits(a.StationLuf),
-                  Bits(luf.value_or(std::numeric_limits<float>::quiet_NaN())))
-            << where << " hour " << h;
-      } else {
-        EXPECT_TRUE(std::isnan(a.StationLuf));
-      }
+      EXPECT_EQ(Bits(a.StationLuf),
+                Bits(e.StationLuf.value_or(
+                    std::numeric_limits<float>::quiet_NaN())))
+          << where << " hour " << h;
+      if (settings != nullptr) stationed += e.StationLuf.has_value();
     }
     if (!p.failure) ++ok;
+  }
+  if (settings != nullptr) {
+    EXPECT_GT(stationed, 0) << "no hour open for the station";
   }
   return ok;
 }
@@ -149,11 +149,15 @@ void ExpectSameBits(const AreaPrediction& a, const AreaPrediction& b) {
     EXPECT_EQ(Bits(a.paths[i].PathAzimuth), Bits(b.paths[i].PathAzimuth)) << i;
     EXPECT_EQ(Bits(a.paths[i].HopCount), Bits(b.paths[i].HopCount)) << i;
   }
-  for (size_t i = 0; i < a.hours.size(); ++i) {
-    EXPECT_EQ(a.hours[i].status, b.hours[i].status) << i;
-    EXPECT_EQ(Bits(a.hours[i].PathMuf), Bits(b.hours[i].PathMuf)) << i;
-    EXPECT_EQ(Bits(a.hours[i].PathLuf), Bits(b.hours[i].PathLuf)) << i;
-    EXPECT_EQ(Bits(a.hours[i].StationLuf), Bits(b.hours[i].StationLuf)) << i;
+  for (int h = a.first_hour; h < a.first_hour + a.hour_count; ++h) {
+    for (size_t i = 0; i < a.paths.size(); ++i) {
+      const AreaHour& x = a.at(h, i);
+      const AreaHour& y = b.at(h, i);
+      EXPECT_EQ(x.status, y.status) << h << " " << i;
+      EXPECT_EQ(Bits(x.PathMuf), Bits(y.PathMuf)) << h << " " << i;
+      EXPECT_EQ(Bits(x.PathLuf), Bits(y.PathLuf)) << h << " " << i;
+      EXPECT_EQ(Bits(x.StationLuf), Bits(y.StationLuf)) << h << " " << i;
+    }
   }
 }
 
@@ -184,7 +188,8 @@ TEST(Area, OneHourIsThatHourOfTheWholeDay) {
   const AreaPrediction day = Area(station, grid, 0, 24, 2);
   for (int hour : {0, 13, 23}) {
     const AreaPrediction one = Area(station, grid, hour, 1, 2);
-    ASSERT_EQ(one.hours.size(), grid.size());
+    ASSERT_EQ(one.hours.size(), 1u);
+    ASSERT_EQ(one.hours[0].size(), grid.size());
     for (size_t i = 0; i < grid.size(); ++i) {
       EXPECT_EQ(one.at(hour, i).status, day.at(hour, i).status);
       EXPECT_EQ(Bits(one.at(hour, i).PathMuf), Bits(day.at(hour, i).PathMuf))
@@ -206,20 +211,23 @@ TEST(Area, FailuresAreValuesOfTheirFarEndsAndHours) {
   ExpectSameAsPredictPath(station, grid);
   const AreaPrediction area = Area(station, grid, 0, 24, 4);
   size_t failed = 0;
-  for (const AreaHour& h : area.hours) {
-    if (h.status != kAreaOk) {
-      EXPECT_EQ(AreaFailureKind(h.status), FailureKind::kOverflow);
-      ++failed;
+  for (const std::vector<AreaHour>& hour : area.hours) {
+    for (const AreaHour& h : hour) {
+      if (h.status != kAreaOk) {
+        EXPECT_EQ(AreaFailureKind(h.status), FailureKind::kOverflow);
+        ++failed;
+      }
     }
   }
   EXPECT_GT(failed, 0u);
-  EXPECT_LT(failed, area.hours.size());
+  EXPECT_LT(failed, 24 * grid.size());
 }
 
 TEST(Area, NoFarEndsGiveAnEmptyResult) {
   const AreaPrediction area = Area(Station({0.0f, 0.0f}), {}, 5, 1, 4);
   EXPECT_TRUE(area.paths.empty());
-  EXPECT_TRUE(area.hours.empty());
+  ASSERT_EQ(area.hours.size(), 1u);
+  EXPECT_TRUE(area.hours[0].empty());
 }
 
 }  // namespace
