@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/map_command.h"
 #include "cli/predict_command.h"
 #include "cli/text.h"
 
@@ -21,6 +22,7 @@ namespace {
 constexpr const char kHelp[] =
     "Usage: hfpath\n"
     "       hfpath predict [OPTIONS]\n"
+    "       hfpath map [OPTIONS]\n"
     "       hfpath --help | --version\n"
     "\n"
     "Predicts short-wave (HF) sky-wave propagation between your station and a\n"
@@ -35,6 +37,8 @@ constexpr const char kHelp[] =
     "  predict        predictions for one or many paths, without the dialogue,\n"
     "                 as a table, a band view, the classic chart, CSV or JSON\n"
     "                 (hfpath predict --help)\n"
+    "  map            which band reaches every place on Earth in one hour, in\n"
+    "                 the terminal, as SVG, CSV or JSON (hfpath map --help)\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
@@ -74,6 +78,7 @@ int RunCommandLine(int argc, char** argv, const CommandEnv& env, Output& out,
                    Output& err) {
   const std::string_view first = argv[1];
   if (first == "predict") return RunPredict(argc - 1, argv + 1, env, out, err);
+  if (first == "map") return RunMap(argc - 1, argv + 1, env, out, err);
   if (argc == 2 && (first == "--help" || first == "-h")) {
     return WriteText(kHelp, out, err);
   }

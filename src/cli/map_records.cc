@@ -1,0 +1,132 @@
+#include "cli/map_records.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "cli/text.h"
+#include "map/bands.h"
+
+namespace hfpath {
+
+namespace {
+
+// Room for one record's text.
+constexpr std::size_t kRecordRoom = 12 * kFloatTextRoom;
+
+char* Copy(std::string_view text, char* p) {
+  for (char c : text) *p++ = c;
+  return p;
+}
+
+// A whole number of a record (utc, hops), 0 to 99.
+char* WriteSmallWhole(int x, char* p) {
+  if (x >= 10) *p++ = static_cast<char>('0' + x / 10);
+  *p++ = static_cast<char>('0' + x % 10);
+  return p;
+}
+
+// How a format frames the fields: what precedes field i (0 to 9), what a
+// missing one is, how a text is quoted, what ends the record.
+struct Frame {
+  const std::string_view* before;  // 10 entries
+  std::string_view none;
+  std::string_view quote;
+  std::string_view end;
+};
+
+// CSV: no field can hold a comma, a quote or a line break, so none is
+// quoted; lines end in CR LF.
+constexpr std::string_view kCsvBefore[] = {"", ",", ",", ",", ",",
+                                           ",", ",", ",", ",", ","};
+constexpr Frame kCsvFrame{kCsvBefore, "", "", "\r\n"};
+constexpr std::string_view kCsvHeader =
+    "lat,lon,utc,distance_km,azimuth_deg,hops,muf_mhz,luf_mhz,"
+    "station_luf_mhz,band\r\n";
+
+// JSON: one flat object, its members in the order of the CSV columns.
+constexpr std::string_view kJsonBefore[] = {
+    "{\"lat\":",         ",\"lon\":",         ",\"utc\":",
+    ",\"distance_km\":", ",\"azimuth_deg\":", ",\"hops\":",
+    ",\"muf_mhz\":",     ",\"luf_mhz\":",     ",\"station_luf_mhz\":",
+    ",\"band\":"};
+constexpr Frame kJsonFrame{kJsonBefore, "null", "\"", "}"};
+
+// One record: far end `target` at `hour`.
+char* WriteRecord(const Frame& frame, GeoPosition target, int hour,
+                  const AreaPath& path, const AreaHour& figures,
+                  const PointFigures& drawn, char* p) {
+  const bool geometry = path.status == kAreaOk;
+  const bool ok = figures.status == kAreaOk;
+  auto number = [&](int field, bool present, float x) {
+    p = Copy(frame.before[field], p);
+    p = present ? WriteShortestFloat(x, p) : Copy(frame.none, p);
+  };
+  number(0, true, target.lat_deg);
+  number(1, true, target.lon_deg);
+  p = Copy(frame.before[2], p);
+  p = WriteSmallWhole(hour, p);
+  number(3, geometry, path.PathDistanceKm);
+  number(4, geometry, path.PathAzimuth);
+  p = Copy(frame.before[5], p);
+  p = geometry ? WriteSmallWhole(static_cast<int>(path.HopCount), p)
+               : Copy(frame.none, p);
+  number(6, ok, figures.PathMuf);
+  number(7, ok, figures.PathLuf);
+  number(8, ok && !std::isnan(figures.StationLuf), figures.StationLuf);
+  p = Copy(frame.before[9], p);
+  const int band = HighestOpenBand(drawn);
+  if (band >= 0) {
+    p = Copy(frame.quote, p);
+    p = Copy(kBands[static_cast<std::size_t>(band)].name, p);
+    p = Copy(frame.quote, p);
+  } else {
+    p = Copy(frame.none, p);
+  }
+  return Copy(frame.end, p);
+}
+
+}  // namespace
+
+PointFigures MapPointFigures(const AreaPrediction& area, int hour,
+                             std::size_t target, bool station) {
+  const AreaHour& h = area.at(hour, target);
+  PointFigures figures;
+  if (h.status != kAreaOk) {
+    figures.failed = true;
+    return figures;
+  }
+  figures.muf_mhz = h.PathMuf;
+  figures.fot_mhz = OptimumWorkingFrequency(h.PathMuf);
+  figures.hops = area.paths[target].HopCount;
+  if (!station) {
+    figures.luf_mhz = h.PathLuf;
+  } else {
+    figures.luf_mhz = std::isnan(h.StationLuf) ? h.PathMuf : h.StationLuf;
+  }
+  return figures;
+}
+
+bool WriteMapRecords(RecordFormat format, std::span<const GeoPosition> targets,
+                     const AreaPrediction& area, bool station, Output& out) {
+  const bool csv = format == RecordFormat::kCsv;
+  const Frame& frame = csv ? kCsvFrame : kJsonFrame;
+  out.Append(csv ? kCsvHeader : "[");
+  bool first = true;
+  char record[kRecordRoom];
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    for (int h = area.first_hour; h < area.first_hour + area.hour_count; ++h) {
+      if (!csv) out.Append(first ? "\n" : ",\n");
+      first = false;
+      char* end =
+          WriteRecord(frame, targets[i], h, area.paths[i], area.at(h, i),
+                      MapPointFigures(area, h, i, station), record);
+      out.Pending()->append(record, end);
+      if (!out.MaybeFlush()) return false;
+    }
+  }
+  if (!csv) out.Append("\n]\n");
+  return out.MaybeFlush();
+}
+
+}  // namespace hfpath

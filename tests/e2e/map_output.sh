@@ -1,0 +1,184 @@
+# hfpath map as a script meets it: usage errors (exit 2, nothing written),
+# where the output goes (--output onto a new file, a regular file, a
+# symbolic link, a FIFO; into a folder that does not exist; standard output
+# on /dev/full), the points whose arithmetic fails, and figures that do not
+# depend on the number of threads.  No --output of these tests names a
+# device.
+source "$(dirname "$0")/lib/e2e.bash" "$@"
+
+# No saved station of whoever runs the tests is read.
+export XDG_CONFIG_HOME=$E2E_WORK/config
+unset NO_COLOR COLORTERM
+cd "$E2E_WORK" || exit 1
+MAP=(map --from FN20 --flux 150 --date 2026-06-21 --utc 18)
+
+# run NAME ARGS...: runs hfpath with ARGS, standard output in NAME.out,
+# standard error in NAME.err, the status in $status.
+run() {
+  local name=$1
+  shift
+  "$HFPATH" "$@" > "$name.out" 2> "$name.err" < /dev/null
+  status=$?
+}
+
+# expect NAME STATUS ERR: the status and the whole of standard error.
+expect() {
+  local name=$1 want_status=$2 want_err=$3
+  if [ "$status" -ne "$want_status" ]; then
+    fail "$name: exit status $status, expected $want_status"
+  elif [ "$(cat "$name.err")" != "$want_err" ]; then
+    fail "$name: standard error is"
+    sed 's/^/  | /' "$name.err"
+    echo "  expected"
+    printf '%s\n' "$want_err" | sed 's/^/  | /'
+  else
+    pass "$name: status $status, standard error as expected"
+  fi
+}
+
+# Usage errors: one line naming the option and the value, the hint, exit 2,
+# nothing on standard output.
+while IFS='|' read -r name args message; do
+  # shellcheck disable=SC2086
+  run "$name" map $args
+  expect "$name" 2 "hfpath: $message
+Try 'hfpath map --help'."
+  [ -s "$name.out" ] && fail "$name: wrote to standard output"
+done <<'EOF'
+unknown_option|--from FN20 --ssn 100 --colour never|unknown option '--colour'
+no_from|--ssn 100|--from is required
+no_ssn|--from FN20|--ssn or --flux is required
+hour_24|--from FN20 --ssn 100 --utc 24|--utc '24': not an hour 0 to 23, or all
+hour_sign|--from FN20 --ssn 100 --utc -1|--utc '-1': not an hour 0 to 23, or all
+projection|--from FN20 --ssn 100 --projection mercator|--projection 'mercator': not azimuthal or world
+band|--from FN20 --ssn 100 --band 11m|--band '11m': not a band 160m to 6m
+format|--from FN20 --ssn 100 --format png|--format 'png': not term, svg, csv or json
+grid|--from FN20 --ssn 100 --grid 2|--grid '2': not 1 or 0.5
+jobs_0|--from FN20 --ssn 100 --jobs 0|--jobs '0': not a number of threads 1 to 1024
+jobs_word|--from FN20 --ssn 100 --jobs many|--jobs 'many': not a number of threads 1 to 1024
+sheet_in_terminal|--from FN20 --ssn 100 --utc all|--utc all draws a sheet of 24 maps: give --format svg, csv or json
+EOF
+
+run help map --help
+if [ $status -eq 0 ] && grep -q -- '--output FILE' help.out; then
+  pass "help: status 0, the options listed"
+else
+  fail "help: status $status"
+fi
+
+# A new file: the picture, with the mode a redirection gives (umask 022).
+umask 022
+run new "${MAP[@]}" -o new.svg
+expect new 0 ""
+[ -s new.out ] && fail "new: wrote to standard output besides the file"
+if head -c 200 new.svg | grep -q '<svg' && [ "$(stat -c %a new.svg)" = 644 ]; then
+  pass "new: an SVG picture, mode 644"
+else
+  fail "new: not an SVG of mode 644 ($(stat -c %a new.svg 2>&1))"
+fi
+ls -a | grep -q '^new\.svg\.' && fail "new: a temporary file was left"
+
+# A regular file is replaced whole and keeps its mode.
+printf 'old\n' > kept.svg
+chmod 600 kept.svg
+run replaced "${MAP[@]}" --output kept.svg
+expect replaced 0 ""
+if cmp -s new.svg kept.svg && [ "$(stat -c %a kept.svg)" = 600 ]; then
+  pass "replaced: the same picture, mode 600 kept"
+else
+  fail "replaced: picture or mode differ ($(stat -c %a kept.svg))"
+fi
+
+# A symbolic link stays a link, with the picture in its target.
+printf 'old\n' > target.svg
+ln -s target.svg link.svg
+run link "${MAP[@]}" --output=link.svg
+expect link 0 ""
+if [ -L link.svg ] && [ "$(readlink link.svg)" = target.svg ] &&
+   cmp -s new.svg target.svg; then
+  pass "link: still a link, the picture in its target"
+else
+  fail "link: link replaced or target wrong"
+fi
+
+# A FIFO stays a FIFO, and its reader gets the picture.
+mkfifo pipe.svg
+cat pipe.svg > from_pipe.svg &
+reader=$!
+run fifo "${MAP[@]}" --output pipe.svg
+wait "$reader"
+expect fifo 0 ""
+if [ -p pipe.svg ] && cmp -s new.svg from_pipe.svg; then
+  pass "fifo: still a FIFO, the picture read from it"
+else
+  fail "fifo: FIFO replaced or picture wrong"
+fi
+
+# A folder that does not exist: exit 1 with the reason, nothing made.
+run missing "${MAP[@]}" --output nowhere/map.svg
+expect missing 1 "hfpath: nowhere/map.svg: No such file or directory"
+[ -e nowhere ] && fail "missing: something was made"
+
+# Standard output on /dev/full: exit 1 with the reason.
+"$HFPATH" "${MAP[@]}" --format csv > /dev/full 2> full.err
+status=$?
+expect full 1 "hfpath: standard output: No space left on device"
+
+# When every point fails there is no picture: exit 1, the old file kept.
+printf 'old\n' > failed.svg
+run all_failed map --from FN20 --ssn 1e30 --date 2026-06-21 --utc 3 -o failed.svg
+expect all_failed 1 "hfpath: 64800 of 64800 points failed: Overflow (64800)"
+[ "$(cat failed.svg)" = old ] || fail "all_failed: the old file was touched"
+
+# Where only some fail, the others are written and the failed ones have
+# empty figures.
+run some_failed map --from FN20 --ssn 1.6e21 --date 2026-06-21 --utc 3 \
+  --format csv -o some.csv
+expect some_failed 0 "hfpath: 26677 of 64800 points failed: Overflow (26677); written with empty figures"
+empty=$(grep -c $',,,,\r$' some.csv)
+rows=$(($(wc -l < some.csv) - 1))
+if [ "$empty" -eq 26677 ] && [ "$rows" -eq 64800 ]; then
+  pass "some_failed: 64800 rows, 26677 of them without figures"
+else
+  fail "some_failed: $rows rows, $empty without figures"
+fi
+
+# CSV and JSON read back by real readers hold the same records.
+run csv "${MAP[@]}" --format csv -o map.csv
+run json "${MAP[@]}" --format json -o map.json
+if /usr/bin/python3 - map.csv map.json <<'PY'
+import csv, json, sys
+rows = list(csv.DictReader(open(sys.argv[1], newline="")))
+records = json.load(open(sys.argv[2]))
+keys = ["lat", "lon", "utc", "distance_km", "azimuth_deg", "hops", "muf_mhz",
+        "luf_mhz", "station_luf_mhz", "band"]
+assert len(rows) == len(records) == 64800, (len(rows), len(records))
+assert all(list(r.keys()) == keys for r in records)
+for row, rec in zip(rows, records):
+    for k in keys:
+        if rec[k] is None:
+            assert row[k] == "", (k, row, rec)
+        elif isinstance(rec[k], str):
+            assert row[k] == rec[k], (k, row, rec)
+        else:
+            assert float(row[k]) == rec[k], (k, row, rec)
+    assert rec["utc"] == 18 and isinstance(rec["hops"], int)
+assert any(r["band"] == "20m" for r in records)
+PY
+then
+  pass "csv, json: 64800 records, the same in both"
+else
+  fail "csv, json: not read back alike"
+fi
+
+# The figures never depend on the number of threads.
+run jobs1 "${MAP[@]}" --format json --jobs 1 --grid 0.5 --projection world -o jobs1.json
+run jobs4 "${MAP[@]}" --format json --jobs 4 --grid 0.5 --projection world -o jobs4.json
+if [ "$(wc -l < jobs1.json)" -eq $((720 * 360 + 2)) ] && cmp -s jobs1.json jobs4.json; then
+  pass "jobs: 1 and 4 threads write the same records of a 0.5 degree grid"
+else
+  fail "jobs: 1 and 4 threads differ"
+fi
+rm -f jobs1.json jobs4.json
+
+finish
