@@ -20,25 +20,36 @@ double WrapLongitude(double lon_deg) {
   return lon - 180.0;
 }
 
-double ArcDistanceDeg(LatLon from, LatLon to) {
+namespace {
+
+// The parts of the angle between two points as seen from the Earth's
+// centre: east and north of the great circle's start (east, north) and the
+// cosine of the angle (along).  atan2 of them keeps the angle exact near 0
+// and near 180.
+struct ArcParts {
+  double east, north, along;
+};
+
+ArcParts PartsOf(LatLon from, LatLon to) {
   const double phi1 = from.lat_deg * kRad;
   const double phi2 = to.lat_deg * kRad;
   const double dlon = (to.lon_deg - from.lon_deg) * kRad;
-  // atan2 of the chord's parts keeps the angle exact near 0 and near 180.
-  const double a = std::cos(phi2) * std::sin(dlon);
-  const double b = std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dlon);
-  const double c = std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(dlon);
-  return std::atan2(std::hypot(a, b), c) / kRad;
+  return {std::cos(phi2) * std::sin(dlon),
+          std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dlon),
+          std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(dlon)};
+}
+
+}  // namespace
+
+double ArcDistanceDeg(LatLon from, LatLon to) {
+  const ArcParts parts = PartsOf(from, to);
+  return std::atan2(std::hypot(parts.east, parts.north), parts.along) / kRad;
 }
 
 double BearingDeg(LatLon from, LatLon to) {
-  const double phi1 = from.lat_deg * kRad;
-  const double phi2 = to.lat_deg * kRad;
-  const double dlon = (to.lon_deg - from.lon_deg) * kRad;
-  const double a = std::cos(phi2) * std::sin(dlon);
-  const double b = std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dlon);
-  if (a == 0.0 && b == 0.0) return 0.0;
-  double bearing = std::atan2(a, b) / kRad;
+  const ArcParts parts = PartsOf(from, to);
+  if (parts.east == 0.0 && parts.north == 0.0) return 0.0;
+  double bearing = std::atan2(parts.east, parts.north) / kRad;
   if (bearing < 0.0) bearing += 360.0;
   if (bearing >= 360.0) bearing -= 360.0;
   return bearing;

@@ -496,13 +496,21 @@ class SvgMap {
   const double origin_x_, origin_y_, scale_;
 };
 
-void AppendHeader(std::string* out, int width, int height) {
+// The document's start, a white page, the title and the line under it.
+void AppendHeader(std::string* out, const MapDescription& description, int width, int height,
+                  bool sheet) {
   *out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
           "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
           "version=\"1.1\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
           "\" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) + "\" " + kFont + ">\n";
   *out += "<rect x=\"0\" y=\"0\" width=\"" + std::to_string(width) + "\" height=\"" +
           std::to_string(height) + "\" fill=\"#ffffff\"/>\n";
+  const bool world = description.grid.projection == Projection::kWorld;
+  AppendText(out, kMapLeft, 26.0, 17, TitleText(description, !sheet), " font-weight=\"bold\"");
+  AppendText(out, kMapLeft, 46.0, 12,
+             std::string(world ? "World map" : "Azimuthal equidistant map centred on the station") +
+                 (sheet ? "s hour by hour" : "") + ", grid " +
+                 (description.grid.step_deg < 1.0f ? "0.5" : "1") + " degree");
 }
 
 // The legend from (left, top); returns the y below its last line.
@@ -598,11 +606,7 @@ std::string RenderSvg(const MapDescription& description, std::span<const PointFi
   const int height = static_cast<int>(std::ceil(std::max(kMapTop + map_height + 30.0, legend_bottom + 10.0)));
 
   std::string out;
-  AppendHeader(&out, kWidth, height);
-  AppendText(&out, kMapLeft, 26.0, 17, TitleText(description, true), " font-weight=\"bold\"");
-  AppendText(&out, kMapLeft, 46.0, 12,
-             std::string(world ? "World map" : "Azimuthal equidistant map centred on the station") +
-                 ", grid " + (description.grid.step_deg < 1.0f ? "0.5" : "1") + " degree");
+  AppendHeader(&out, description, kWidth, height, false);
   map.AppendCells(&out, CellGeometry(description), figures, description.utc_hour);
   map.AppendFrame(&out, true);
   map.AppendHopLines(&out, figures, 1.2);
@@ -633,11 +637,7 @@ std::string RenderSvgSheet(const MapDescription& description, std::span<const Po
   const int height = static_cast<int>(std::ceil(legend_bottom + 10.0));
 
   std::string out;
-  AppendHeader(&out, width, height);
-  AppendText(&out, kMapLeft, 26.0, 17, TitleText(description, false), " font-weight=\"bold\"");
-  AppendText(&out, kMapLeft, 46.0, 12,
-             std::string(world ? "World maps" : "Azimuthal equidistant maps centred on the station") +
-                 " hour by hour, grid " + (description.grid.step_deg < 1.0f ? "0.5" : "1") + " degree");
+  AppendHeader(&out, description, width, height, true);
   // The coast and the frame are the same in every small map: drawn once,
   // placed 24 times.
   const SvgMap unit(description, 0.0, 0.0, map_width / 2.0);
