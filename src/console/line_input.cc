@@ -170,6 +170,7 @@ bool FdReader::Holds(unsigned char byte) const {
 }
 
 void LineReader::Take(char32_t c) {
+  if (!escapes_.Take(c)) return;
   c = AnswerChar(c);
   if (c != 0 && line_.size() < static_cast<size_t>(kMaxAnswerChars)) {
     line_.push_back(c);
@@ -197,6 +198,7 @@ LineReader::Status LineReader::Read(std::u32string* line) {
     }
     for (char32_t c : decoded_) Take(c);
     if (line_done) {
+      escapes_.Reset();  // a sequence never runs on into the next line
       *line = std::move(line_);
       line_.clear();
       begun_ = false;

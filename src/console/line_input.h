@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+#include "console/escape_filter.h"
+
 namespace hfpath {
 
 // Decodes UTF-8 one byte at a time with the result DecodeUtf8 gives for the
@@ -77,9 +79,10 @@ class FdReader {
 };
 
 // Whole answer lines from piped input.  A line feed ends a line, and so does
-// the end of input after at least one byte of a line.  Control characters
-// are dropped (a CR before the line feed among them), a Tab becomes a blank,
-// and past kMaxAnswerChars characters the rest of the line is dropped.
+// the end of input after at least one byte of a line.  Control sequences
+// are taken out (EscapeFilter), other control characters are dropped (a CR
+// before the line feed among them), a Tab becomes a blank, and past
+// kMaxAnswerChars characters the rest of the line is dropped.
 class LineReader {
  public:
   enum class Status { kLine, kEnd, kWake };
@@ -96,6 +99,7 @@ class LineReader {
 
   FdReader& bytes_;
   Utf8Decoder decoder_;
+  EscapeFilter escapes_;
   std::u32string decoded_;  // scratch
   std::u32string line_;
   bool begun_ = false;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/escape_filter.h"
 #include "console/output.h"
 #include "console/signals.h"
 #include "console/transcript_backend.h"
@@ -21,7 +22,6 @@ constexpr size_t kHideCursorAbove = 240;
 // After ESC, the rest of a key's sequence follows at once; a lone ESC key
 // is given up after this long.
 constexpr int kEscapeWaitMs = 40;
-constexpr int kMaxSequenceBytes = 32;
 constexpr unsigned char kBreakKey = 0x03;  // Ctrl-C
 
 // What the terminal is sent for a cell: never a control character.
@@ -360,18 +360,26 @@ ReadResult TerminalBackend::EditAnswer(Screen& screen, std::string* line) {
   answer_.clear();
   answer_cells_.clear();
   Utf8Decoder decoder;
+  EscapeFilter escapes;
   std::u32string typed;
   const auto finish_line = [&] {
     Flush();  // beeps for keys refused in the last batch
     *line = EncodeUtf8(answer_);
     return ReadResult::kLine;
   };
+  const auto type = [&](char32_t c) {
+    if (escapes.Take(c)) TypeChar(c, screen);
+  };
   for (;;) {
     if (Ending()) return ReadResult::kInterrupt;
     // Keys already read ahead are taken before the echo is shown.
     if (!bytes_.has_buffered()) Sync(screen);
     unsigned char byte = 0;
-    const FdReader::Status status = bytes_.Next(-1, &byte);
+    // The rest of a key's sequence follows its ESC at once; a lone Esc key
+    // is given up after a short wait.
+    const FdReader::Status status =
+        bytes_.Next(escapes.idle() ? -1 : kEscapeWaitMs, &byte);
+    if (status == FdReader::Status::kTimeout) escapes.Reset();
     if (status == FdReader::Status::kWake ||
         status == FdReader::Status::kTimeout) {
       continue;
@@ -379,7 +387,7 @@ ReadResult TerminalBackend::EditAnswer(Screen& screen, std::string* line) {
     if (status == FdReader::Status::kEnd) {
       typed.clear();
       decoder.Finish(&typed);
-      for (char32_t c : typed) TypeChar(c, screen);
+      for (char32_t c : typed) type(c);
       if (answer_.empty()) return ReadResult::kEndOfInput;
       return finish_line();
     }
@@ -392,9 +400,10 @@ ReadResult TerminalBackend::EditAnswer(Screen& screen, std::string* line) {
       } else {
         decoder.Finish(&typed);
       }
-      for (char32_t c : typed) TypeChar(c, screen);
+      for (char32_t c : typed) type(c);
       if (byte >= 0x80) continue;
     }
+    // The break key and Enter act whatever sequence is in progress.
     switch (byte) {
       case kBreakKey:
         RaisePendingSignal(SIGINT);
@@ -406,15 +415,13 @@ ReadResult TerminalBackend::EditAnswer(Screen& screen, std::string* line) {
         // A terminal that sends CR LF for Enter ends the line once.
         if (after_cr && answer_.empty()) break;
         return finish_line();
-      case 0x7F:
-      case 0x08:
-        EraseChar(screen);
-        break;
-      case 0x1B:
-        SkipEscapeSequence();
-        break;
       default:
-        TypeChar(byte, screen);  // control keys are dropped there
+        if (!escapes.Take(byte)) break;
+        if (byte == 0x7F || byte == 0x08) {
+          EraseChar(screen);
+        } else {
+          TypeChar(byte, screen);  // control keys are dropped there
+        }
         break;
     }
   }
@@ -447,31 +454,6 @@ void TerminalBackend::EraseChar(Screen& screen) {
   answer_cells_.pop_back();
   screen.SetCell(cell.row, cell.col, U' ');
   screen.PlaceCursor(cell.row, cell.col);
-}
-
-// Arrow and function keys send ESC [ parameters final-byte, or ESC O x:
-// the whole sequence is dropped.  ESC followed by a control key drops the
-// ESC only.
-void TerminalBackend::SkipEscapeSequence() {
-  unsigned char byte = 0;
-  if (bytes_.Next(kEscapeWaitMs, &byte) != FdReader::Status::kByte) return;
-  if (byte == '[') {
-    for (int i = 0; i < kMaxSequenceBytes; ++i) {
-      if (bytes_.Next(kEscapeWaitMs, &byte) != FdReader::Status::kByte) {
-        return;
-      }
-      if (byte >= 0x40 && byte <= 0x7E) return;  // the final byte
-      if (byte < 0x20 || byte >= 0x7F) {
-        bytes_.Unread();
-        return;
-      }
-    }
-    return;
-  }
-  if (byte == 'O') {
-    if (bytes_.Next(kEscapeWaitMs, &byte) != FdReader::Status::kByte) return;
-  }
-  if (byte < 0x20 || byte >= 0x7F) bytes_.Unread();
 }
 
 void TerminalBackend::CheckBreakKey() {

@@ -102,7 +102,6 @@ class TerminalBackend : public Backend {
   ReadResult ReadPipedAnswer(Screen& screen, std::string* line);
   void TypeChar(char32_t c, Screen& screen);
   void EraseChar(Screen& screen);
-  void SkipEscapeSequence();
   // Looks for the break key among the keys read ahead.
   void CheckBreakKey();
   // Brings the terminal up to date (or shows the too-small note).

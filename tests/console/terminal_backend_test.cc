@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/escape_cases.h"
 #include "console/line_input.h"
 #include "console/screen.h"
 #include "console/signals.h"
@@ -486,6 +487,13 @@ TEST_F(PtyTerminal, EditingKeys) {
   EXPECT_EQ(terminal.Row(1), "? ac e");
   EXPECT_EQ(terminal.Row(2), "Z\xc3\xbcrich");
   EXPECT_TRUE(terminal.errors.empty()) << terminal.errors[0];
+}
+
+TEST_F(PtyTerminal, ControlSequencesTakenOutWhole) {
+  for (const EscapeCase& c : EscapeCases()) {
+    Type(c.typed + "\r");
+    EXPECT_EQ(Answer(), c.kept) << c.name;
+  }
 }
 
 TEST_F(PtyTerminal, BackspaceBackAcrossWrappedRows) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/escape_cases.h"
 #include "console/screen.h"
 #include "console/signals.h"
 
@@ -116,13 +117,12 @@ TEST(PipedAnswers, LineRules) {
       {"nothing", "", {}},
       {"empty lines", "\n\r\n", {"", ""}},
       {"tab is a blank", "a\tb\n", {"a b"}},
-      {"control characters dropped",
+      {"control characters and sequences dropped",
        "a\x1b[31mb\x07\x7f\rc\x01\n",
-       {"a[31mbc"}},
-      {"C1 control dropped",
-       "a\xc2\x9b"
-       "2Jb\n",
-       {"a2Jb"}},
+       {"abc"}},
+      {"sequence ends with its line",
+       "a\x1b]0;unterminated\nb\n",
+       {"a", "b"}},
       {"UTF-8 kept",
        "Z\xc3\xbcrich\nS\xc3\xa3o Paulo\n",
        {"Z\xc3\xbcrich", "S\xc3\xa3o Paulo"}},
@@ -150,6 +150,21 @@ TEST(PipedAnswers, LineRules) {
     }
     EXPECT_EQ(result, ReadResult::kEndOfInput) << row.name;
     EXPECT_EQ(lines, row.lines) << row.name;
+    close(in);
+    close(out);
+  }
+}
+
+TEST(PipedAnswers, ControlSequencesTakenOutWhole) {
+  for (const EscapeCase& c : EscapeCases()) {
+    const int in = MemoryFile(c.typed + "\n");
+    const int out = MemoryFile("");
+    Screen screen;
+    TranscriptBackend backend(in, out);
+    backend.Start(screen);
+    std::string line;
+    EXPECT_EQ(backend.ReadAnswer(screen, &line), ReadResult::kLine) << c.name;
+    EXPECT_EQ(line, c.kept) << c.name;
     close(in);
     close(out);
   }

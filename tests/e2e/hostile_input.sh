@@ -3,8 +3,9 @@
 # the cursor, clear the screen nor change colours: the screen is the one the
 # plain answer gives.  Backspace goes back across a row the answer wrapped
 # onto, and keys typed during a pause are kept for the next question.
-# Piped, control characters are dropped, a Tab is a blank and bytes that
-# are not UTF-8 show as "?".  Letters beyond ASCII take one cell each, count
+# Piped, control sequences are taken out whole (ESC [ 2 J, and the C1 CSI
+# with its final byte), other control characters are dropped, a Tab is a
+# blank and bytes that are not UTF-8 show as "?".  Letters beyond ASCII take one cell each, count
 # as one in the 255-character limit, and reach muf.dat in UTF-8, typed or
 # piped alike.
 source "$(dirname "$0")/lib/e2e.bash" "$@"
@@ -119,8 +120,8 @@ if [ "$controls" -ne 0 ] || LC_ALL=C grep -q $'\xc2[\x80-\x9f]' "$dir/transcript
 else
   pass "piped: no control character in the transcript"
 fi
-for row in 'Reciever Location? A[2JBC DE?F' \
-           'Your Location is            A[2JBC DE?F'; do
+for row in 'Reciever Location? ABC D?F' \
+           'Your Location is            ABC D?F'; do
   grep -qxF -- "$row" "$dir/transcript" && pass "piped: row '$row'" ||
     fail "piped: no row '$row' in the transcript"
 done
