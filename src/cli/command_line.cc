@@ -70,6 +70,8 @@ CommandEnv ProcessEnv() {
   env.now = std::time(nullptr);
   env.stdout_is_terminal = isatty(1) == 1;
   env.no_color = std::getenv("NO_COLOR");
+  env.xdg_config_home = std::getenv("XDG_CONFIG_HOME");
+  env.home = std::getenv("HOME");
   env.stdin_fd = 0;
   return env;
 }

@@ -11,12 +11,14 @@
 namespace hfpath {
 
 // What a command may look at besides its arguments, so that a test can set
-// it: the time, whether standard output is a terminal, NO_COLOR (null when
-// unset) and the descriptor "-" reads.
+// it: the time, whether standard output is a terminal, NO_COLOR,
+// XDG_CONFIG_HOME and HOME (null when unset) and the descriptor "-" reads.
 struct CommandEnv {
   std::time_t now = 0;
   bool stdout_is_terminal = false;
   const char* no_color = nullptr;
+  const char* xdg_config_home = nullptr;  // where the saved station lies
+  const char* home = nullptr;
   int stdin_fd = 0;
 };
 

@@ -1,12 +1,11 @@
 #include "cli/station_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
+#include "cli/far_ends.h"
 #include "cli/text.h"
 
 namespace hfpath {
@@ -37,33 +36,6 @@ std::optional<StationKey> KeyNamed(std::string_view name) {
 // terminal.
 std::string Quoted(std::string_view text) {
   return "'" + CleanLabel(text) + "'";
-}
-
-enum class FileRead { kRead, kMissing, kFailed };
-
-// The whole file, or the reason it could not be read (strerror's text).
-FileRead ReadWholeFile(const std::string& path, std::string* text,
-                       std::string* reason) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return FileRead::kMissing;
-    *reason = std::strerror(errno);
-    return FileRead::kFailed;
-  }
-  char buffer[4096];
-  while (true) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      *reason = std::strerror(errno);
-      close(fd);
-      return FileRead::kFailed;
-    }
-    text->append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
-  return FileRead::kRead;
 }
 
 }  // namespace
@@ -105,7 +77,7 @@ bool ParseStationFile(std::string_view name, std::string_view text,
       return false;
     }
     (*texts)[*key] = StationText{std::string(Trimmed(line.substr(equals + 1))),
-                                 where + std::string(key_name)};
+                                 where + std::string(key_name), line_number};
   }
   return true;
 }
@@ -136,25 +108,24 @@ std::optional<std::string> DefaultStationPath(const char* xdg_config_home,
 
 bool LoadStationFile(const StationFileChoice& choice,
                      const char* xdg_config_home, const char* home,
-                     StationTexts* texts, std::string* err) {
+                     int stdin_fd, StationTexts* texts, std::string* err) {
   if (choice.none) return true;
   const std::optional<std::string> path =
       choice.path ? choice.path : DefaultStationPath(xdg_config_home, home);
   if (!path) return true;
-  std::string text, reason;
-  switch (ReadWholeFile(*path, &text, &reason)) {
-    case FileRead::kRead:
-      return ParseStationFile(*path, text, texts, err);
-    case FileRead::kMissing:
-      if (!choice.path) return true;
-      reason = std::strerror(ENOENT);
-      break;
-    case FileRead::kFailed:
-      break;
+  // Only the default file may be missing.
+  if (!choice.path && access(path->c_str(), F_OK) != 0 && errno == ENOENT) {
+    return true;
   }
-  *err = choice.path ? "--station " + Quoted(*path) + ": " + reason
-                     : CleanLabel(*path) + ": " + reason;
-  return false;
+  std::string text, reason;
+  if (!ReadWholeFile(*path, stdin_fd, &text, &reason)) {
+    *err = choice.path ? "--station " + Quoted(*path) + ": " + reason
+                       : CleanLabel(*path) + ": " + reason;
+    return false;
+  }
+  const std::string name =
+      choice.path && *choice.path == "-" ? "standard input" : *path;
+  return ParseStationFile(name, text, texts, err);
 }
 
 }  // namespace hfpath

@@ -30,6 +30,7 @@ struct StationText {
   // What a message about the value starts with: "--power" on the command
   // line, "FILE:3: power" in a file.
   std::string origin;
+  int line = 0;  // the line of the file; 0 on the command line
 };
 
 // The station settings as given in one place (the command line or one
@@ -71,12 +72,13 @@ std::optional<std::string> DefaultStationPath(const char* xdg_config_home,
                                               const char* home);
 
 // Reads and parses the station file `choice` names into *texts (left empty
-// when no file is read).  A missing default file is no error; a missing or
-// unreadable --station FILE, an unreadable default file or a bad line is:
-// returns false with *err, e.g. "--station 'x': No such file or directory".
+// when no file is read); --station - reads the descriptor `stdin_fd`.  A
+// missing default file is no error; a missing or unreadable --station FILE,
+// an unreadable default file or a bad line is: returns false with *err, e.g.
+// "--station 'x': No such file or directory".
 bool LoadStationFile(const StationFileChoice& choice,
                      const char* xdg_config_home, const char* home,
-                     StationTexts* texts, std::string* err);
+                     int stdin_fd, StationTexts* texts, std::string* err);
 
 }  // namespace hfpath
 

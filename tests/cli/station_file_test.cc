@@ -137,7 +137,7 @@ class LoadStationFileTest : public ::testing::Test {
   bool Load(const StationFileChoice& choice, const char* xdg) {
     texts_ = StationTexts{};
     err_.clear();
-    return LoadStationFile(choice, xdg, home_.c_str(), &texts_, &err_);
+    return LoadStationFile(choice, xdg, home_.c_str(), -1, &texts_, &err_);
   }
 
   std::string dir_, config_, home_;

@@ -1,0 +1,216 @@
+#include "cli/station_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "cli/text.h"
+
+namespace hfpath {
+
+namespace {
+
+constexpr float kLowestPowerW = 0.01f;
+constexpr float kHighestPowerW = 10000000.0f;
+constexpr float kGainLimitDbi = 30.0f;
+constexpr float kLowestSnrDbHz = -20.0f;
+constexpr float kHighestSnrDbHz = 100.0f;
+
+bool InRange(std::string_view text, float low, float high, float* value) {
+  return ParseOptionNumber(text, value) && *value >= low && *value <= high;
+}
+
+bool ParseMode(std::string_view text, StationMode* mode) {
+  for (const StationModeRow& row : kStationModes) {
+    if (text == row.name) {
+      *mode = row.mode;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The value of a station key, checked: false with *reason when it is bad.
+// `from` takes a PLACE; the others fill in *settings and *mode.
+bool CheckValue(StationKey key, std::string_view text, Station* station,
+                std::optional<Place>* from, std::string* reason) {
+  StationSettings& s = station->settings;
+  switch (key) {
+    case StationKey::kFrom: {
+      Place place;
+      if (!ParsePlace(text, &place, reason)) return false;
+      *from = place;
+      return true;
+    }
+    case StationKey::kPower:
+      if (InRange(text, kLowestPowerW, kHighestPowerW, &s.power_w)) return true;
+      *reason = "not a power from 0.01 to 10000000 W";
+      return false;
+    case StationKey::kGain:
+    case StationKey::kFarGain: {
+      float* gain = key == StationKey::kGain ? &s.gain_dbi : &s.far_gain_dbi;
+      if (InRange(text, -kGainLimitDbi, kGainLimitDbi, gain)) return true;
+      *reason = "not a gain from -30 to 30 dBi";
+      return false;
+    }
+    case StationKey::kMode: {
+      StationMode mode = StationMode::kSsb;
+      if (!ParseMode(text, &mode)) {
+        *reason = "not cw, ssb, ft8 or wspr";
+        return false;
+      }
+      station->mode = mode;
+      s.snr_dbhz = StationModeInfo(mode).snr_dbhz;
+      return true;
+    }
+    case StationKey::kSnr:
+      if (InRange(text, kLowestSnrDbHz, kHighestSnrDbHz, &s.snr_dbhz)) {
+        station->mode.reset();
+        return true;
+      }
+      *reason = "not an SNR from -20 to 100 dB-Hz";
+      return false;
+  }
+  return false;
+}
+
+// "ORIGIN 'VALUE': reason", the form of an option's bad value, with the
+// file and line as the origin for a value of the file.
+bool CheckText(StationKey key, const StationText& text, Station* station,
+               std::optional<Place>* from, std::string* err) {
+  std::string reason;
+  if (CheckValue(key, text.value, station, from, &reason)) return true;
+  *err = text.origin + " '" + CleanLabel(text.value) + "': " + reason;
+  return false;
+}
+
+std::optional<StationKey> KeyOfOption(int id) {
+  switch (id) {
+    case kOptionPower: return StationKey::kPower;
+    case kOptionGain: return StationKey::kGain;
+    case kOptionFarGain: return StationKey::kFarGain;
+    case kOptionMode: return StationKey::kMode;
+    case kOptionSnr: return StationKey::kSnr;
+    default: return std::nullopt;
+  }
+}
+
+// The keys that put a station in effect: all but `from`.
+constexpr StationKey kStationKeys[] = {StationKey::kPower, StationKey::kGain,
+                                       StationKey::kFarGain, StationKey::kMode,
+                                       StationKey::kSnr};
+
+// The number without an exponent, in as few digits as read back the same
+// float: "10000000", "0.01", "-3".
+void AppendPlainNumber(float x, std::string* out) {
+  char text[kFloatTextRoom];
+  const std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, x, std::chars_format::fixed);
+  out->append(text, r.ptr);
+}
+
+}  // namespace
+
+const StationModeRow& StationModeInfo(StationMode mode) {
+  return kStationModes[static_cast<size_t>(mode)];
+}
+
+Applied ApplyStationOption(const OptionArg& arg, StationOptions* options,
+                           std::string* err) {
+  switch (arg.id) {
+    case kOptionStation:
+      options->file.path = std::string(arg.value);
+      options->station_given = true;
+      return Applied::kDone;
+    case kOptionNoStation:
+      options->file.none = true;
+      return Applied::kDone;
+    default:
+      break;
+  }
+  const std::optional<StationKey> key = KeyOfOption(arg.id);
+  if (!key) return Applied::kNotShared;
+  StationText text{std::string(arg.value), "--" + std::string(arg.name)};
+  Station checked;
+  std::optional<Place> unused;
+  if (!CheckText(*key, text, &checked, &unused, err)) return Applied::kBad;
+  StationTexts& given = options->command_line;
+  if ((*key == StationKey::kMode && given[StationKey::kSnr]) ||
+      (*key == StationKey::kSnr && given[StationKey::kMode])) {
+    *err = "--mode and --snr exclude each other";
+    return Applied::kBad;
+  }
+  given[*key] = std::move(text);
+  return Applied::kDone;
+}
+
+bool ResolveStation(const StationOptions& options, const CommandEnv& env,
+                    StationRun* run, std::string* err) {
+  if (options.station_given && options.file.none) {
+    *err = "--station and --no-station exclude each other";
+    return false;
+  }
+  StationTexts file;
+  if (!LoadStationFile(options.file, env.xdg_config_home, env.home,
+                       env.stdin_fd, &file, err)) {
+    return false;
+  }
+  // Every value of the file is checked, in the order of its lines, whether
+  // the command line replaces it or not: a bad file is reported as soon as
+  // it is read.
+  std::vector<StationKey> keys;
+  for (int i = 0; i < kStationKeyCount; ++i) {
+    if (file[static_cast<StationKey>(i)]) keys.push_back(static_cast<StationKey>(i));
+  }
+  std::sort(keys.begin(), keys.end(), [&](StationKey a, StationKey b) {
+    return file[a]->line < file[b]->line;
+  });
+  Station unused;
+  for (const StationKey key : keys) {
+    if (!CheckText(key, *file[key], &unused, &run->from, err)) return false;
+  }
+
+  const StationTexts merged = MergeStationTexts(file, options.command_line);
+  const bool in_effect = std::any_of(
+      std::begin(kStationKeys), std::end(kStationKeys),
+      [&](StationKey key) { return merged[key].has_value(); });
+  if (!in_effect) {
+    run->station.reset();
+    return true;
+  }
+  Station station;
+  station.mode = StationMode::kSsb;
+  station.settings.snr_dbhz = StationModeInfo(StationMode::kSsb).snr_dbhz;
+  std::optional<Place> from;
+  for (const StationKey key : kStationKeys) {
+    // Checked already: on the command line when it was applied.
+    if (merged[key] && !CheckText(key, *merged[key], &station, &from, err)) {
+      return false;
+    }
+  }
+  run->station = station;
+  return true;
+}
+
+std::string StationSummary(const Station& station) {
+  const StationSettings& s = station.settings;
+  std::string text;
+  AppendPlainNumber(s.power_w, &text);
+  text += " W, ";
+  AppendPlainNumber(s.gain_dbi, &text);
+  text += " dBi / ";
+  AppendPlainNumber(s.far_gain_dbi, &text);
+  text += " dBi, ";
+  if (station.mode) {
+    text += StationModeInfo(*station.mode).shown;
+    text += " (";
+    AppendPlainNumber(s.snr_dbhz, &text);
+    text += " dB-Hz)";
+  } else {
+    AppendPlainNumber(s.snr_dbhz, &text);
+    text += " dB-Hz";
+  }
+  return text;
+}
+
+}  // namespace hfpath
