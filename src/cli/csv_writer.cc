@@ -2,6 +2,7 @@
 // lines ended by CR LF, a field quoted only when it holds a comma, a quote
 // or a line break.  Numbers are the shortest text that reads back to the
 // same float.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,8 @@ namespace {
 
 constexpr std::string_view kHeader =
     "from,to,from_lat,from_lon,to_lat,to_lon,date,ssn,distance_km,"
-    "azimuth_deg,hops,utc,muf_mhz,fot_mhz,luf_mhz,open\r\n";
+    "azimuth_deg,hops,utc,muf_mhz,fot_mhz,luf_mhz,open,path,"
+    "station_luf_mhz\r\n";
 
 void AppendField(std::string_view text, std::string* out) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -56,11 +58,14 @@ class CsvWriter : public PathWriter {
     AppendNumberField(path.azimuth_deg, &prefix_);
     AppendNumberField(path.hops, &prefix_);
 
+    const std::string_view path_kind =
+        path.path == PathKind::kLong ? "long," : "short,";
+
     // Each hour's row is written into one buffer with no string per field:
     // the run of 10,000 far ends writes 240,000 of them.
     for (size_t hour = 0; hour < path.hours.size(); ++hour) {
       const HourReport& h = path.hours[hour];
-      char row[4 * kFloatTextRoom + 16];
+      char row[5 * kFloatTextRoom + 32];
       char* p = row;
       if (hour >= 10) *p++ = static_cast<char>('0' + hour / 10);
       *p++ = static_cast<char>('0' + hour % 10);
@@ -71,10 +76,15 @@ class CsvWriter : public PathWriter {
       *p++ = ',';
       p = WriteShortestFloat(h.luf_mhz, p);
       *p++ = ',';
-      const std::string_view open = h.open ? "true\r\n" : "false\r\n";
+      const std::string_view open = h.open ? "true," : "false,";
+      p = std::copy(open.begin(), open.end(), p);
+      p = std::copy(path_kind.begin(), path_kind.end(), p);
+      // Empty without a station or in an hour closed for it.
+      if (h.station_luf_mhz) p = WriteShortestFloat(*h.station_luf_mhz, p);
+      *p++ = '\r';
+      *p++ = '\n';
       out->append(prefix_);
       out->append(row, p);
-      out->append(open);
     }
   }
 

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "map/bands.h"
+#include "cli/station_options.h"
 #include "cli/writers.h"
 
 namespace hfpath {
@@ -73,6 +74,7 @@ Json HourJson(int utc, const HourReport& hour) {
   j["muf_mhz"] = hour.muf_mhz;
   j["fot_mhz"] = hour.fot_mhz;
   j["luf_mhz"] = hour.luf_mhz;
+  j["station_luf_mhz"] = OptionalNumber(hour.station_luf_mhz);
   j["open"] = hour.open;
   Json bands = Json::array();
   for (size_t b = 0; b < kBandCount; ++b) {
@@ -82,8 +84,23 @@ Json HourJson(int utc, const HourReport& hour) {
   return j;
 }
 
+Json StationJson(const Station* station) {
+  if (station == nullptr) return nullptr;
+  const StationSettings& s = station->settings;
+  Json j = Json::object();
+  j["power_w"] = s.power_w;
+  j["gain_dbi"] = s.gain_dbi;
+  j["far_gain_dbi"] = s.far_gain_dbi;
+  // The mode's name when a mode set the required SNR, null when an snr did.
+  j["mode"] = station->mode ? Json(StationModeInfo(*station->mode).name)
+                            : Json(nullptr);
+  j["snr_dbhz"] = s.snr_dbhz;
+  return j;
+}
+
 Json PathJson(const PathReport& path) {
   Json j = Json::object();
+  j["path"] = path.path == PathKind::kLong ? "long" : "short";
   j["from"] = PlaceJson(*path.from);
   j["to"] = PlaceJson(*path.to);
   j["date"] = DateText(path.date);
@@ -93,6 +110,7 @@ Json PathJson(const PathReport& path) {
   j["azimuth_deg"] = path.azimuth_deg;
   j["hops"] = static_cast<std::int64_t>(path.hops);
   j["elevation_deg"] = path.elevation_deg;
+  j["station"] = StationJson(path.station);
   Json hours = Json::array();
   for (size_t h = 0; h < path.hours.size(); ++h) {
     hours.push_back(HourJson(static_cast<int>(h), path.hours[h]));

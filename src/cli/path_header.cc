@@ -1,5 +1,6 @@
 #include "cli/path_header.h"
 
+#include "cli/station_options.h"
 #include "cli/text.h"
 
 namespace hfpath {
@@ -45,11 +46,17 @@ void AppendPathHeader(const PathReport& path, std::string* out) {
   AppendFixed(path.azimuth_deg, 1, out);
   out->append("  hops ");
   AppendFixed(path.hops, 0, out);
+  if (path.path == PathKind::kLong) out->append("  long path");
   out->append("\nSun UTC  from: ");
   AppendSun(path.from_sun, out);
   out->append("   to: ");
   AppendSun(path.to_sun, out);
   out->push_back('\n');
+  if (path.station != nullptr) {
+    out->append("station: ");
+    out->append(StationSummary(*path.station));
+    out->push_back('\n');
+  }
 }
 
 }  // namespace hfpath

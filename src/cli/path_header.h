@@ -9,8 +9,9 @@
 namespace hfpath {
 
 // Five lines: the two places with their positions, the date and SSN, the
-// distance, azimuth and hops, and sunrise and sunset at both ends in UTC
-// ("none" in polar day or night).
+// distance, azimuth and hops (and "long path" for one), and sunrise and
+// sunset at both ends in UTC ("none" in polar day or night); with a station
+// in effect a sixth, "station: 100 W, 0 dBi / 0 dBi, SSB (44 dB-Hz)".
 void AppendPathHeader(const PathReport& path, std::string* out);
 
 }  // namespace hfpath

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "hfpath/hfpath.h"
 
@@ -48,7 +49,8 @@ DarknessPath DarknessOf(const GraylineReport& grayline) {
 
 PathReport MakePathReport(const Place& from, const Place& to, const Date& date,
                           const PredictionInput& input,
-                          const PathPrediction& prediction) {
+                          const PathPrediction& prediction,
+                          const Station* station) {
   PathReport r;
   r.from = &from;
   r.to = &to;
@@ -59,6 +61,8 @@ PathReport MakePathReport(const Place& from, const Place& to, const Date& date,
   r.azimuth_deg = prediction.PathAzimuth;
   r.hops = prediction.HopCount;
   r.elevation_deg = prediction.ElevationDeg;
+  r.path = input.path;
+  r.station = station;
   for (size_t h = 0; h < r.hours.size(); ++h) {
     const HourPrediction& in = prediction.hours[h];
     HourReport& out = r.hours[h];
@@ -66,9 +70,17 @@ PathReport MakePathReport(const Place& from, const Place& to, const Date& date,
     out.luf_mhz = in.PathLuf;
     out.fot_mhz = OptimumWorkingFrequency(in.PathMuf);
     out.open = in.open;
+    // The lower edge of the open bands: with a station its LUF, and none
+    // at all in an hour closed for it.
+    float lower_mhz = out.luf_mhz;
+    if (station != nullptr) {
+      out.station_luf_mhz = in.StationLuf;
+      out.open = in.StationLuf.has_value();
+      lower_mhz = in.StationLuf.value_or(std::numeric_limits<float>::infinity());
+    }
     for (size_t b = 0; b < kBandCount; ++b) {
       out.bands[b] =
-          BandStateAt(kBands[b].freq_mhz, out.muf_mhz, out.fot_mhz, out.luf_mhz);
+          BandStateAt(kBands[b].freq_mhz, out.muf_mhz, out.fot_mhz, lower_mhz);
     }
   }
   r.from_sun = MakeSunReport(prediction.receiver_sun);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "hfpath/hfpath.h"
 #include "map/bands.h"
 #include "cli/date.h"
 #include "cli/place.h"
@@ -18,12 +19,18 @@ namespace hfpath {
 
 struct PathPrediction;
 struct PredictionInput;
+struct Station;
 
 struct HourReport {
   float muf_mhz = 0.0f;
   float fot_mhz = 0.0f;  // OptimumWorkingFrequency(muf_mhz)
   float luf_mhz = 0.0f;
-  bool open = false;     // luf_mhz < muf_mhz
+  // With a station in effect: the station LUF, or none when the hour is
+  // closed for the station.
+  std::optional<float> station_luf_mhz;
+  // luf_mhz < muf_mhz; with a station, station_luf_mhz < muf_mhz.
+  bool open = false;
+  // Between the LUF (the station LUF with a station) and the MUF.
   std::array<BandState, kBandCount> bands{};
 };
 
@@ -51,6 +58,8 @@ struct PathReport {
   float azimuth_deg = 0.0f;     // from North at `from`, 0..360
   float hops = 0.0f;            // whole number >= 1
   float elevation_deg = 0.0f;
+  PathKind path = PathKind::kShort;
+  const Station* station = nullptr;  // the station in effect, if any
 
   std::array<HourReport, 24> hours{};  // index = UTC hour
   SunReport from_sun;
@@ -63,11 +72,13 @@ struct PathReport {
 };
 
 // The record of `prediction`, which the engine made from `input` for the
-// places `from` and `to` on `date`; points to all four.
-// REQUIRES: prediction.ok().
+// places `from` and `to` on `date`, with `station` (null: none) in effect;
+// points to all five.  REQUIRES: prediction.ok(); input.station set from
+// `station`.
 PathReport MakePathReport(const Place& from, const Place& to, const Date& date,
                           const PredictionInput& input,
-                          const PathPrediction& prediction);
+                          const PathPrediction& prediction,
+                          const Station* station = nullptr);
 
 // "HH:MM" of minutes after midnight.
 std::string ClockText(int minutes);

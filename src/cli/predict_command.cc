@@ -9,6 +9,7 @@
 #include "cli/options.h"
 #include "cli/path_report.h"
 #include "cli/shared_options.h"
+#include "cli/station_options.h"
 #include "cli/text.h"
 #include "cli/writers.h"
 #include "hfpath/hfpath.h"
@@ -28,13 +29,16 @@ constexpr const char kPredictHelpText[] =
     "order their options stand.\n"
     "\n"
     "Places:\n"
-    "  --from PLACE     your station (required)\n"
+    "  --from PLACE     your station (required, unless the station file has it)\n"
     "  --to PLACE       a far end; may be given many times\n"
     "  --to-file FILE   far ends, one PLACE a line ('-' reads standard input);\n"
     "                   blank lines and lines starting with '#' are skipped\n"
     "  --fixed N        fixed point N (1 to 15) of the classic path menu, with\n"
     "                   its label and position; may be repeated; 'all' gives\n"
     "                   all fifteen in menu order\n"
+    "  --path P         short (the default), long (the other way round the\n"
+    "                   Earth) or both (each far end short, then long); not\n"
+    "                   with --format chart, which shows the short path only\n"
     "\n"
     "  A PLACE is [LABEL=]POSITION; the label defaults to POSITION.  POSITION\n"
     "  is a Maidenhead locator of 2, 4, 6 or 8 characters, meaning the centre\n"
@@ -64,10 +68,13 @@ constexpr const char kPredictHelpText[] =
     "  --color WHEN     auto (the default: colour when standard output is a\n"
     "                   terminal and NO_COLOR is unset or empty), always, never\n"
     "  -h, --help       show this help and exit\n"
+    "\n";
+
+constexpr const char kPredictHelpTail[] =
     "\n"
-    "The FOT is 0.85 x MUF.  An hour is open when its LUF is below its MUF, a\n"
-    "band when its frequency lies between the two.  Sunrise and sunset are\n"
-    "those of the true positions.\n"
+    "The FOT is 0.85 x MUF.  An hour is open when its LUF (with a station, its\n"
+    "station LUF) is below its MUF, a band when its frequency lies between the\n"
+    "two.  Sunrise and sunset are those of the true positions.\n"
     "\n"
     "Exit status: 0 done, 1 the model failed in a path or output could not be\n"
     "written, 2 a usage error (nothing is written then).\n"
@@ -105,23 +112,33 @@ enum PredictOptionId : int {
   kOptionToFile,
   kOptionFixed,
   kOptionFormat,
+  kOptionPath,
 };
 
-// The shared rows, then the rows of predict.
+// The shared rows, the station rows, then the rows of predict.
 std::vector<OptionSpec> PredictOptionSpecs() {
   std::vector<OptionSpec> specs(kSharedOptionSpecs.begin(),
                                 kSharedOptionSpecs.end());
+  specs.insert(specs.end(), kStationOptionSpecs.begin(),
+               kStationOptionSpecs.end());
   specs.push_back({"to", true, kOptionTo, 0});
   specs.push_back({"to-file", true, kOptionToFile, 0});
   specs.push_back({"fixed", true, kOptionFixed, 0});
   specs.push_back({"format", true, kOptionFormat, 0});
+  specs.push_back({"path", true, kOptionPath, 0});
   return specs;
 }
 
+// Which ways round the Earth each far end is predicted.
+enum class PathChoice { kShort, kLong, kBoth };
+
 struct PredictSettings {
   SharedSettings shared;
+  StationOptions station;
   std::vector<Place> far_ends;  // in command-line order
   Format format = Format::kTable;
+  PathChoice paths = PathChoice::kShort;
+  std::string paths_text = "short";  // as given, for its message
 };
 
 // Applies one of predict's own options.
@@ -175,6 +192,19 @@ bool ApplyPredictOption(const OptionArg& arg, const CommandEnv& env,
         return false;
       }
       return true;
+    case kOptionPath:
+      if (arg.value == "short") {
+        settings->paths = PathChoice::kShort;
+      } else if (arg.value == "long") {
+        settings->paths = PathChoice::kLong;
+      } else if (arg.value == "both") {
+        settings->paths = PathChoice::kBoth;
+      } else {
+        *err = BadValue(arg, "not short, long or both");
+        return false;
+      }
+      settings->paths_text = std::string(arg.value);
+      return true;
     default:
       *err = "option '--" + std::string(arg.name) + "' is not one of predict's";
       return false;
@@ -203,11 +233,14 @@ const char* HourStepText(HourStep step) {
   return "";
 }
 
-// "path 3 (Home to Tokyo): Overflow in the MUF of the first hop at 05 UTC".
+// "path 3 (Home to Tokyo): Overflow in the MUF of the first hop at 05 UTC";
+// ", long path" after the far end's label for a long path.
 std::string FailureText(size_t index, const Place& from, const Place& to,
-                        const PredictionFailure& failure) {
+                        PathKind kind, const PredictionFailure& failure) {
   std::string text = "path " + std::to_string(index + 1) + " (" + from.label +
-                     " to " + to.label + "): " + FailureMessage(failure.kind);
+                     " to " + to.label +
+                     (kind == PathKind::kLong ? ", long path" : "") +
+                     "): " + FailureMessage(failure.kind);
   switch (failure.stage) {
     case FailureStage::kGeometry:
       text += " in the path geometry";
@@ -235,6 +268,8 @@ std::string FailureText(size_t index, const Place& from, const Place& to,
 
 std::string PredictHelp() {
   std::string text = kPredictHelpText;
+  text += kStationOptionsHelp;
+  text += kPredictHelpTail;
   AppendFixedPointList(&text);
   return text;
 }
@@ -257,7 +292,11 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
   const UtcNow now = UtcAt(env.now);
   PredictSettings settings;
   for (const OptionArg& arg : args) {
-    switch (ApplySharedOption(arg, now, &settings.shared, &message)) {
+    Applied applied = ApplySharedOption(arg, now, &settings.shared, &message);
+    if (applied == Applied::kNotShared) {
+      applied = ApplyStationOption(arg, &settings.station, &message);
+    }
+    switch (applied) {
       case Applied::kDone:
         continue;
       case Applied::kBad:
@@ -268,6 +307,17 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
     if (!ApplyPredictOption(arg, env, &settings, &message)) {
       return UsageError(message, err);
     }
+  }
+  StationRun station_run;
+  if (!ResolveStation(settings.station, env, &station_run, &message)) {
+    return UsageError(message, err);
+  }
+  if (!settings.shared.from) settings.shared.from = station_run.from;
+  if (settings.paths != PathChoice::kShort && settings.format == Format::kChart) {
+    return UsageError("--path '" + settings.paths_text +
+                          "': not with --format chart, which shows the short "
+                          "path only",
+                      err);
   }
   SharedRun run;
   std::vector<std::string> warnings;
@@ -298,25 +348,36 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
   // The sun of the true position, not the classic reading of a fraction of
   // a degree as minutes of arc.
   input.sun_reading = SunReading::kDecimalDegrees;
-  input.path = PathKind::kShort;
+  const Station* station =
+      station_run.station ? &*station_run.station : nullptr;
+  if (station != nullptr) input.station = station->settings;
+  std::vector<PathKind> kinds;
+  if (settings.paths != PathChoice::kLong) kinds.push_back(PathKind::kShort);
+  if (settings.paths != PathChoice::kShort) kinds.push_back(PathKind::kLong);
 
   writer->Begin(out.Pending());
-  for (size_t i = 0; i < settings.far_ends.size(); ++i) {
-    const Place& to = settings.far_ends[i];
+  size_t index = 0;
+  for (const Place& to : settings.far_ends) {
     input.target_label = to.label;
     input.target = {to.lat_deg, to.lon_deg};
-    const PathPrediction prediction = PredictPath(input);
-    if (!prediction.ok()) {
-      writer->End(out.Pending());
-      if (!out.Flush()) return ReportOutputError(out, err);
-      err.Append("hfpath: " + FailureText(i, run.from, to, *prediction.failure) +
-                 "\n");
-      err.Flush();
-      return kExitFailure;
+    for (const PathKind kind : kinds) {
+      input.path = kind;
+      const PathPrediction prediction = PredictPath(input);
+      if (!prediction.ok()) {
+        writer->End(out.Pending());
+        if (!out.Flush()) return ReportOutputError(out, err);
+        err.Append("hfpath: " +
+                   FailureText(index, run.from, to, kind, *prediction.failure) +
+                   "\n");
+        err.Flush();
+        return kExitFailure;
+      }
+      writer->Write(
+          MakePathReport(run.from, to, run.date, input, prediction, station),
+          out.Pending());
+      if (!out.MaybeFlush()) return ReportOutputError(out, err);
+      ++index;
     }
-    writer->Write(MakePathReport(run.from, to, run.date, input, prediction),
-                  out.Pending());
-    if (!out.MaybeFlush()) return ReportOutputError(out, err);
   }
   writer->End(out.Pending());
   return out.Flush() ? kExitOk : ReportOutputError(out, err);

@@ -1,5 +1,7 @@
 // The table: for each path its header and one row per UTC hour with the
-// MUF, FOT and LUF to 0.1 MHz and whether the hour is open.
+// MUF, FOT and LUF to 0.1 MHz (and the station LUF, "-" in an hour closed
+// for the station, when a station is in effect) and whether the hour is
+// open.
 #include <string>
 
 #include "cli/path_header.h"
@@ -27,7 +29,9 @@ class TableWriter : public PathWriter {
     if (!first_) out->push_back('\n');
     first_ = false;
     AppendPathHeader(path, out);
-    out->append("\nUTC   MUF   FOT   LUF  open\n");
+    const bool station = path.station != nullptr;
+    out->append(station ? "\nUTC   MUF   FOT   LUF  SLUF  open\n"
+                        : "\nUTC   MUF   FOT   LUF  open\n");
     for (size_t hour = 0; hour < path.hours.size(); ++hour) {
       const HourReport& h = path.hours[hour];
       out->push_back(' ');
@@ -36,6 +40,13 @@ class TableWriter : public PathWriter {
       AppendFrequency(h.muf_mhz, out);
       AppendFrequency(h.fot_mhz, out);
       AppendFrequency(h.luf_mhz, out);
+      if (station) {
+        if (h.station_luf_mhz) {
+          AppendFrequency(*h.station_luf_mhz, out);
+        } else {
+          AppendRightAligned("-", kFrequencyWidth, out);
+        }
+      }
       out->append("  ");
       if (color_) out->append(h.open ? kSgrGreen : kSgrDim);
       out->append(h.open ? "yes" : "no");

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_harness.h"
+#include "cli/station_options.h"
 #include "map/color.h"
 
 namespace hfpath {
@@ -58,6 +59,21 @@ struct Record {
   }
 };
 
+// The record as the long path with a station in effect: a station LUF in
+// the even hours, closed in the odd ones.
+void MakeLongWithStation(Record& r, const Station& station) {
+  r.report.path = PathKind::kLong;
+  r.report.station = &station;
+  for (size_t h = 0; h < r.report.hours.size(); ++h) {
+    HourReport& hour = r.report.hours[h];
+    hour.station_luf_mhz.reset();
+    if (h % 2 == 0) hour.station_luf_mhz = 1.0f + 0.3f * static_cast<float>(h);
+    hour.open = hour.station_luf_mhz.has_value();
+  }
+}
+
+const Station kStation{{5.0f, 2.5f, -3.0f, 13.0f}, StationMode::kFt8};
+
 std::string Write(PathWriter& writer, const std::vector<const PathReport*>& paths) {
   std::string out;
   writer.Begin(&out);
@@ -85,6 +101,7 @@ TEST(CsvWriter, PythonReadsEveryFieldBack) {
   Record a;
   Record b;
   b.to = Place{"Tokyo", 35.6875f, 139.75f};
+  MakeLongWithStation(b, kStation);
   const std::unique_ptr<PathWriter> writer = MakeCsvWriter();
   const std::string csv = Write(*writer, {&a.report, &b.report});
 
@@ -103,7 +120,7 @@ TEST(CsvWriter, PythonReadsEveryFieldBack) {
   const std::vector<std::string> header = {
       "from", "to", "from_lat", "from_lon", "to_lat", "to_lon", "date", "ssn",
       "distance_km", "azimuth_deg", "hops", "utc", "muf_mhz", "fot_mhz",
-      "luf_mhz", "open"};
+      "luf_mhz", "open", "path", "station_luf_mhz"};
   EXPECT_EQ(rows[0].get<std::vector<std::string>>(), header);
   for (size_t i = 1; i < rows.size(); ++i) {
     const auto row = rows[i].get<std::vector<std::string>>();
@@ -127,7 +144,14 @@ TEST(CsvWriter, PythonReadsEveryFieldBack) {
     EXPECT_EQ(ReadFloat(row[13]), h.fot_mhz) << i;
     EXPECT_EQ(ReadFloat(row[14]), h.luf_mhz) << i;
     EXPECT_EQ(row[15], h.open ? "true" : "false") << i;
+    EXPECT_EQ(row[16], i <= 24 ? "short" : "long") << i;
+    if (h.station_luf_mhz) {
+      EXPECT_EQ(ReadFloat(row[17]), *h.station_luf_mhz) << i;
+    } else {
+      EXPECT_EQ(row[17], "") << i;
+    }
   }
+  EXPECT_TRUE(b.report.hours[0].station_luf_mhz.has_value());
   // The hours include closed ones, so both values of `open` are seen.
   EXPECT_FALSE(a.report.hours[23].open);
   EXPECT_TRUE(a.report.hours[0].open);
@@ -156,6 +180,7 @@ TEST(JsonWriter, PythonReadsArraysAndLinesBack) {
   Record a;
   Record b;
   b.to = Place{"Tokyo", 35.6875f, 139.75f};
+  MakeLongWithStation(b, kStation);
   for (bool lines : {false, true}) {
     const std::unique_ptr<PathWriter> writer = MakeJsonWriter(lines);
     const std::string text = Write(*writer, {&a.report, &b.report});
@@ -210,6 +235,27 @@ TEST(JsonWriter, PythonReadsArraysAndLinesBack) {
     EXPECT_TRUE(to_sun["sunset_utc"].is_null());
     EXPECT_TRUE(to_sun["sunrise_azimuth_deg"].is_null());
     EXPECT_EQ(p["darkness_path"], "east");
+    // Without a station: "short", a null station and null station LUFs.
+    EXPECT_EQ(p["path"], "short");
+    EXPECT_TRUE(p["station"].is_null());
+    EXPECT_TRUE(p["hours"][0]["station_luf_mhz"].is_null());
+    const auto& q = paths[1];
+    EXPECT_EQ(q["path"], "long");
+    EXPECT_EQ(q["station"]["power_w"].get<float>(), 5.0f);
+    EXPECT_EQ(q["station"]["gain_dbi"].get<float>(), 2.5f);
+    EXPECT_EQ(q["station"]["far_gain_dbi"].get<float>(), -3.0f);
+    EXPECT_EQ(q["station"]["mode"], "ft8");
+    EXPECT_EQ(q["station"]["snr_dbhz"].get<float>(), 13.0f);
+    for (size_t hour = 0; hour < 24; ++hour) {
+      const auto& h = q["hours"][hour];
+      const HourReport& want = b.report.hours[hour];
+      if (want.station_luf_mhz) {
+        EXPECT_EQ(h["station_luf_mhz"].get<float>(), *want.station_luf_mhz);
+      } else {
+        EXPECT_TRUE(h["station_luf_mhz"].is_null()) << hour;
+      }
+      EXPECT_EQ(h["open"], want.open) << hour;
+    }
     // The shortest float texts, not the double's 21.47134017944336 kind.
     EXPECT_NE(text.find("\"ssn\":104.96,"), std::string::npos);
   }
@@ -241,6 +287,30 @@ TEST(TableWriter, HeaderAndAlignedRows) {
   EXPECT_NE(text.find("\n 06  12.2  10.4   7.2  yes\n"), std::string::npos);
   EXPECT_NE(text.find("\n 23  24.1  20.5  27.6  no\n"), std::string::npos);
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
+}
+
+TEST(TableWriter, StationLineAndColumn) {
+  Record a;
+  MakeLongWithStation(a, kStation);
+  Station snr_only = kStation;
+  snr_only.mode.reset();
+  snr_only.settings.snr_dbhz = 30.5f;
+  Record b;
+  MakeLongWithStation(b, snr_only);
+  const std::unique_ptr<PathWriter> writer = MakeTableWriter({});
+  const std::string text = Write(*writer, {&a.report, &b.report});
+  const std::string head =
+      "Path     5694 km  3538 miles  azimuth 50.2  hops 2  long path\n"
+      "Sun UTC  from: sunrise 09:37 sunset 00:26   to: sunrise none sunset none\n"
+      "station: 5 W, 2.5 dBi / -3 dBi, FT8 (13 dB-Hz)\n"
+      "\n"
+      "UTC   MUF   FOT   LUF  SLUF  open\n"
+      " 00   8.0   6.8   0.0   1.0  yes\n"
+      " 01   8.7   7.4   1.2     -  no\n";
+  EXPECT_NE(text.find(head), std::string::npos) << text;
+  EXPECT_NE(text.find("\n 22  23.4  19.9  26.4   7.6  yes\n"), std::string::npos);
+  EXPECT_NE(text.find("\nstation: 5 W, 2.5 dBi / -3 dBi, 30.5 dB-Hz\n"),
+            std::string::npos);
 }
 
 }  // namespace
