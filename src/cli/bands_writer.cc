@@ -3,7 +3,9 @@
 // FOT), "+" where it is open above the FOT, "." where it is closed.  With
 // colour: green, yellow and dim; the current UTC hour, when the date is
 // today, is marked by a "v" above its column and shown in reverse video.
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "cli/path_header.h"
 #include "cli/text.h"
@@ -69,17 +71,22 @@ class BandsWriter : public PathWriter {
     for (size_t b = 0; b < kBandCount; ++b) {
       out->append(kBands[b].name);
       out->append(kNameWidth - kBands[b].name.size(), ' ');
+      // With colour, a run of cells of one look shares one SGR sequence.
+      std::optional<std::pair<BandState, bool>> look;
       for (int hour = 0; hour < hours; ++hour) {
         const BandState state =
             path.hours[static_cast<size_t>(hour)].bands[b];
-        if (color_) {
-          if (current_hour_ == hour) out->append(kSgrReverse);
+        const std::pair<BandState, bool> cell_look{state, current_hour_ == hour};
+        if (color_ && look != cell_look) {
+          if (look) out->append(kSgrReset);
+          if (cell_look.second) out->append(kSgrReverse);
           out->append(CellColor(state));
+          look = cell_look;
         }
         out->append(kCellWidth - 1, ' ');
         out->push_back(CellMark(state));
-        if (color_) out->append(kSgrReset);
       }
+      if (color_) out->append(kSgrReset);
       out->push_back('\n');
     }
     out->append("#: open at or below the FOT  +: open above the FOT  .: closed\n");

@@ -353,15 +353,14 @@ TEST(BandsWriter, ColoursCellsAndShowsTheCurrentHourReversed) {
   options.current_hour = 5;
   const std::string text = Write(*MakeBandsWriter(options), {&a.report});
   const std::string row = LineStarting(text, "40m ");
+  // One sequence for each run of cells that look alike, a reset at the end.
   const std::string reset(kSgrReset);
-  const std::string open_above = std::string(kSgrYellow) + "  +" + reset;
-  const std::string good = std::string(kSgrGreen) + "  #" + reset;
-  const std::string good_now = std::string(kSgrReverse) + std::string(kSgrGreen) + "  #" + reset;
-  const std::string closed = std::string(kSgrDim) + "  ." + reset;
-  std::string expected = "40m  " + open_above;
-  for (int hour = 1; hour <= 4; ++hour) expected += good;
-  expected += good_now;
-  for (int hour = 6; hour <= 23; ++hour) expected += closed;
+  const std::string expected =
+      "40m  " + std::string(kSgrYellow) + "  +" +
+      reset + std::string(kSgrGreen) + "  #  #  #  #" +
+      reset + std::string(kSgrReverse) + std::string(kSgrGreen) + "  #" +
+      reset + std::string(kSgrDim) +
+      "  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  .  ." + reset;
   EXPECT_EQ(row, expected);
 }
 
