@@ -9,6 +9,9 @@ Every fenced block that follows a line "<!-- checked: KIND -->" is checked:
   reader    Python that reads muf.dat; run on the session's file, it prints
             one line per record
   predict   "$ hfpath ..." and then exactly what that command prints
+  picture   "$ hfpath map ... -o FILE": run in the scratch folder, it must
+            write exactly the FILE committed beside the README, which the
+            README shows as an image
 The first five must be there: a README that loses one fails.
 
 Usage: readme_test.py README.md path/to/hfpath
@@ -83,7 +86,8 @@ def prediction_screen(transcript_lines):
 def main():
     readme_path, hfpath = sys.argv[1], os.path.abspath(sys.argv[2])
     with open(readme_path, encoding="utf-8") as f:
-        found = blocks(f.read())
+        readme_text = f.read()
+    found = blocks(readme_text)
     for kind in REQUIRED:
         check(kind in found, f"the README has a checked '{kind}' block")
     if failures:
@@ -152,6 +156,30 @@ def main():
             check(shown.stdout.rstrip("\n").split("\n") == lines[1:],
                   f"'{lines[0][2:]}' prints what the README shows",
                   first_difference(lines[1:], shown.stdout.rstrip("\n").split("\n")))
+
+        readme_dir = os.path.dirname(os.path.abspath(readme_path))
+        for block in found.get("picture", []):
+            line = block.strip()
+            args = shlex.split(line[2:]) if line.startswith("$ hfpath map ") else []
+            names = [args[i + 1] for i, a in enumerate(args[:-1]) if a in ("-o", "--output")]
+            if len(block.strip().split("\n")) != 1 or len(names) != 1:
+                check(False, "a picture block is one '$ hfpath map ... -o FILE' line", line)
+                continue
+            name = names[0]
+            check(f"]({name})" in readme_text, f"the README shows {name} as an image")
+            os.makedirs(os.path.join(work, os.path.dirname(name)), exist_ok=True)
+            args[0] = hfpath
+            made = subprocess.run(args, cwd=work, env=env, capture_output=True,
+                                  text=True, timeout=60)
+            check(made.returncode == 0 and made.stderr == "",
+                  f"'{line[2:]}' ends with status 0 and says nothing", made.stderr)
+            with open(os.path.join(work, name), "rb") as f:
+                written = f.read()
+            with open(os.path.join(readme_dir, name), "rb") as f:
+                committed = f.read()
+            check(written == committed,
+                  f"{name} is the picture that '{line[2:]}' writes",
+                  f"{len(committed)} bytes committed, {len(written)} written")
 
     if failures:
         print(f"{failures} check(s) failed")
