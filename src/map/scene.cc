@@ -207,6 +207,12 @@ std::vector<LegendEntry> LegendEntries(const MapDescription& description) {
   entries.push_back({LegendEntry::kHopLine, kNoBand,
                      "hop count changes: the model's\nMUF steps there, 11 % on average",
                      "hop count change"});
+  if (description.grid.projection == Projection::kWorld) {
+    entries.push_back({LegendEntry::kFrame, kNoBand, "graticule every 30\u00b0", "graticule 30 deg"});
+  } else {
+    entries.push_back({LegendEntry::kFrame, kNoBand, "bearings every 30\u00b0, rings every 5,000 km",
+                       "30 deg, 5000 km rings"});
+  }
   entries.push_back({LegendEntry::kStation, kNoBand, "station", "station"});
   entries.push_back({LegendEntry::kSubsolar, kNoBand, "subsolar point", "subsolar point"});
   return entries;
@@ -218,7 +224,8 @@ char LegendLetter(const LegendEntry& entry) {
     case LegendEntry::kNightSwatch: return ClassLetter(entry.cls);
     case LegendEntry::kCoast: return kCoastLetter;
     case LegendEntry::kTerminator: return kTerminatorLetter;
-    case LegendEntry::kHopLine: return ' ';
+    case LegendEntry::kHopLine:
+    case LegendEntry::kFrame: return ' ';
     case LegendEntry::kStation: return kStationLetter;
     case LegendEntry::kSubsolar: return kSubsolarLetter;
   }

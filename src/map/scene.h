@@ -46,6 +46,7 @@ inline constexpr Rgb kHopLineColor{235, 235, 235};
 // hide the colours.
 inline constexpr Rgb kTerminalHopLineColor{120, 120, 120};
 inline constexpr Rgb kFrameColor{150, 150, 150};
+inline constexpr Rgb kTerminalFrameColor{95, 95, 95};
 inline constexpr Rgb kSubsolarColor{255, 214, 0};
 inline constexpr Rgb kStationColor{255, 255, 255};
 
@@ -57,7 +58,7 @@ inline constexpr char kSubsolarLetter = '*';
 inline constexpr char kNoDataLetter = ' ';
 
 struct LegendEntry {
-  enum Kind { kSwatch, kNightSwatch, kCoast, kTerminator, kHopLine, kStation, kSubsolar };
+  enum Kind { kSwatch, kNightSwatch, kCoast, kTerminator, kHopLine, kFrame, kStation, kSubsolar };
   Kind kind = kSwatch;
   CellClass cls = kNoBand;  // for kSwatch and kNightSwatch
   std::string label;        // for the SVG legend

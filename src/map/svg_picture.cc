@@ -560,6 +560,7 @@ double AppendLegend(std::string* out, const MapDescription& description, double 
           swatch.insert(0, under);
         }
         break;
+      case LegendEntry::kFrame: line(kFrameColor, ""); break;
       case LegendEntry::kStation: dot(kStationColor, 4.0); break;
       case LegendEntry::kSubsolar: dot(kSubsolarColor, 5.0); break;
     }

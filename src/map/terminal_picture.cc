@@ -148,12 +148,16 @@ class TerminalMap {
         depth_(depth),
         coast_(static_cast<std::size_t>(columns) * rows),
         terminator_(coast_.size()),
-        hops_(coast_.size()) {
+        hops_(coast_.size()),
+        frame_(coast_.size()) {
     classes_.reserve(figures.size());
     for (const auto& point : figures) classes_.push_back(ClassifyPoint(point, description.band));
     DrawLines(CoastOnPlane(projection_), &coast_);
     DrawLines(TerminatorOnPlane(projection_, sun_), &terminator_);
-    if (depth_ != ColorDepth::kNone) DrawHopLines();
+    if (depth_ != ColorDepth::kNone) {
+      DrawHopLines();
+      DrawLines(FrameOnPlane(projection_), &frame_, 3);
+    }
   }
 
   // Row `row` of the map, `columns_` cells wide.
@@ -171,13 +175,16 @@ class TerminalMap {
       const std::optional<Rgb> under =
           top.inside ? std::optional<Rgb>(top.color)
                      : bottom.inside ? std::optional<Rgb>(bottom.color) : std::nullopt;
-      const std::uint8_t dots = coast_[cell] | terminator_[cell] | hops_[cell];
+      const std::uint8_t dots = coast_[cell] | terminator_[cell] | hops_[cell] | frame_[cell];
       if (column == station_column) {
         writer->Cell(kStationLetter, MarkerInk(kStationColor, under), under);
       } else if (column == subsolar_column) {
         writer->Cell(kSubsolarLetter, MarkerInk(kSubsolarColor, under), under);
       } else if (dots != 0) {
-        const Rgb ink = terminator_[cell] ? kTerminatorColor : coast_[cell] ? kCoastColor : kTerminalHopLineColor;
+        const Rgb ink = terminator_[cell] ? kTerminatorColor
+                        : coast_[cell]    ? kCoastColor
+                        : hops_[cell]     ? kTerminalHopLineColor
+                                          : kTerminalFrameColor;
         writer->Cell(kBrailleBase + dots, ink, under);
       } else if (top.inside && bottom.inside) {
         writer->Cell(kUpperHalf, top.color, bottom.color);
@@ -250,7 +257,10 @@ class TerminalMap {
     (*layer)[static_cast<std::size_t>(dy / 4) * columns_ + dx / 2] |= BrailleBit(dx % 2, dy % 4);
   }
 
-  void DrawLines(const std::vector<Polyline>& lines, std::vector<std::uint8_t>* layer) const {
+  // Sets the dots of `lines`; with `every` above 1, only every so many
+  // dots of each line (a dotted line).
+  void DrawLines(const std::vector<Polyline>& lines, std::vector<std::uint8_t>* layer,
+                 int every = 1) const {
     for (const auto& line : lines) {
       for (std::size_t i = 0; i + 1 < line.size(); ++i) {
         double x0, y0, x1, y1;
@@ -261,7 +271,9 @@ class TerminalMap {
         const int steps = std::max(1, static_cast<int>(std::ceil(length * 2.0)));
         for (int s = 0; s <= steps; ++s) {
           const double t = static_cast<double>(s) / steps;
-          SetDot(2.0 * (x0 + (x1 - x0) * t), 2.0 * (y0 + (y1 - y0) * t), layer);
+          const double dot_x = 2.0 * (x0 + (x1 - x0) * t), dot_y = 2.0 * (y0 + (y1 - y0) * t);
+          if (every > 1 && (static_cast<int>(dot_x) + static_cast<int>(dot_y)) % every != 0) continue;
+          SetDot(dot_x, dot_y, layer);
         }
       }
     }
@@ -304,7 +316,7 @@ class TerminalMap {
   const int rows_;
   const ColorDepth depth_;
   std::vector<CellClass> classes_;
-  std::vector<std::uint8_t> coast_, terminator_, hops_;  // braille dots a cell
+  std::vector<std::uint8_t> coast_, terminator_, hops_, frame_;  // braille dots a cell
 };
 
 // One legend line: a swatch (or letter) and the label.
@@ -334,6 +346,7 @@ void WriteLegendLine(const LegendLine& line, const MapDescription& description, 
       case LegendEntry::kCoast: glyph = kBrailleBase + 0xFF; ink = kCoastColor; break;
       case LegendEntry::kTerminator: glyph = kBrailleBase + 0xFF; ink = kTerminatorColor; break;
       case LegendEntry::kHopLine: glyph = kBrailleBase + 0x24; ink = kTerminalHopLineColor; break;
+      case LegendEntry::kFrame: glyph = kBrailleBase + 0x12; ink = kTerminalFrameColor; break;
       case LegendEntry::kStation: glyph = kStationLetter; ink = kStationColor; break;
       case LegendEntry::kSubsolar: glyph = kSubsolarLetter; ink = kSubsolarColor; break;
     }
@@ -354,8 +367,10 @@ std::string RenderTerminal(const MapDescription& description, std::span<const Po
   std::vector<LegendLine> legend;
   legend.push_back({nullptr, LegendHeading(description)});
   for (const auto& entry : entries) {
-    // Without colour the night side and the hop lines are not drawn.
-    if (!colour && (entry.kind == LegendEntry::kNightSwatch || entry.kind == LegendEntry::kHopLine)) {
+    // Without colour the night side, the hop lines and the frame are not
+    // drawn.
+    if (!colour && (entry.kind == LegendEntry::kNightSwatch || entry.kind == LegendEntry::kHopLine ||
+                    entry.kind == LegendEntry::kFrame)) {
       continue;
     }
     legend.push_back({&entry, entry.short_label});
