@@ -1,7 +1,8 @@
-# The manual page: groff reads it without a single warning, and every long
+# The manual page: groff reads it without a single warning, every long
 # option that `hfpath --help`, `hfpath predict --help` and `hfpath map --help`
-# print stands in it.  A command whose --help does not answer with status 0
-# is not there yet and is skipped; once it lands, its options are checked.
+# print stands in it, and every command of its EXAMPLES runs.  A command
+# whose --help does not answer with status 0 is not there yet and is
+# skipped; once it lands, its options are checked.
 #
 # Usage: manpage_test.sh <hfpath.1> <path-to-hfpath>
 set -uo pipefail
@@ -56,6 +57,28 @@ for command in "" predict map; do
     fail "the page lacks options of '$name':$absent"
   fi
 done
+
+# Every command of EXAMPLES runs and ends with status 0, with hfpath first
+# on PATH and the far-end file an example reads.
+awk '/^\.SH EXAMPLES/ { on = 1; next } /^\.SH/ { on = 0 }
+     on && /^\.EX/ { ex = 1; next } on && /^\.EE/ { ex = 0; next }
+     on && ex' "$PAGE" |
+  sed -e 's/\\-/-/g' -e "s/\\\\(aq/'/g" -e 's/\\e/\\/g' |
+  sed -e ':join' -e '/\\$/ { N; s/\\\n */ /; b join' -e '}' > "$WORK/examples"
+[ -s "$WORK/examples" ] || fail "the page shows no example"
+printf 'IO91\nLondon=51.5N,0.13W\n' > "$WORK/targets.txt"
+mkdir -p "$WORK/bin"
+ln -s "$HFPATH" "$WORK/bin/hfpath"
+while IFS= read -r example; do
+  PATH="$WORK/bin:$PATH" bash -o pipefail -c "$example" < /dev/null > "$WORK/out" 2> "$WORK/err"
+  status=$?
+  if [ $status -eq 0 ]; then
+    pass "example: $example"
+  else
+    fail "example ends with status $status: $example"
+    sed 's/^/  | /' "$WORK/err"
+  fi
+done < "$WORK/examples"
 
 if [ $FAILURES -ne 0 ]; then
   echo "$FAILURES check(s) failed"
