@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""Measures how close hfpath's MUF comes to VOACAP's on the reference table.
+
+Runs `hfpath predict --format csv --fixed all` once per receiver, month and
+sunspot number of the table (day 15: the model reads the month only), joins
+every hour with the table's row for the same circuit, and writes a Markdown
+summary of the differences.  With --check it compares the summary it would
+write with a committed one instead, and exits 1 when they differ.
+
+Uses only Python's standard library.
+"""
+
+import argparse
+import csv
+import io
+import os
+import subprocess
+import sys
+import tempfile
+
+MONTHS = (1, 3, 6, 9, 12)
+MONTH_NAMES = {1: "January", 3: "March", 6: "June", 9: "September", 12: "December"}
+YEAR = 2025  # any year: only the month and the day enter the model
+DAY = 15
+
+# The circuits drawn in the picture: receiver, transmitter, description.
+PLOT_CIRCUITS = (
+    ("R1", "T01", "R1-T01, 222 km"),
+    ("R1", "T09", "R1-T09, US East to London"),
+    ("R2", "T05", "R2-T05, Europe to Tokyo"),
+    ("R3", "T09", "R3-T09, Sydney to London"),
+    ("R4", "T13", "R4-T13, Rio to Lagos"),
+)
+PLOT_MONTHS = (6, 12)
+PLOT_SSN = 110
+
+DISTANCE_BANDS = (
+    ("under 3,000 km", lambda km: km < 3000.0),
+    ("3,000 to 10,000 km", lambda km: 3000.0 <= km <= 10000.0),
+    ("over 10,000 km", lambda km: km > 10000.0),
+)
+
+
+def west_to_east(lon_west):
+    """The East-positive text of a West-positive longitude text, exactly."""
+    return lon_west[1:] if lon_west.startswith("-") else "-" + lon_west
+
+
+def read_table(path):
+    with open(path, newline="") as f:
+        return list(csv.DictReader(f))
+
+
+def receivers(table):
+    seen = {}
+    for row in table:
+        seen.setdefault(row["rx"], (row["rx_lat"], row["rx_lon_west"]))
+    return seen
+
+
+def run_predict(hfpath, lat, lon_west, month, ssn, env):
+    place = "%s,%s" % (lat, west_to_east(lon_west))
+    cmd = [hfpath, "predict", "--no-station", "--format", "csv", "--fixed", "all",
+           "--from", place, "--date", "%04d-%02d-%02d" % (YEAR, month, DAY),
+           "--ssn", str(ssn)]
+    done = subprocess.run(cmd, env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, check=False)
+    if done.returncode != 0:
+        sys.exit("measure.py: %s failed (%d): %s" %
+                 (" ".join(cmd), done.returncode, done.stderr.decode().strip()))
+    return list(csv.DictReader(io.StringIO(done.stdout.decode())))
+
+
+def join(hfpath, table):
+    """Every table row with hfpath's MUF and LUF for the same circuit and hour."""
+    by_key = {(r["rx"], r["tx"], int(r["month"]), int(r["ssn"]), int(r["utc"])): r
+              for r in table}
+    ssns = sorted({int(r["ssn"]) for r in table})
+    env = dict(os.environ)
+    joined = []
+    with tempfile.TemporaryDirectory() as config:
+        env["XDG_CONFIG_HOME"] = config  # no one's saved station enters
+        for rx, (lat, lon_west) in receivers(table).items():
+            for month in MONTHS:
+                for ssn in ssns:
+                    rows = run_predict(hfpath, lat, lon_west, month, ssn, env)
+                    if len(rows) != 15 * 24:
+                        sys.exit("measure.py: expected 360 rows, got %d" % len(rows))
+                    for i, row in enumerate(rows):
+                        tx = "T%02d" % (i // 24 + 1)
+                        ref = by_key[(rx, tx, month, ssn, int(row["utc"]))]
+                        if abs(float(row["to_lat"]) - float(ref["tx_lat"])) > 1e-3:
+                            sys.exit("measure.py: path %d is not %s" % (i // 24 + 1, tx))
+                        joined.append((ref, row))
+    if len(joined) != len(table):
+        sys.exit("measure.py: joined %d of %d rows" % (len(joined), len(table)))
+    return joined
+
+
+def quantile(values, q):
+    """The q-quantile by linear interpolation between order statistics."""
+    s = sorted(values)
+    pos = q * (len(s) - 1)
+    lo = int(pos)
+    hi = min(lo + 1, len(s) - 1)
+    return s[lo] + (s[hi] - s[lo]) * (pos - lo)
+
+
+def muf_stats(pairs):
+    diffs = [float(h["muf_mhz"]) - float(r["voacap_muf_mhz"]) for r, h in pairs]
+    absd = [abs(d) for d in diffs]
+    n = len(diffs)
+    return (n, sum(absd) / n, sum(diffs) / n, quantile(absd, 0.5),
+            quantile(absd, 0.9), 100.0 * sum(1 for d in absd if d <= 2.0) / n)
+
+
+def voacap_open(ref):
+    luf = ref["voacap_luf50_mhz"]
+    return luf != "" and float(luf) < float(ref["voacap_muf_mhz"])
+
+
+def hfpath_open(row):
+    return float(row["luf_mhz"]) < float(row["muf_mhz"])
+
+
+def muf_table(title, groups):
+    lines = ["### " + title, "",
+             "| %s | hours | mean abs. diff. | mean (bias) | median abs. diff. "
+             "| 90th percentile | within 2 MHz |" % title.split(" by ")[-1],
+             "|---|---:|---:|---:|---:|---:|---:|"]
+    for name, pairs in groups:
+        n, mad, bias, med, p90, within = muf_stats(pairs)
+        lines.append("| %s | %d | %.2f MHz | %+.2f MHz | %.2f MHz | %.2f MHz | %.1f %% |"
+                     % (name, n, mad, bias, med, p90, within))
+    return lines + [""]
+
+
+def summary(joined):
+    rx_names = {}
+    for ref, _ in joined:
+        rx_names.setdefault(ref["rx"], "%s (%s, %s)" % (
+            ref["rx"], latitude_text(ref["rx_lat"]), longitude_text(ref["rx_lon_west"])))
+    out = [
+        "# hfpath against VOACAP",
+        "",
+        "Written by `docs/accuracy/measure.sh` from `voacap-muf.csv` and "
+        "`hfpath predict --format csv --fixed all` (day 15 of each month, no "
+        "saved station); do not edit by hand.",
+        "",
+        "## MUF",
+        "",
+        "Difference of hfpath's path MUF minus VOACAP's median circuit MUF, "
+        "per hour (%d hours: 5 receivers, 15 far ends, 5 months, 4 sunspot "
+        "numbers, 24 hours). The median and the 90th percentile interpolate "
+        "between neighbouring hours." % len(joined),
+        "",
+    ]
+    out += muf_table("Overall", [("all hours", joined)])
+    out += muf_table("MUF by receiver", [
+        (rx_names[rx], [p for p in joined if p[0]["rx"] == rx])
+        for rx in sorted(rx_names)])
+    out += muf_table("MUF by month", [
+        (MONTH_NAMES[m], [p for p in joined if int(p[0]["month"]) == m])
+        for m in MONTHS])
+    out += muf_table("MUF by sunspot number", [
+        ("SSN %d" % s, [p for p in joined if int(p[0]["ssn"]) == s])
+        for s in sorted({int(r["ssn"]) for r, _ in joined})])
+    out += muf_table("MUF by distance", [
+        (name, [p for p in joined if test(float(p[0]["distance_km"]))])
+        for name, test in DISTANCE_BANDS])
+
+    agree = sum(1 for r, h in joined if voacap_open(r) == hfpath_open(h))
+    empty = sum(1 for r, _ in joined if r["voacap_luf50_mhz"] == "")
+    at_two = sum(1 for r, _ in joined if r["voacap_luf50_mhz"] == "2")
+    both = [(r, h) for r, h in joined if r["voacap_luf50_mhz"] not in ("", "2")]
+    luf_diff = [float(h["luf_mhz"]) - float(r["voacap_luf50_mhz"]) for r, h in both]
+    out += [
+        "## LUF, as a trend",
+        "",
+        "The two LUFs measure different things. VOACAP's LUF50 is the lowest "
+        "whole MHz at which a 1 kW CW station with isotropic antennas reaches "
+        "the far end on at least half the days; hfpath's LUF is an absorption "
+        "index of the path that knows no power, antenna or mode. Compare them "
+        "as trends, not figure for figure.",
+        "",
+        "| figure | value |",
+        "|---|---:|",
+        "| hours where hfpath's open (LUF < MUF) agrees with VOACAP's "
+        "(LUF50 below its MUF; an empty LUF50 counts as closed) | %.1f %% |"
+        % (100.0 * agree / len(joined)),
+        "| hours with an empty LUF50 | %d |" % empty,
+        "| mean of hfpath's LUF minus LUF50, where LUF50 is given and above 2 MHz "
+        "| %+.2f MHz (%d hours) |" % (sum(luf_diff) / len(luf_diff), len(luf_diff)),
+        "| hours left out because LUF50 = 2 (\"2 MHz or lower\") | %d |" % at_two,
+        "",
+    ]
+    return "\n".join(out)
+
+
+def latitude_text(lat):
+    v = float(lat)
+    return "%g %s" % (abs(v), "S" if v < 0 else "N")
+
+
+def longitude_text(lon_west):
+    v = float(lon_west)
+    return "%g %s" % (abs(v), "E" if v < 0 else "W")
+
+
+def write_plot_data(joined, folder):
+    """One data file per panel of the picture: hour, hfpath MUF, VOACAP MUF."""
+    for rx, tx, _ in PLOT_CIRCUITS:
+        for month in PLOT_MONTHS:
+            rows = sorted((int(r["utc"]), h["muf_mhz"], r["voacap_muf_mhz"])
+                          for r, h in joined
+                          if r["rx"] == rx and r["tx"] == tx and
+                          int(r["month"]) == month and int(r["ssn"]) == PLOT_SSN)
+            with open(os.path.join(folder, "%s-%s-%02d.dat" % (rx, tx, month)), "w") as f:
+                for utc, ours, theirs in rows:
+                    f.write("%d %s %s\n" % (utc, ours, theirs))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--hfpath", required=True, help="the hfpath executable")
+    parser.add_argument("--table", required=True, help="voacap-muf.csv")
+    parser.add_argument("--summary", help="write the summary to this file")
+    parser.add_argument("--check", help="compare the summary with this file")
+    parser.add_argument("--plot-data", help="write the picture's data files here")
+    args = parser.parse_args()
+
+    joined = join(args.hfpath, read_table(args.table))
+    text = summary(joined)
+    if args.plot_data:
+        write_plot_data(joined, args.plot_data)
+    if args.summary:
+        with open(args.summary, "w") as f:
+            f.write(text)
+    if args.check:
+        with open(args.check) as f:
+            committed = f.read()
+        if committed != text:
+            sys.stderr.write(
+                "measure.py: %s is out of date; run docs/accuracy/measure.sh\n" % args.check)
+            for old, new in zip(committed.splitlines(), text.splitlines()):
+                if old != new:
+                    sys.stderr.write("- %s\n+ %s\n" % (old, new))
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
