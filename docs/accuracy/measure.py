@@ -60,7 +60,8 @@ def receivers(table):
 
 def run_predict(hfpath, lat, lon_west, month, ssn, env):
     place = "%s,%s" % (lat, west_to_east(lon_west))
-    cmd = [hfpath, "predict", "--no-station", "--format", "csv", "--fixed", "all",
+    cmd = [hfpath, "predict", "--no-station", "--power", "1000", "--mode", "cw",
+           "--format", "csv", "--fixed", "all",
            "--from", place, "--date", "%04d-%02d-%02d" % (YEAR, month, DAY),
            "--ssn", str(ssn)]
     done = subprocess.run(cmd, env=env, stdout=subprocess.PIPE,
@@ -123,6 +124,10 @@ def hfpath_open(row):
     return float(row["luf_mhz"]) < float(row["muf_mhz"])
 
 
+def station_open(row):
+    return row["station_luf_mhz"] != ""
+
+
 def muf_table(title, groups):
     lines = ["### " + title, "",
              "| %s | hours | mean abs. diff. | mean (bias) | median abs. diff. "
@@ -144,8 +149,8 @@ def summary(joined):
         "# hfpath against VOACAP",
         "",
         "Written by `docs/accuracy/measure.sh` from `voacap-muf.csv` and "
-        "`hfpath predict --format csv --fixed all` (day 15 of each month, no "
-        "saved station); do not edit by hand.",
+        "`hfpath predict --format csv --fixed all --no-station --power 1000 "
+        "--mode cw` (day 15 of each month); do not edit by hand.",
         "",
         "## MUF",
         "",
@@ -194,7 +199,45 @@ def summary(joined):
         "| hours left out because LUF50 = 2 (\"2 MHz or lower\") | %d |" % at_two,
         "",
     ]
+    out += station_section(joined, agree)
     return "\n".join(out)
+
+
+def station_section(joined, plain_agree):
+    """The station LUF for VOACAP's station against VOACAP's LUF50."""
+    agree = sum(1 for r, h in joined if voacap_open(r) == station_open(h))
+    both = [(r, h) for r, h in joined if voacap_open(r) and station_open(h)]
+    # LUF50 is a whole MHz and 2 means "2 or lower": a station LUF below 2
+    # counts as 2.
+    diffs = [max(float(h["station_luf_mhz"]), 2.0) - float(r["voacap_luf50_mhz"])
+             for r, h in both]
+    n = len(diffs)
+    return [
+        "## Station LUF",
+        "",
+        "The station LUF of `hfpath predict` for VOACAP's station (`--power 1000 "
+        "--mode cw`, 0 dBi at both ends: SNR 24 dB-Hz) against LUF50. An hour "
+        "is open for VOACAP when its LUF50 lies below its MUF, for hfpath when "
+        "the station LUF lies below hfpath's MUF. LUF50 is a whole MHz and 2 "
+        "means \"2 MHz or lower\", so a station LUF below 2 MHz counts as 2. "
+        "The law that turns hfpath's absorption sum into decibels (K = 1374 "
+        "S^0.73 + 197 n) was fitted on this table, so these figures show how "
+        "well the fit holds, not an independent test.",
+        "",
+        "| figure | value |",
+        "|---|---:|",
+        "| hours that both call open | %d |" % n,
+        "| mean abs. difference, station LUF minus LUF50, in those hours | %.2f MHz |"
+        % (sum(abs(d) for d in diffs) / n),
+        "| mean (bias) in those hours | %+.2f MHz |" % (sum(diffs) / n),
+        "| within 2 MHz in those hours | %.1f %% |"
+        % (100.0 * sum(1 for d in diffs if abs(d) <= 2.0) / n),
+        "| hours where open or closed agrees with VOACAP: station LUF | %.1f %% |"
+        % (100.0 * agree / len(joined)),
+        "| the same for the plain LUF (above) | %.1f %% |"
+        % (100.0 * plain_agree / len(joined)),
+        "",
+    ]
 
 
 def latitude_text(lat):

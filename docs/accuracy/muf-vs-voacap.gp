@@ -10,15 +10,15 @@ set yrange [0:*]
 set grid
 set xlabel "UTC hour"
 set ylabel "MHz"
-set key top left box opaque
+unset key
 circuits = "R1-T01 R1-T09 R2-T05 R3-T09 R4-T13"
 names = "'222 km' 'US East to London' 'Europe to Tokyo' 'Sydney to London' 'Rio to Lagos'"
 do for [i=1:5] {
   do for [m in "06 12"] {
     c = word(circuits, i)
     set title sprintf("%s (%s), %s", c, word(names, i), m eq "06" ? "June" : "December")
-    plot sprintf("%s/%s-%s.dat", datadir, c, m) using 1:2 with linespoints lw 2 pt 7 ps 0.5 lc rgb "#c0392b" title "hfpath", \
-         ""  using 1:3 with linespoints lw 2 pt 5 ps 0.5 lc rgb "#2e6da4" title "VOACAP"
+    plot sprintf("%s/%s-%s.dat", datadir, c, m) using 1:2 with linespoints lw 2 pt 7 ps 0.5 lc rgb "#c0392b" notitle, \
+         ""  using 1:3 with linespoints lw 2 pt 5 ps 0.5 lc rgb "#2e6da4" notitle
   }
 }
 unset multiplot
