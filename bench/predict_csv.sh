@@ -6,6 +6,10 @@
 #
 #   bash bench/predict_csv.sh [BUILD_DIR] [--runs N] [--ends N] [-- EXTRA PREDICT OPTIONS]
 #
+# Without EXTRA PREDICT OPTIONS it times two runs: the plain prediction, and
+# the same with a station in effect (1 kW CW), whose 24 station LUFs per far
+# end come on top.  With them, it times the one run they make.
+#
 # BUILD_DIR defaults to build/ at the top of the source tree.  A measurement,
 # not a test: exits 0 whatever the figures, non-zero only when the program
 # cannot be built or fails.
@@ -53,19 +57,33 @@ args=(predict --from FN20 --to-file "$work/ends.txt" --ssn 100 --date 2026-06-21
       --format csv)
 # No saved station of whoever runs it, where the program has one.
 "$hfpath" predict --help | grep -q -- --no-station && args+=(--no-station)
-args+=("${extra[@]}")
-rows=$("$hfpath" "${args[@]}" | wc -l)
 echo "cpu: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1); ${pin[*]:-no taskset}"
-echo "far ends: $ends, CSV lines: $rows (header included)"
 
-times=()
-for ((i = 0; i < runs; i++)); do
-  start=$EPOCHREALTIME
-  "${pin[@]}" "$hfpath" "${args[@]}" > /dev/null
-  end=$EPOCHREALTIME
-  times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')")
-done
-printf '%s\n' "${times[@]}" | sort -n | awk -v runs="$runs" '
-  { t[NR] = $1 }
-  END { printf "seconds over %d runs: best %.3f, median %.3f, worst %.3f\n",
-        runs, t[1], t[int((NR + 1) / 2)], t[NR] }'
+# Times the run of `args` plus the options given, with a title.
+measure() {
+  local title=$1
+  shift
+  local run_args=("${args[@]}" "$@")
+  local rows
+  rows=$("$hfpath" "${run_args[@]}" | wc -l)
+  echo "$title: far ends: $ends, CSV lines: $rows (header included)"
+  local times=()
+  for ((i = 0; i < runs; i++)); do
+    local start=$EPOCHREALTIME
+    "${pin[@]}" "$hfpath" "${run_args[@]}" > /dev/null
+    local end=$EPOCHREALTIME
+    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')")
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk -v runs="$runs" '
+    { t[NR] = $1 }
+    END { printf "  seconds over %d runs: best %.3f, median %.3f, worst %.3f\n",
+          runs, t[1], t[int((NR + 1) / 2)], t[NR] }'
+}
+
+if [[ ${#extra[@]} -gt 0 ]]; then
+  measure "with ${extra[*]}" "${extra[@]}"
+else
+  measure "no station"
+  "$hfpath" predict --help | grep -q -- --power &&
+    measure "station 1 kW CW" --power 1000 --mode cw
+fi
