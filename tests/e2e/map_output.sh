@@ -171,6 +171,31 @@ else
   fail "csv, json: not read back alike"
 fi
 
+# Each point's MUF and LUF are those of hfpath predict for the same two
+# places, given as the text of the point's latitude and longitude: a
+# sample of 40 points, the antipode's neighbourhood among them.
+if /usr/bin/python3 - map.csv "$HFPATH" <<'PY'
+import csv, subprocess, sys
+rows = list(csv.DictReader(open(sys.argv[1], newline="")))
+sample = rows[::1620] + rows[179::180][:20]
+args = [sys.argv[2], "predict", "--from", "FN20", "--flux", "150",
+        "--date", "2026-06-21", "--format", "csv"]
+for r in sample:
+    args += ["--to", r["lat"] + "," + r["lon"]]
+run = subprocess.run(args, capture_output=True, text=True, check=True)
+hours = [h for h in csv.DictReader(run.stdout.splitlines()) if h["utc"] == "18"]
+assert len(hours) == len(sample) == 60, (len(hours), len(sample))
+for r, h in zip(sample, hours):
+    assert (r["lat"], r["lon"]) == (h["to_lat"], h["to_lon"]), (r, h)
+    for k in ("muf_mhz", "luf_mhz", "distance_km", "azimuth_deg", "hops"):
+        assert r[k] == h[k], (k, r, h)
+PY
+then
+  pass "predict: 60 points of the map give the same figures in hfpath predict"
+else
+  fail "predict: the map's figures differ from hfpath predict's"
+fi
+
 # The figures never depend on the number of threads.
 run jobs1 "${MAP[@]}" --format json --jobs 1 --grid 0.5 --projection world -o jobs1.json
 run jobs4 "${MAP[@]}" --format json --jobs 4 --grid 0.5 --projection world -o jobs4.json
