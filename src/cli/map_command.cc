@@ -18,6 +18,7 @@
 #include "cli/options.h"
 #include "cli/output_file.h"
 #include "cli/shared_options.h"
+#include "cli/station_options.h"
 #include "cli/text.h"
 #include "hfpath/hfpath.h"
 #include "map/bands.h"
@@ -40,8 +41,9 @@ constexpr const char kMapHelpText[] =
     "lines where the hop count changes, the coastlines.\n"
     "\n"
     "Station, date and sun (as for hfpath predict):\n"
-    "  --from PLACE       your station (required): a Maidenhead locator or\n"
-    "                     latitude,longitude, North and East positive\n"
+    "  --from PLACE       your station (required, unless the station file has\n"
+    "                     it): a Maidenhead locator or latitude,longitude,\n"
+    "                     North and East positive\n"
     "  --date DATE        YYYY-MM-DD, or MM-DD in the current UTC year; default\n"
     "                     today (UTC)\n"
     "  --ssn N            smoothed sunspot number, above 0\n"
@@ -60,6 +62,8 @@ constexpr const char kMapHelpText[] =
     "  --grid DEG         the grid, 1 (the default) or 0.5 degrees\n"
     "  --jobs N           worker threads; default the processors this process\n"
     "                     may run on.  The figures never depend on it\n"
+    "  --path P           short (the default) or long: every place over the\n"
+    "                     long great circle\n"
     "\n"
     "Output:\n"
     "  --format F         term (the default, unless --output ends in .svg):\n"
@@ -82,7 +86,8 @@ constexpr const char kMapHelpText[] =
     "written, 2 a usage error (nothing is written then).\n"
     "\n"
     "Example:\n"
-    "  hfpath map --from FN20 --flux 150 --date 2026-06-21 --utc 18 -o map.svg\n";
+    "  hfpath map --from FN20 --flux 150 --date 2026-06-21 --utc 18 -o map.svg\n"
+    "\n";
 
 enum MapOptionId : int {
   kOptionUtc = kFirstCommandOptionId,
@@ -92,11 +97,15 @@ enum MapOptionId : int {
   kOptionOutput,
   kOptionGrid,
   kOptionJobs,
+  kOptionPath,
 };
 
+// The shared rows, the station rows, then the rows of map.
 std::vector<OptionSpec> MapOptionSpecs() {
   std::vector<OptionSpec> specs(kSharedOptionSpecs.begin(),
                                 kSharedOptionSpecs.end());
+  specs.insert(specs.end(), kStationOptionSpecs.begin(),
+               kStationOptionSpecs.end());
   specs.push_back({"utc", true, kOptionUtc, 0});
   specs.push_back({"projection", true, kOptionProjection, 0});
   specs.push_back({"band", true, kOptionBand, 0});
@@ -104,6 +113,7 @@ std::vector<OptionSpec> MapOptionSpecs() {
   specs.push_back({"output", true, kOptionOutput, 'o'});
   specs.push_back({"grid", true, kOptionGrid, 0});
   specs.push_back({"jobs", true, kOptionJobs, 0});
+  specs.push_back({"path", true, kOptionPath, 0});
   return specs;
 }
 
@@ -114,6 +124,8 @@ constexpr int kMaxJobs = 1024;
 
 struct MapSettings {
   SharedSettings shared;
+  StationOptions station;
+  PathKind path = PathKind::kShort;
   std::optional<int> utc;  // unset: the current hour
   bool all_hours = false;
   MapGrid grid;
@@ -219,6 +231,17 @@ bool ApplyMapOption(const OptionArg& arg, MapSettings* settings,
       settings->jobs = jobs;
       return true;
     }
+    case kOptionPath:
+      if (value == "short") {
+        settings->path = PathKind::kShort;
+      } else if (value == "long") {
+        settings->path = PathKind::kLong;
+      } else {
+        *err = BadValue(arg, value == "both" ? "a map shows one path: short or long"
+                                             : "not short or long");
+        return false;
+      }
+      return true;
     default:
       *err = "option '--" + std::string(arg.name) + "' is not one of map's";
       return false;
@@ -310,7 +333,11 @@ void TerminalSize(int fd, int* columns, int* rows) {
 
 }  // namespace
 
-std::string MapHelp() { return kMapHelpText; }
+std::string MapHelp() {
+  std::string text = kMapHelpText;
+  text += kStationOptionsHelp;
+  return text;
+}
 
 int AvailableProcessors() {
   cpu_set_t set;
@@ -342,7 +369,11 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   const UtcNow now = UtcAt(env.now);
   MapSettings settings;
   for (const OptionArg& arg : args) {
-    switch (ApplySharedOption(arg, now, &settings.shared, &message)) {
+    Applied applied = ApplySharedOption(arg, now, &settings.shared, &message);
+    if (applied == Applied::kNotShared) {
+      applied = ApplyStationOption(arg, &settings.station, &message);
+    }
+    switch (applied) {
       case Applied::kDone:
         continue;
       case Applied::kBad:
@@ -354,6 +385,11 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
       return UsageError(message, err);
     }
   }
+  StationRun station_run;
+  if (!ResolveStation(settings.station, env, &station_run, &message)) {
+    return UsageError(message, err);
+  }
+  if (!settings.shared.from) settings.shared.from = station_run.from;
   SharedRun run;
   std::vector<std::string> warnings;
   if (!ResolveSharedSettings(settings.shared, now, &run, &warnings, &message)) {
@@ -383,7 +419,9 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   input.day = static_cast<float>(run.date.day);
   input.sunspot_number = run.sunspot_number;
   input.sun_reading = SunReading::kDecimalDegrees;
-  input.path = PathKind::kShort;
+  input.path = settings.path;
+  const bool station_in_effect = station_run.station.has_value();
+  if (station_in_effect) input.station = station_run.station->settings;
   AreaRequest request;
   request.path = input;
   request.targets = targets;
@@ -416,7 +454,6 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   const std::string& name = to_stdout ? std::string("standard output")
                                       : settings.output;
 
-  const bool station_in_effect = false;
   bool written = true;
   if (format == MapFormat::kCsv || format == MapFormat::kJson) {
     written = WriteMapRecords(
@@ -431,6 +468,14 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     description.solar_text = SolarText(settings.shared, run.sunspot_number);
     description.utc_hour = request.first_hour;
     description.band = settings.band;
+    if (station_in_effect) {
+      description.settings_text = StationSummary(*station_run.station);
+    }
+    if (settings.path == PathKind::kLong) {
+      description.settings_text += description.settings_text.empty()
+                                       ? "long path"
+                                       : ", long path";
+    }
     try {
       // The sun of the date, as the sun report has it: the declination
       // and equation of time depend on the date alone.

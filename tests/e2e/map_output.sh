@@ -171,30 +171,58 @@ else
   fail "csv, json: not read back alike"
 fi
 
-# Each point's MUF and LUF are those of hfpath predict for the same two
-# places, given as the text of the point's latitude and longitude: a
-# sample of 40 points, the antipode's neighbourhood among them.
-if /usr/bin/python3 - map.csv "$HFPATH" <<'PY'
+# Each point's MUF and LUF (and station LUF) are those of hfpath predict
+# for the same two places, given as the text of the point's latitude and
+# longitude: a sample of 60 points, the antipode's neighbourhood among them,
+# on the short path, with a station, and on the long path.
+compare_with_predict() {
+  local name=$1
+  shift
+  run "$name" "${MAP[@]}" --format csv -o "$name.csv" "$@"
+  if /usr/bin/python3 - "$name.csv" "$HFPATH" "$@" <<'PY'
 import csv, subprocess, sys
 rows = list(csv.DictReader(open(sys.argv[1], newline="")))
 sample = rows[::1620] + rows[179::180][:20]
 args = [sys.argv[2], "predict", "--from", "FN20", "--flux", "150",
-        "--date", "2026-06-21", "--format", "csv"]
+        "--date", "2026-06-21", "--format", "csv"] + sys.argv[3:]
 for r in sample:
     args += ["--to", r["lat"] + "," + r["lon"]]
 run = subprocess.run(args, capture_output=True, text=True, check=True)
 hours = [h for h in csv.DictReader(run.stdout.splitlines()) if h["utc"] == "18"]
 assert len(hours) == len(sample) == 60, (len(hours), len(sample))
+stationed = 0
 for r, h in zip(sample, hours):
     assert (r["lat"], r["lon"]) == (h["to_lat"], h["to_lon"]), (r, h)
-    for k in ("muf_mhz", "luf_mhz", "distance_km", "azimuth_deg", "hops"):
+    for k in ("muf_mhz", "luf_mhz", "station_luf_mhz", "distance_km",
+              "azimuth_deg", "hops"):
         assert r[k] == h[k], (k, r, h)
+    stationed += r["station_luf_mhz"] != ""
+assert ("--power" in sys.argv) == (stationed > 0), stationed
 PY
-then
-  pass "predict: 60 points of the map give the same figures in hfpath predict"
+  then
+    pass "$name: 60 points of the map give the same figures in hfpath predict"
+  else
+    fail "$name: the map's figures differ from hfpath predict's"
+  fi
+}
+compare_with_predict predict --no-station
+compare_with_predict predict_station --no-station --power 1000 --mode cw
+compare_with_predict predict_long --no-station --path long
+
+# The saved station stands in for --from and puts its station in effect;
+# --no-station reads none.
+mkdir -p "$XDG_CONFIG_HOME/hfpath"
+printf 'from = FN20\npower = 5\nmode = ft8\n' > "$XDG_CONFIG_HOME/hfpath/station"
+run saved map --flux 150 --date 2026-06-21 --utc 18 -o saved.svg
+if [ $status -eq 0 ] && grep -q 'From FN20 .*5 W, 0 dBi / 0 dBi, FT8 (13 dB-Hz)' saved.svg; then
+  pass "saved: the station file's place and station in the title"
 else
-  fail "predict: the map's figures differ from hfpath predict's"
+  fail "saved: status $status, no such title in the picture"
 fi
+run no_station map --flux 150 --date 2026-06-21 --utc 18 --no-station
+expect no_station 2 "hfpath: --from is required
+Try 'hfpath map --help'."
+rm "$XDG_CONFIG_HOME/hfpath/station"
 
 # The figures never depend on the number of threads.
 run jobs1 "${MAP[@]}" --format json --jobs 1 --grid 0.5 --projection world -o jobs1.json
