@@ -224,6 +224,16 @@ TEST_F(PredictStation, StationLufInEveryFormatShortAndLong) {
   EXPECT_NE(run.out.find("\nstation: 1000 W"), std::string::npos) << run.out;
 }
 
+// The chart is the classic screen, which knows no station.
+TEST_F(PredictStation, ChartIsUnchangedByAStation) {
+  const ProgramRun plain = Run(With({"--format", "chart"}));
+  const ProgramRun station =
+      Run(With({"--format", "chart", "--power", "5", "--mode", "wspr"}));
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(station.status, 0) << station.err;
+  EXPECT_EQ(station.out, plain.out);
+}
+
 TEST_F(PredictStation, HelpNamesTheStationFile) {
   const ProgramRun run = Run({"predict", "--help"});
   EXPECT_EQ(run.status, 0);
