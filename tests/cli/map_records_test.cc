@@ -1,0 +1,128 @@
+// The map's CSV and JSON records, field by field, for far ends that are
+// whole, that failed in the geometry or in the hour, and with a station
+// open or closed.
+#include "cli/map_records.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/output.h"
+#include "map/map_picture.h"
+#include "model/area.h"
+
+namespace hfpath {
+namespace {
+
+constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+
+struct Point {
+  GeoPosition target;
+  AreaPath path;
+  AreaHour hour;
+};
+
+// One hour (07 UTC) of the points, in order.
+struct Area {
+  std::vector<GeoPosition> targets;
+  AreaPrediction area;
+
+  explicit Area(const std::vector<Point>& points) {
+    area.first_hour = 7;
+    area.hour_count = 1;
+    area.hours.resize(1);
+    for (const Point& p : points) {
+      targets.push_back(p.target);
+      area.paths.push_back(p.path);
+      area.hours[0].push_back(p.hour);
+    }
+  }
+
+  std::string Records(RecordFormat format, bool station) const {
+    Output out;
+    EXPECT_TRUE(WriteMapRecords(format, targets, area, station, out));
+    return out.text();
+  }
+};
+
+const AreaStatus kOverflow = AreaStatusOf(FailureKind::kOverflow);
+
+const std::vector<Point> kPoints = {
+    // 20m is the highest band between the LUF and the MUF.
+    {{10.5f, -20.25f}, {1234.5f, 45.25f, 1.0f}, {14.5f, 3.25f, kNone}},
+    // The geometry failed: no figure at all.
+    {{-0.5f, 179.5f}, {0, 0, 0, kOverflow}, {0, 0, kNone, kOverflow}},
+    // The hour failed: the geometry stays.
+    {{45.0f, 0.0f}, {100.0f, 0.0f, 2.0f}, {0, 0, kNone, kOverflow}},
+    // Open below every band.
+    {{-89.5f, 0.5f}, {20000.0f, 180.0f, 12.0f}, {1.5f, 0.25f, kNone}},
+};
+
+TEST(MapRecords, CsvWithoutAStation) {
+  EXPECT_EQ(Area(kPoints).Records(RecordFormat::kCsv, false),
+            "lat,lon,utc,distance_km,azimuth_deg,hops,muf_mhz,luf_mhz,"
+            "station_luf_mhz,band\r\n"
+            "10.5,-20.25,7,1234.5,45.25,1,14.5,3.25,,20m\r\n"
+            "-0.5,179.5,7,,,,,,,\r\n"
+            "45,0,7,100,0,2,,,,\r\n"
+            "-89.5,0.5,7,20000,180,12,1.5,0.25,,\r\n");
+}
+
+TEST(MapRecords, JsonWithoutAStation) {
+  EXPECT_EQ(
+      Area(kPoints).Records(RecordFormat::kJson, false),
+      "[\n"
+      "{\"lat\":10.5,\"lon\":-20.25,\"utc\":7,\"distance_km\":1234.5,"
+      "\"azimuth_deg\":45.25,\"hops\":1,\"muf_mhz\":14.5,\"luf_mhz\":3.25,"
+      "\"station_luf_mhz\":null,\"band\":\"20m\"},\n"
+      "{\"lat\":-0.5,\"lon\":179.5,\"utc\":7,\"distance_km\":null,"
+      "\"azimuth_deg\":null,\"hops\":null,\"muf_mhz\":null,\"luf_mhz\":null,"
+      "\"station_luf_mhz\":null,\"band\":null},\n"
+      "{\"lat\":45,\"lon\":0,\"utc\":7,\"distance_km\":100,"
+      "\"azimuth_deg\":0,\"hops\":2,\"muf_mhz\":null,\"luf_mhz\":null,"
+      "\"station_luf_mhz\":null,\"band\":null},\n"
+      "{\"lat\":-89.5,\"lon\":0.5,\"utc\":7,\"distance_km\":20000,"
+      "\"azimuth_deg\":180,\"hops\":12,\"muf_mhz\":1.5,\"luf_mhz\":0.25,"
+      "\"station_luf_mhz\":null,\"band\":null}\n"
+      "]\n");
+}
+
+// With a station the bands open above the station LUF; an hour closed for
+// the station has none, and every band below its MUF counts as absorbed.
+TEST(MapRecords, StationLufDecidesTheBand) {
+  const std::vector<Point> points = {
+      {{1.0f, 2.0f}, {500.0f, 90.0f, 1.0f}, {14.5f, 3.25f, 7.5f}},
+      {{1.0f, 3.0f}, {600.0f, 90.0f, 1.0f}, {14.5f, 3.25f, 14.2f}},
+      {{1.0f, 4.0f}, {700.0f, 90.0f, 1.0f}, {14.5f, 3.25f, kNone}},
+  };
+  const Area area(points);
+  EXPECT_EQ(area.Records(RecordFormat::kCsv, true),
+            "lat,lon,utc,distance_km,azimuth_deg,hops,muf_mhz,luf_mhz,"
+            "station_luf_mhz,band\r\n"
+            "1,2,7,500,90,1,14.5,3.25,7.5,20m\r\n"
+            "1,3,7,600,90,1,14.5,3.25,14.2,\r\n"
+            "1,4,7,700,90,1,14.5,3.25,,\r\n");
+
+  const PointFigures closed = MapPointFigures(area.area, 7, 2, true);
+  EXPECT_FALSE(closed.failed);
+  EXPECT_EQ(closed.luf_mhz, closed.muf_mhz);
+  EXPECT_EQ(HighestOpenBand(closed), -1);
+  // Without the station the plain LUF is in effect.
+  EXPECT_EQ(MapPointFigures(area.area, 7, 2, false).luf_mhz, 3.25f);
+  EXPECT_EQ(MapPointFigures(area.area, 7, 0, true).fot_mhz, 0.85f * 14.5f);
+  EXPECT_TRUE(MapPointFigures(Area(kPoints).area, 7, 2, false).failed);
+}
+
+TEST(MapRecords, NoPointsGiveTheHeaderOrAnEmptyArray) {
+  const Area none({});
+  EXPECT_EQ(none.Records(RecordFormat::kCsv, false),
+            "lat,lon,utc,distance_km,azimuth_deg,hops,muf_mhz,luf_mhz,"
+            "station_luf_mhz,band\r\n");
+  EXPECT_EQ(none.Records(RecordFormat::kJson, false), "[\n]\n");
+}
+
+}  // namespace
+}  // namespace hfpath
