@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "console/escape_filter.h"
 #include "console/line_input.h"
 #include "console/screen.h"
 
@@ -22,7 +23,9 @@ std::string CleanLabel(std::string_view text) {
 
   std::string out;
   out.reserve(text.size());
+  EscapeFilter escapes;
   for (char32_t c : DecodeUtf8(text)) {
+    if (!escapes.Take(c)) continue;
     const char32_t kept = AnswerChar(c);
     if (kept != 0) AppendUtf8(kept, &out);
   }

@@ -9,9 +9,9 @@
 namespace hfpath {
 
 // `text` under the rule the dialogue applies to typed answers: a byte that
-// is not part of valid UTF-8 becomes "?", control characters (U+0000 to
-// U+001F, U+007F to U+009F) are dropped, so no escape sequence survives,
-// and a Tab becomes a blank.
+// is not part of valid UTF-8 becomes "?", control sequences are taken out
+// whole (console/escape_filter.h), other control characters (U+0000 to
+// U+001F, U+007F to U+009F) are dropped, and a Tab becomes a blank.
 std::string CleanLabel(std::string_view text);
 
 // Room for any text the Append functions below write.

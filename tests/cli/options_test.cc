@@ -75,7 +75,7 @@ TEST(Options, UsageErrorsNameTheOption) {
       {{"FN20"}, "unexpected argument 'FN20'"},
       {{"--to", "FN20", "JO01"}, "unexpected argument 'JO01'"},
       {{"--", "--to"}, "unexpected argument '--to'"},
-      {{"\x1b[2J"}, "unexpected argument '[2J'"},
+      {{"\x1b[2Jx"}, "unexpected argument 'x'"},
   };
   for (const auto& c : cases) {
     const Parsed p = Parse(c.words);
@@ -95,7 +95,7 @@ TEST(Options, EachParseStartsAfresh) {
 }
 
 TEST(Options, BadValueQuotesTheValueSafely) {
-  const OptionArg arg{kTo, "to", "XX\x1b" "99"};
+  const OptionArg arg{kTo, "to", "XX\a\x1b[1m99"};
   EXPECT_EQ(BadValue(arg, "not a locator or latitude,longitude"),
             "--to 'XX99': not a locator or latitude,longitude");
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/text.h"
+#include "console/escape_cases.h"
+
 namespace hfpath {
 namespace {
 
@@ -116,6 +119,16 @@ TEST(Place, RefusesBadPositionsSayingWhy) {
   }
 }
 
+TEST(Place, LabelsLoseControlSequencesAsTypedAnswersDo) {
+  for (const EscapeCase& c : EscapeCases()) {
+    EXPECT_EQ(CleanLabel(c.typed), c.kept) << c.name;
+    Place place;
+    std::string err;
+    ASSERT_TRUE(ParsePlace(c.typed + "=JO01", &place, &err)) << c.name;
+    EXPECT_EQ(place.label, c.kept) << c.name;
+  }
+}
+
 TEST(Place, LabelsSplitAtTheFirstEqualsSignAndAreMadeSafe) {
   const struct {
     const char* text;
@@ -127,10 +140,10 @@ TEST(Place, LabelsSplitAtTheFirstEqualsSignAndAreMadeSafe) {
       {"=FN20", ""},
       {"New York, NY=40.7,-74", "New York, NY"},
       {"Lon\tdon=JO01", "Lon don"},
-      {"\x1b[31mred\x1b[0m=JO01", "[31mred[0m"},
+      {"\x1b[31mred\x1b[0m=JO01", "red"},
       {"bell\a\r\n=JO01", "bell"},
       {"bad\xff" "byte=JO01", "bad?byte"},
-      {"csi\xc2\x9b" "2J=JO01", "csi2J"},
+      {"csi\xc2\x9b" "2J=JO01", "csi"},
       {"Z\xc3\xbcrich=JN47", "Z\xc3\xbcrich"},
   };
   for (const auto& c : cases) {

@@ -98,7 +98,7 @@ TEST_F(Predict, UsageErrorsSayWhatIsWrongAndWriteNothing) {
       {with({"--to-file", "crlf.txt"}), "",
        "hfpath: crlf.txt:3: 'JO01 x': not a locator or latitude,longitude\n"},
       {with({"--to-file", "-"}), "FN20\n\x1b[2JFN2\n",
-       "hfpath: standard input:2: '[2JFN2': not a locator or latitude,longitude\n"},
+       "hfpath: standard input:2: 'FN2': not a locator or latitude,longitude\n"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = Run(c.args, c.input);
@@ -370,7 +370,7 @@ TEST_F(Predict, LabelsKeepNoControlCharacters) {
       Run({"predict", "--from", "Ho\x1b[31mme\tQTH=FN20", "--to", "Far\x07\x1b]0;x\x07=JO01",
            "--ssn", "100", "--format", "chart"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(run.out.starts_with("From Ho[31mme QTH  Far]0;x\n")) << run.out.substr(0, 80);
+  EXPECT_TRUE(run.out.starts_with("From Home QTH  Far\n")) << run.out.substr(0, 80);
   for (char c : run.out) {
     const unsigned char b = static_cast<unsigned char>(c);
     EXPECT_TRUE(b >= 0x20 || c == '\n' || c == '\f') << static_cast<int>(b);

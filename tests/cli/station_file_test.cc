@@ -56,7 +56,7 @@ TEST(ParseStationFile, BadLinesNameFileAndLine) {
       {"Power = 5\n", "/h/station:1: unknown key 'Power'"},
       {"--power = 5\n", "/h/station:1: unknown key '--power'"},
       // No escape sequence of the file reaches the terminal.
-      {"\x1b[2Jpwr = 5\n", "/h/station:1: unknown key '[2Jpwr'"},
+      {"\x1b[2Jpwr = 5\n", "/h/station:1: unknown key 'pwr'"},
   };
   for (const auto& row : rows) {
     StationTexts texts;
