@@ -1,7 +1,10 @@
 #include "map/scene.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "map/coastline.h"
 
@@ -210,7 +213,7 @@ std::vector<LegendEntry> LegendEntries(const MapDescription& description) {
   if (description.grid.projection == Projection::kWorld) {
     entries.push_back({LegendEntry::kFrame, kNoBand, "graticule every 30\u00b0", "graticule 30 deg"});
   } else {
-    entries.push_back({LegendEntry::kFrame, kNoBand, "bearings every 30\u00b0, rings every 5,000 km",
+    entries.push_back({LegendEntry::kFrame, kNoBand, "bearings every 30\u00b0,\nrings every 5,000 km",
                        "30 deg, 5000 km rings"});
   }
   entries.push_back({LegendEntry::kStation, kNoBand, "station", "station"});
@@ -294,6 +297,108 @@ std::vector<Polyline> TerminatorOnPlane(const MapProjection& projection, const S
     lines.back().insert(lines.back().end(), lines.front().begin() + 1, lines.front().end());
     lines.front() = std::move(lines.back());
     lines.pop_back();
+  }
+  return lines;
+}
+
+std::vector<Polyline> HopLinesOnPlane(const MapGrid& grid, std::span<const PointFigures> figures) {
+  // Marching squares over the lattice of cell centres: lattice point
+  // (column, row) is the centre of that cell; the azimuthal grid closes
+  // round in bearing, the world grid does not wrap.
+  const bool round = grid.projection == Projection::kAzimuthal;
+  const int columns = grid.columns(), rows = grid.rows();
+  const int square_columns = round ? columns : columns - 1;
+  auto hops = [&](int column, int row) {
+    const PointFigures& point = figures[GridIndex(grid, column % columns, row)];
+    return point.failed ? 0.0f : point.hops;
+  };
+  // A crossing lies on a lattice edge: the edge from (column, row) to the
+  // right (side 0) or downward (side 1), for one threshold.
+  struct Crossing {
+    std::uint64_t key;
+    double x, y;  // lattice coordinates
+  };
+  auto crossing = [&](int column, int row, int side, float threshold) {
+    const int column2 = side == 0 ? column + 1 : column;
+    const int row2 = side == 0 ? row : row + 1;
+    const float a = hops(column, row), b = hops(column2, row2);
+    const double t = static_cast<double>(threshold - a) / static_cast<double>(b - a);
+    const std::uint64_t edge =
+        (static_cast<std::uint64_t>(row) * columns + static_cast<std::uint64_t>(column % columns)) * 2 + side;
+    return Crossing{edge * 4096 + static_cast<std::uint64_t>(threshold * 2.0f),
+                    column + t * (column2 - column), row + t * (row2 - row)};
+  };
+  std::vector<std::array<Crossing, 2>> segments;
+  for (int row = 0; row + 1 < rows; ++row) {
+    for (int column = 0; column < square_columns; ++column) {
+      const float v[4] = {hops(column, row), hops(column + 1, row), hops(column + 1, row + 1),
+                          hops(column, row + 1)};
+      if (*std::min_element(v, v + 4) == 0.0f) continue;  // a failed point
+      const float low = *std::min_element(v, v + 4), high = *std::max_element(v, v + 4);
+      for (float threshold = std::floor(low) + 0.5f; threshold < high; threshold += 1.0f) {
+        const int index = (v[0] > threshold ? 1 : 0) | (v[1] > threshold ? 2 : 0) |
+                          (v[2] > threshold ? 4 : 0) | (v[3] > threshold ? 8 : 0);
+        // The square's sides: top, right, bottom, left.
+        const Crossing side[4] = {
+            index & 3 && (index & 3) != 3 ? crossing(column, row, 0, threshold) : Crossing{},
+            (index >> 1 & 3) && (index >> 1 & 3) != 3 ? crossing(column + 1, row, 1, threshold) : Crossing{},
+            (index >> 2 & 3) && (index >> 2 & 3) != 3 ? crossing(column, row + 1, 0, threshold) : Crossing{},
+            ((index & 1) != 0) != ((index & 8) != 0) ? crossing(column, row, 1, threshold) : Crossing{},
+        };
+        // Pairs of crossed sides; the two saddles are split the same way.
+        static constexpr int kPairs[16][4] = {
+            {-1, -1, -1, -1}, {3, 0, -1, -1}, {0, 1, -1, -1}, {3, 1, -1, -1},
+            {1, 2, -1, -1},   {3, 0, 1, 2},   {0, 2, -1, -1}, {3, 2, -1, -1},
+            {2, 3, -1, -1},   {0, 2, -1, -1}, {0, 1, 2, 3},   {1, 2, -1, -1},
+            {3, 1, -1, -1},   {0, 1, -1, -1}, {3, 0, -1, -1}, {-1, -1, -1, -1},
+        };
+        for (int k = 0; k < 4 && kPairs[index][k] >= 0; k += 2) {
+          segments.push_back({side[kPairs[index][k]], side[kPairs[index][k + 1]]});
+        }
+      }
+    }
+  }
+  // Join the segments that share a crossing into lines.
+  std::unordered_map<std::uint64_t, std::array<int, 2>> at;
+  for (int i = 0; i < static_cast<int>(segments.size()); ++i) {
+    for (const Crossing& end : segments[i]) {
+      auto [it, fresh] = at.try_emplace(end.key, std::array<int, 2>{i, -1});
+      if (!fresh) it->second[1] = i;
+    }
+  }
+  std::vector<bool> used(segments.size());
+  auto to_plane = [&](const Crossing& c) {
+    const double along = (c.x + 0.5) * static_cast<double>(grid.step_deg),
+                 across = (c.y + 0.5) * static_cast<double>(grid.step_deg);
+    if (round) return MapProjection::AzimuthalPlane(along, across);
+    return PlanePoint{(along - 180.0) / 180.0, (across - 90.0) / 180.0};
+  };
+  auto walk = [&](int first, int from_end) {
+    Polyline line;
+    int segment = first;
+    int entry = from_end;  // the end of `segment` the line comes in by
+    line.push_back(to_plane(segments[segment][entry]));
+    while (segment >= 0 && !used[segment]) {
+      used[segment] = true;
+      const Crossing& out = segments[segment][1 - entry];
+      line.push_back(to_plane(out));
+      const auto& pair = at[out.key];
+      const int next = pair[0] == segment ? pair[1] : pair[0];
+      if (next < 0 || used[next]) break;
+      entry = segments[next][0].key == out.key ? 0 : 1;
+      segment = next;
+    }
+    return line;
+  };
+  std::vector<Polyline> lines;
+  // Open lines from their ends first, then the closed ones.
+  for (int i = 0; i < static_cast<int>(segments.size()); ++i) {
+    for (int e = 0; e < 2 && !used[i]; ++e) {
+      if (at[segments[i][e].key][1] < 0) lines.push_back(walk(i, e));
+    }
+  }
+  for (int i = 0; i < static_cast<int>(segments.size()); ++i) {
+    if (!used[i]) lines.push_back(walk(i, 0));
   }
   return lines;
 }

@@ -5,6 +5,7 @@
 #define MAP_SCENE_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,12 @@ std::vector<Polyline> CoastOnPlane(const MapProjection& projection);
 // longer than about 1/250 of the plane) and run out to the frame where the
 // 180 degree meridian cuts it.
 std::vector<Polyline> TerminatorOnPlane(const MapProjection& projection, const SunState& sun);
+
+// The lines where the hop count changes, traced between the grid's cell
+// centres (half way between two counts) and joined into as long lines as
+// they run, so that a dash pattern runs on along them.  Failed points are
+// left out.  REQUIRES: figures.size() == grid.size().
+std::vector<Polyline> HopLinesOnPlane(const MapGrid& grid, std::span<const PointFigures> figures);
 
 // Graticule (kWorld: every 30 degrees) or bearing lines every 30 degrees
 // and rings every 5,000 km (kAzimuthal), on the plane.

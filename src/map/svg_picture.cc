@@ -214,43 +214,10 @@ class SvgMap {
 
   // Dashed lines along the cell edges where the hop count changes.
   void AppendHopLines(std::string* out, std::span<const PointFigures> figures, double width) const {
-    const int columns = grid_.columns(), rows = grid_.rows();
-    auto hops = [&](int column, int row) -> float {
-      const PointFigures& point = figures[GridIndex(grid_, column, row)];
-      return point.failed ? 0.0f : point.hops;
-    };
-    auto differs = [&](float a, float b) { return a != 0.0f && b != 0.0f && a != b; };
     std::string d;
-    // Edges between row and row + 1, in runs along the row.
-    for (int row = 0; row + 1 < rows; ++row) {
-      for (int column = 0; column < columns;) {
-        if (!differs(hops(column, row), hops(column, row + 1))) {
-          ++column;
-          continue;
-        }
-        int end = column + 1;
-        while (end < columns && differs(hops(end, row), hops(end, row + 1))) ++end;
-        AppendAlongRow(&d, column, end, row + 1);
-        column = end;
-      }
-    }
-    // Edges between column and column + 1 (the azimuthal map goes round).
-    const int boundaries = grid_.projection == Projection::kAzimuthal ? columns : columns - 1;
-    for (int column = 0; column < boundaries; ++column) {
-      const int right = (column + 1) % columns;
-      for (int row = 0; row < rows;) {
-        if (!differs(hops(column, row), hops(right, row))) {
-          ++row;
-          continue;
-        }
-        int end = row + 1;
-        while (end < rows && differs(hops(column, end), hops(right, end))) ++end;
-        AppendAlongColumn(&d, column + 1, row, end);
-        row = end;
-      }
-    }
+    AppendPolylines(&d, HopLinesOnPlane(grid_, figures));
     if (d.empty()) return;
-    *out += "<path fill=\"none\" stroke=\"" + Hex(kHopLineColor) + "\" stroke-width=\"";
+    *out += "<path fill=\"none\" stroke=\"" + Hex(kHopLineColor) + "\" stroke-linejoin=\"round\" stroke-width=\"";
     AppendPixels(out, width);
     *out += "\" stroke-dasharray=\"";
     AppendPixels(out, 4 * width);
@@ -331,7 +298,7 @@ class SvgMap {
     for (double km = 5000.0; km / kKmPerDegree < 180.0; km += 5000.0) {
       const PlanePoint p = MapProjection::AzimuthalPlane(0.0, km / kKmPerDegree);
       AppendText(out, X(p) + 3.0, Y(p) - 3.0, 10, std::to_string(static_cast<int>(km)) + " km",
-                 " fill=\"#404040\"");
+                 " fill=\"#d0d0d0\"");
     }
   }
 
