@@ -37,7 +37,9 @@ build: deps-test
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Everything that is installed is built first, the tests left out.
 install: program
+	@cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # Removes every file that install_manifest.txt lists (its last line has no
