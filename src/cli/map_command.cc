@@ -319,6 +319,24 @@ std::string FailureLine(const FailureCount& count, bool all_hours,
   return line;
 }
 
+// The figures the pictures draw, hour after hour (hour h of point i at
+// h * points + i).  Each hour is freed as soon as its figures are made, so
+// that the area and the figures of a whole day are never held at once (the
+// pages of the reserved array are taken only as they are filled).
+std::vector<PointFigures> TakePointFigures(AreaPrediction& area,
+                                           bool station) {
+  const size_t points = area.paths.size();
+  std::vector<PointFigures> figures;
+  figures.reserve(static_cast<size_t>(area.hour_count) * points);
+  for (int h = 0; h < area.hour_count; ++h) {
+    for (size_t i = 0; i < points; ++i) {
+      figures.push_back(MapPointFigures(area, area.first_hour + h, i, station));
+    }
+    std::vector<AreaHour>().swap(area.hours[static_cast<size_t>(h)]);
+  }
+  return figures;
+}
+
 // The terminal size of `fd`, or 80 x 24 when it is not a terminal.
 void TerminalSize(int fd, int* columns, int* rows) {
   winsize size{};
@@ -440,27 +458,9 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     if (failures.failed == failures.total) return kExitFailure;
   }
 
-  // Where the text goes: standard output, or the file, replaced only once
-  // it is whole.
-  OutputFile file;
-  if (!to_stdout && !file.Open(settings.output, &message)) {
-    err.Append("hfpath: " + settings.output + ": " + message + "\n");
-    err.Flush();
-    return kExitFailure;
-  }
-  std::optional<Output> file_out;
-  if (!to_stdout) file_out.emplace(file.fd(), size_t{1} << 16);
-  Output& text = to_stdout ? out : *file_out;
-  const std::string& name = to_stdout ? std::string("standard output")
-                                      : settings.output;
-
-  bool written = true;
-  if (format == MapFormat::kCsv || format == MapFormat::kJson) {
-    written = WriteMapRecords(
-        format == MapFormat::kCsv ? RecordFormat::kCsv : RecordFormat::kJson,
-        targets, area, station_in_effect, text);
-  } else {
-    MapDescription description;
+  const bool picture = format == MapFormat::kTerm || format == MapFormat::kSvg;
+  MapDescription description;
+  if (picture) {
     description.grid = settings.grid;
     description.station = station;
     description.station_label = run.from.label;
@@ -472,52 +472,60 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
       description.settings_text = StationSummary(*station_run.station);
     }
     if (settings.path == PathKind::kLong) {
-      description.settings_text += description.settings_text.empty()
-                                       ? "long path"
-                                       : ", long path";
+      description.settings_text +=
+          description.settings_text.empty() ? "long path" : ", long path";
     }
     try {
-      // The sun of the date, as the sun report has it: the declination
-      // and equation of time depend on the date alone.
-      const SunAtEnd sun = ComputeSunAtEnd(station.lat_deg, -station.lon_deg,
-                                           input.month, input.day,
-                                           input.sun_reading);
+      // The sun of the date, as the sun report has it: the declination and
+      // the equation of time depend on the date alone.
+      const SunAtEnd sun =
+          ComputeSunAtEnd(station.lat_deg, -station.lon_deg, input.month,
+                          input.day, input.sun_reading);
       description.sun_declination_deg = sun.SunDeclination;
       description.equation_of_time_min = sun.EquationOfTime;
     } catch (const FatalError& e) {
-      err.Append(std::string("hfpath: the sun of ") + description.date_text +
-                 ": " + FailureMessage(ToFailureKind(e.kind())) + "\n");
+      err.Append("hfpath: the sun of " + description.date_text + ": " +
+                 FailureMessage(ToFailureKind(e.kind())) + "\n");
       err.Flush();
       return kExitFailure;
     }
+  }
 
-    // Each hour's figures are made and the hour freed before the next, so
-    // that the area and the figures of a whole day are never held at once
-    // (the pages of the reserved array are taken only as they are filled).
-    std::vector<PointFigures> figures;
-    figures.reserve(static_cast<size_t>(area.hour_count) * targets.size());
-    for (int h = 0; h < area.hour_count; ++h) {
-      for (size_t i = 0; i < targets.size(); ++i) {
-        figures.push_back(
-            MapPointFigures(area, area.first_hour + h, i, station_in_effect));
-      }
-      std::vector<AreaHour>().swap(area.hours[static_cast<size_t>(h)]);
-    }
+  // Where the text goes: standard output, or the file, replaced only once
+  // it is whole.
+  OutputFile file;
+  if (!to_stdout && !file.Open(settings.output, &message)) {
+    err.Append("hfpath: " + settings.output + ": " + message + "\n");
+    err.Flush();
+    return kExitFailure;
+  }
+  std::optional<Output> file_out;
+  if (!to_stdout) file_out.emplace(file.fd(), size_t{1} << 16);
+  Output& text = to_stdout ? out : *file_out;
+  const std::string name = to_stdout ? "standard output" : settings.output;
 
-    if (format == MapFormat::kSvg) {
-      text.Append(settings.all_hours ? RenderSvgSheet(description, figures)
-                                     : RenderSvg(description, figures));
-    } else {
-      const int fd = to_stdout ? STDOUT_FILENO : file.fd();
-      const bool terminal = to_stdout ? env.stdout_is_terminal : isatty(fd) == 1;
-      int columns = 80, rows = 24;
-      TerminalSize(fd, &columns, &rows);
-      const ColorDepth depth =
-          ColorWanted(settings.shared.color, terminal, env.no_color)
-              ? ColorDepthFromColorterm(std::getenv("COLORTERM"))
-              : ColorDepth::kNone;
-      text.Append(RenderTerminal(description, figures, columns, rows, depth));
-    }
+  bool written = true;
+  if (!picture) {
+    written = WriteMapRecords(
+        format == MapFormat::kCsv ? RecordFormat::kCsv : RecordFormat::kJson,
+        targets, area, station_in_effect, text);
+  } else if (format == MapFormat::kSvg) {
+    const std::vector<PointFigures> figures =
+        TakePointFigures(area, station_in_effect);
+    text.Append(settings.all_hours ? RenderSvgSheet(description, figures)
+                                   : RenderSvg(description, figures));
+  } else {
+    const int fd = to_stdout ? STDOUT_FILENO : file.fd();
+    const bool terminal = to_stdout ? env.stdout_is_terminal : isatty(fd) == 1;
+    int columns = 80, rows = 24;
+    TerminalSize(fd, &columns, &rows);
+    const ColorDepth depth =
+        ColorWanted(settings.shared.color, terminal, env.no_color)
+            ? ColorDepthFromColorterm(std::getenv("COLORTERM"))
+            : ColorDepth::kNone;
+    text.Append(RenderTerminal(description,
+                               TakePointFigures(area, station_in_effect),
+                               columns, rows, depth));
   }
   if (!written || !text.Flush()) return WriteError(name, text.error(), err);
   if (!to_stdout && !file.Finish(&message)) {
