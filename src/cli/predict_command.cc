@@ -88,19 +88,19 @@ constexpr const char kPredictHelpTail[] =
 // The labels of the fixed points in two columns, "To " left out.
 void AppendFixedPointList(std::string* out) {
   constexpr int kRows = (kFixedPlaceCount + 1) / 2;
-  constexpr size_t kColumnWidth = 36;
+  auto entry = [](int n) {
+    std::string_view label = FixedTargetTable[static_cast<size_t>(n - 1)].TargetLabel;
+    if (label.starts_with("To ")) label.remove_prefix(3);
+    while (label.ends_with(' ')) label.remove_suffix(1);
+    return (n < 10 ? "   " : "  ") + std::to_string(n) + " " + std::string(label);
+  };
+  size_t left_width = 0;
+  for (int n = 1; n <= kRows; ++n) left_width = std::max(left_width, entry(n).size());
   for (int row = 1; row <= kRows; ++row) {
-    std::string line;
-    for (int n : {row, row + kRows}) {
-      if (n > kFixedPlaceCount) continue;
-      std::string_view label = FixedTargetTable[static_cast<size_t>(n - 1)].TargetLabel;
-      if (label.starts_with("To ")) label.remove_prefix(3);
-      while (label.ends_with(' ')) label.remove_suffix(1);
-      if (!line.empty()) line.append(kColumnWidth - std::min(kColumnWidth, line.size()), ' ');
-      line += n < 10 ? "   " : "  ";
-      line += std::to_string(n);
-      line += ' ';
-      line += label;
+    std::string line = entry(row);
+    if (row + kRows <= kFixedPlaceCount) {
+      line.resize(left_width, ' ');
+      line += entry(row + kRows);
     }
     *out += line;
     *out += '\n';
