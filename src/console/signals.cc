@@ -14,6 +14,8 @@ namespace {
 
 volatile sig_atomic_t pending_signal = 0;
 volatile sig_atomic_t window_resized = 0;
+volatile sig_atomic_t stop_requested = 0;
+volatile sig_atomic_t continued = 0;
 int wake_pipe[2] = {-1, -1};
 
 // Emergency state.  Each part is complete before its flag says so, and the
@@ -48,6 +50,16 @@ void OnEndingSignal(int signal) {
 
 void OnWindowChange(int) {
   window_resized = 1;
+  WakeUp();
+}
+
+void OnStop(int) {
+  stop_requested = 1;
+  WakeUp();
+}
+
+void OnContinue(int) {
+  continued = 1;
   WakeUp();
 }
 
@@ -189,6 +201,34 @@ SignalBlock::SignalBlock() {
 }
 
 SignalBlock::~SignalBlock() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+
+void CatchJobControl() {
+  Install(SIGTSTP, OnStop, SA_RESTART);
+  Install(SIGCONT, OnContinue, SA_RESTART);
+}
+
+bool TakeStopRequest() {
+  if (stop_requested == 0) return false;
+  stop_requested = 0;
+  return true;
+}
+
+bool TakeContinued() {
+  if (continued == 0) return false;
+  continued = 0;
+  return true;
+}
+
+void StopProcess() {
+  Install(SIGTSTP, SIG_DFL, 0);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(SIGTSTP);
+  // Continued (or never stopped): the next Ctrl-Z is caught again.
+  Install(SIGTSTP, OnStop, SA_RESTART);
+}
 
 bool TakeWindowResized() {
   if (window_resized == 0) return false;

@@ -58,6 +58,19 @@ class SignalBlock {
   sigset_t saved_;
 };
 
+// Job control, for a backend that changes the terminal's mode.  From this
+// call on, SIGTSTP only sets a flag (and wakes a waiting read), so that
+// the backend can give the terminal back before it stops; SIGCONT sets
+// another, so that it takes raw mode again and redraws.
+void CatchJobControl();
+// True once after each SIGTSTP (after CatchJobControl()).
+bool TakeStopRequest();
+// True once after each SIGCONT (after CatchJobControl()).
+bool TakeContinued();
+// Stops the process as SIGTSTP's default action does; returns when SIGCONT
+// continues it (at once when the system does not stop it).
+void StopProcess();
+
 // True once after each SIGWINCH: the terminal window changed its size.
 bool TakeWindowResized();
 

@@ -22,7 +22,8 @@ constexpr size_t kHideCursorAbove = 240;
 // After ESC, the rest of a key's sequence follows at once; a lone ESC key
 // is given up after this long.
 constexpr int kEscapeWaitMs = 40;
-constexpr unsigned char kBreakKey = 0x03;  // Ctrl-C
+constexpr unsigned char kBreakKey = 0x03;    // Ctrl-C
+constexpr unsigned char kSuspendKey = 0x1A;  // Ctrl-Z
 
 // What the terminal is sent for a cell: never a control character.
 char32_t Visible(char32_t c) {
@@ -255,26 +256,57 @@ TerminalBackend::~TerminalBackend() {
 
 void TerminalBackend::Start(Screen& screen) {
   if (raw_keys_ && !raw_active_ && tcgetattr(in_fd_, &saved_mode_) == 0) {
-    termios raw = saved_mode_;
+    raw_mode_ = saved_mode_;
     // Keys as typed: no CR to LF mapping, no XON/XOFF, no break signal,
     // all 8 bits.
-    raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR |
-                                          INPCK | ISTRIP | IXON);
-    raw.c_cflag |= CS8;
+    raw_mode_.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR |
+                                                IGNCR | INPCK | ISTRIP | IXON);
+    raw_mode_.c_cflag |= CS8;
     // No echo and no line buffering; Ctrl-C, Ctrl-Z and Ctrl-V arrive as
     // bytes.  Output processing stays as found: the renderer writes "\r\n"
     // itself, which shows the same either way.
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    raw_mode_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
     // read() returns as soon as one byte is there.
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    SetEmergencyTerminal(in_fd_, &saved_mode_);
-    raw_active_ = tcsetattr(in_fd_, TCSANOW, &raw) == 0;
-    if (!raw_active_) SetEmergencyTerminal(-1, nullptr);
+    raw_mode_.c_cc[VMIN] = 1;
+    raw_mode_.c_cc[VTIME] = 0;
+    have_modes_ = true;
+    CatchJobControl();
+    EnterRawMode();
   }
   CheckWindowSize();
   renderer_.Forget();
   Sync(screen);
+}
+
+void TerminalBackend::EnterRawMode() {
+  if (!have_modes_ || raw_active_) return;
+  SetEmergencyTerminal(in_fd_, &saved_mode_);
+  raw_active_ = tcsetattr(in_fd_, TCSANOW, &raw_mode_) == 0;
+  if (!raw_active_) SetEmergencyTerminal(-1, nullptr);
+}
+
+void TerminalBackend::Suspend(const Screen& screen) {
+  // As at the end: the screen up to date, the shell's cursor below it, the
+  // terminal in the mode it was found in.
+  if (!too_small_) {
+    renderer_.Update(screen, &out_);
+    renderer_.Leave(screen, &out_);
+  }
+  Flush();
+  SetEmergencyTerminalText(-1, nullptr, 0);
+  RestoreMode();
+  StopProcess();
+  TakeContinued();
+  Continue();
+}
+
+void TerminalBackend::Continue() {
+  // The shell, or whatever ran meanwhile, may have changed the mode and
+  // written anything anywhere: raw mode again, and all of the screen anew.
+  raw_active_ = false;
+  EnterRawMode();
+  CheckWindowSize();
+  renderer_.Forget();
 }
 
 void TerminalBackend::RestoreMode() {
@@ -292,6 +324,10 @@ void TerminalBackend::CheckWindowSize() {
 }
 
 void TerminalBackend::Sync(const Screen& screen) {
+  if (have_modes_ && !finished_) {
+    if (TakeStopRequest()) Suspend(screen);
+    if (TakeContinued()) Continue();
+  }
   if (TakeWindowResized()) {
     CheckWindowSize();
     // The terminal may have moved or cut what it showed: draw it all anew.
@@ -403,11 +439,16 @@ ReadResult TerminalBackend::EditAnswer(Screen& screen, std::string* line) {
       for (char32_t c : typed) type(c);
       if (byte >= 0x80) continue;
     }
-    // The break key and Enter act whatever sequence is in progress.
+    // The break key, Ctrl-Z and Enter act whatever sequence is in
+    // progress.
     switch (byte) {
       case kBreakKey:
         RaisePendingSignal(SIGINT);
         return ReadResult::kInterrupt;
+      case kSuspendKey:
+        escapes.Reset();
+        Suspend(screen);
+        break;
       case '\r':
         skip_line_feed_ = true;
         return finish_line();

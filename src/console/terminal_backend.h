@@ -109,6 +109,13 @@ class TerminalBackend : public Backend {
   void CheckWindowSize();
   void Flush();
   void RestoreMode();
+  // Raw mode (again); the emergency cleanup knows the mode to restore.
+  void EnterRawMode();
+  // Ctrl-Z or SIGTSTP: the terminal given back as at the end, then the
+  // process stops; when continued, Continue().
+  void Suspend(const Screen& screen);
+  // After SIGCONT: raw mode again, and the next Sync redraws everything.
+  void Continue();
   // A signal is pending or the output failed.
   bool Ending() const;
 
@@ -120,6 +127,8 @@ class TerminalBackend : public Backend {
   TerminalRenderer renderer_;
   std::string out_;
   termios saved_mode_{};
+  termios raw_mode_{};
+  bool have_modes_ = false;  // both modes above are known
   bool raw_active_ = false;
   bool too_small_ = false;
   bool output_gone_ = false;

@@ -1,9 +1,11 @@
 #include "console/terminal_backend.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -601,6 +603,138 @@ TEST_F(PtyTerminal, SmallWindowShowsANoteUntilLargeEnough) {
   FakeTerminal terminal;
   terminal.Feed(drawn.substr(wipe));
   EXPECT_EQ(terminal.Row(1), "before kept");
+}
+
+// What the master side of a pseudo-terminal receives, read by the test
+// itself (no thread: the backend runs in a child process that stops).
+class MasterReader {
+ public:
+  explicit MasterReader(int master) : master_(master) {}
+  // Reads until what came after `from` holds `text`; hang guard 30 s.
+  bool WaitFor(const std::string& text, size_t from = 0) {
+    for (int i = 0; i < 3000; ++i) {
+      if (got_.size() > from && got_.find(text, from) != std::string::npos) {
+        return true;
+      }
+      pollfd p = {master_, POLLIN, 0};
+      if (poll(&p, 1, 10) == 1) {
+        char chunk[4096];
+        const ssize_t n = read(master_, chunk, sizeof chunk);
+        if (n > 0) got_.append(chunk, static_cast<size_t>(n));
+      }
+    }
+    return false;
+  }
+  size_t size() const { return got_.size(); }
+
+ private:
+  int master_;
+  std::string got_;
+};
+
+// Waits for the child to stop; false when it ends or does not stop
+// within the hang guard (30 s).
+bool WaitStopped(pid_t child) {
+  for (int i = 0; i < 3000; ++i) {
+    int status = 0;
+    const pid_t got = waitpid(child, &status, WUNTRACED | WNOHANG);
+    if (got == child) return WIFSTOPPED(status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Ctrl-Z, and SIGTSTP sent while an answer is typed, give the terminal back
+// in the mode it was found in and stop the program; SIGCONT takes raw mode
+// again and redraws the whole screen, with the answer being typed intact.
+TEST(JobControl, StopGivesTheTerminalBackAndContinueRedraws) {
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 25;
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  termios found{};
+  ASSERT_EQ(tcgetattr(slave, &found), 0);
+  int answers[2];
+  ASSERT_EQ(pipe(answers), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A process group of its own, which the system lets stop.
+    setpgid(0, 0);
+    close(master);
+    close(answers[0]);
+    alarm(120);  // hang guard
+    InstallSignalHandlers();
+    Screen screen;
+    TerminalBackend backend(slave, slave, true);
+    backend.Start(screen);
+    for (const char* prompt : {"Name? ", "Call? "}) {
+      screen.Write(prompt);
+      std::string line;
+      if (backend.ReadAnswer(screen, &line) != ReadResult::kLine) _exit(2);
+      screen.EndLine();
+      line += '\n';
+      if (write(answers[1], line.data(), line.size()) < 0) _exit(3);
+    }
+    backend.Finish(screen);
+    _exit(0);
+  }
+  close(answers[1]);
+  MasterReader drawn(master);
+  const auto type = [master](std::string_view keys) {
+    return write(master, keys.data(), keys.size()) ==
+           static_cast<ssize_t>(keys.size());
+  };
+  const auto mode_is = [slave](const termios& want) {
+    termios now{};
+    return tcgetattr(slave, &now) == 0 && SameMode(now, want);
+  };
+  struct Step {
+    const char* name;
+    bool by_key;  // Ctrl-Z typed, else SIGTSTP sent
+    const char* before;
+    const char* shown;  // the row with the answer, as redrawn
+    const char* after;
+  };
+  const Step steps[] = {
+      {"Ctrl-Z", true, "Ho", "Name? Ho", "me\r"},
+      {"SIGTSTP", false, "W1", "Call? W1", "AW\r"},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(type(step.before)) << step.name;
+    ASSERT_TRUE(drawn.WaitFor(step.shown)) << step.name;
+    if (step.by_key) {
+      ASSERT_TRUE(type("\x1a")) << step.name;
+    } else {
+      kill(child, SIGTSTP);
+    }
+    ASSERT_TRUE(WaitStopped(child)) << step.name;
+    EXPECT_TRUE(mode_is(found)) << step.name << ": mode found at start";
+    const size_t before_continue = drawn.size();
+    kill(child, SIGCONT);
+    // The whole screen comes again after a wipe, the answer in it.
+    ASSERT_TRUE(drawn.WaitFor("\x1b[2J", before_continue)) << step.name;
+    ASSERT_TRUE(drawn.WaitFor(step.shown, before_continue)) << step.name;
+    termios running{};
+    ASSERT_EQ(tcgetattr(slave, &running), 0);
+    EXPECT_EQ(running.c_lflag & (ECHO | ICANON | ISIG), 0u) << step.name;
+    ASSERT_TRUE(type(step.after)) << step.name;
+  }
+  std::string got;
+  char chunk[256];
+  ssize_t n;
+  while ((n = read(answers[0], chunk, sizeof chunk)) > 0) {
+    got.append(chunk, static_cast<size_t>(n));
+  }
+  EXPECT_EQ(got, "Home\nW1AW\n");
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  close(answers[0]);
+  close(slave);
+  close(master);
 }
 
 }  // namespace
