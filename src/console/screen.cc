@@ -179,8 +179,12 @@ std::u32string DecodeUtf8(std::string_view text) {
 }
 
 void AppendUtf8(char32_t c, std::string* out) {
+  if (c < 0x80) {
+    *out += static_cast<char>(c);
+    return;
+  }
   char bytes[4];
-  out->append(bytes, EncodeChar(c, bytes));
+  out->append(bytes, static_cast<size_t>(EncodeChar(c, bytes) - bytes));
 }
 
 std::string EncodeUtf8(std::u32string_view text) {

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "console/escape_filter.h"
 #include "console/output.h"
@@ -31,17 +34,50 @@ char32_t Visible(char32_t c) {
   return c;
 }
 
-// CSI with a count: "ESC [ n f", the count left out when it is 1.
-std::string Csi(int n, char final) {
-  std::string s = "\x1b[";
-  if (n != 1) s += std::to_string(n);
-  s += final;
-  return s;
+int DigitCount(int n) {
+  int count = 1;
+  for (; n >= 10; n /= 10) ++count;
+  return count;
 }
 
-std::string Absolute(int row, int col) {
-  if (col == 1) return row == 1 ? std::string("\x1b[H") : Csi(row, 'H');
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+void AppendNumber(int n, std::string* out) {
+  char digits[12];
+  const char* end = std::to_chars(digits, std::end(digits), n).ptr;
+  out->append(digits, static_cast<size_t>(end - digits));
+}
+
+// CSI with a count, "ESC [ n f", the count left out when it is 1.
+int CsiLength(int n) { return n == 1 ? 3 : 3 + DigitCount(n); }
+
+void AppendCsi(int n, char final, std::string* out) {
+  *out += "\x1b[";
+  if (n != 1) AppendNumber(n, out);
+  *out += final;
+}
+
+// The absolute move "ESC [ row ; col H", "ESC [ row H" for column 1.
+int AbsoluteLength(int row, int col) {
+  return col == 1 ? CsiLength(row) : 4 + DigitCount(row) + DigitCount(col);
+}
+
+void AppendAbsolute(int row, int col, std::string* out) {
+  if (col == 1) {
+    AppendCsi(row, 'H', out);
+    return;
+  }
+  *out += "\x1b[";
+  AppendNumber(row, out);
+  *out += ';';
+  AppendNumber(col, out);
+  *out += 'H';
+}
+
+// The bytes of c in UTF-8, as AppendUtf8 writes it.
+int Utf8Length(char32_t c) {
+  if (c < 0x80) return 1;
+  if (c < 0x800) return 2;
+  if (c < 0x10000) return 3;
+  return c <= 0x10FFFF ? 4 : 1;
 }
 
 }  // namespace
@@ -80,49 +116,97 @@ void TerminalRenderer::PutCell(int row, int col, char32_t c, State* state,
   }
 }
 
-// Appends the shortest of an absolute move, relative moves, and rewriting
-// the cells in between where they already show what the screen holds.
+// The cursor moves are worked out by their length in bytes and the
+// shortest is sent: an absolute move; a relative move up or down, then
+// across; or CR (with line feeds down, or a move up), then across.  On a
+// tie the one first in that list wins.  Across a row the cursor moves left,
+// moves right, or rewrites the cells in between when the terminal shows in
+// them what the screen holds and that is shorter.
 void TerminalRenderer::MoveTo(const Screen& screen, int row, int col,
                               State* state, std::string* out) {
-  if (state->row_known && state->col_known && state->row == row &&
-      state->col == col) {
-    return;
-  }
+  const bool known = state->row_known && state->col_known;
+  if (known && state->row == row && state->col == col) return;
+  const auto& shown = state->cells[row - 1];
+
+  // The move from column `from` to `col` on the row.
+  struct Across {
+    int from;
+    int length;    // bytes
+    bool rewrite;  // the cells in between are written again
+  };
   const auto across = [&](int from) {
-    if (from == col) return std::string();
-    if (from > col) return Csi(from - col, 'D');
-    std::string forward = Csi(col - from, 'C');
-    std::string rewrite;
-    for (int c = from; c < col; ++c) {
-      const char32_t shown = state->cells[row - 1][c - 1];
-      if (shown != Visible(screen.Cell(row, c))) return forward;
-      AppendUtf8(shown, &rewrite);
-      if (rewrite.size() >= forward.size()) return forward;
+    if (from >= col) {
+      return Across{from, from == col ? 0 : CsiLength(from - col), false};
     }
-    return rewrite;
+    const int forward = CsiLength(col - from);
+    int rewrite = 0;
+    for (int c = from; c < col && rewrite < forward; ++c) {
+      if (shown[c - 1] != Visible(screen.Cell(row, c))) {
+        return Across{from, forward, false};
+      }
+      rewrite += Utf8Length(shown[c - 1]);
+    }
+    return rewrite < forward ? Across{from, rewrite, true}
+                             : Across{from, forward, false};
   };
-  std::string best = Absolute(row, col);
-  const auto consider = [&best](std::string candidate) {
-    if (candidate.size() < best.size()) best = std::move(candidate);
+  const auto append_across = [&](const Across& move) {
+    if (move.rewrite) {
+      for (int c = move.from; c < col; ++c) AppendUtf8(shown[c - 1], out);
+    } else if (move.from > col) {
+      AppendCsi(move.from - col, 'D', out);
+    } else if (move.from < col) {
+      AppendCsi(col - move.from, 'C', out);
+    }
   };
-  if (state->row_known && state->col_known) {
-    std::string vertical;
-    if (row < state->row) vertical = Csi(state->row - row, 'A');
-    if (row > state->row) vertical = Csi(row - state->row, 'B');
-    consider(vertical + across(state->col));
+
+  enum class Way { kAbsolute, kRelative, kLineStart };
+  Way way = Way::kAbsolute;
+  int best = AbsoluteLength(row, col);
+  Across rest{col, 0, false};  // what follows a relative or CR move
+  const int vertical =
+      row == state->row ? 0 : CsiLength(std::abs(row - state->row));
+  if (known && vertical < best) {
+    const Across move = across(state->col);
+    if (vertical + move.length < best) {
+      way = Way::kRelative;
+      best = vertical + move.length;
+      rest = move;
+    }
   }
   if (state->row_known) {
-    std::string down;
-    if (row > state->row) {
-      // Line feeds only below rows that are not the last: row < 25 here.
-      for (int r = state->row; r < row; ++r) down += "\r\n";
-    } else {
-      down = "\r";
-      if (row < state->row) down += Csi(state->row - row, 'A');
+    // Line feeds only below rows that are not the last: row < 25 here.
+    const int down =
+        row > state->row
+            ? 2 * (row - state->row)
+            : 1 + (row < state->row ? CsiLength(state->row - row) : 0);
+    if (down < best) {
+      const Across move = across(1);
+      if (down + move.length < best) {
+        way = Way::kLineStart;
+        rest = move;
+      }
     }
-    consider(down + across(1));
   }
-  *out += best;
+
+  switch (way) {
+    case Way::kAbsolute:
+      AppendAbsolute(row, col, out);
+      break;
+    case Way::kRelative:
+      if (row < state->row) AppendCsi(state->row - row, 'A', out);
+      if (row > state->row) AppendCsi(row - state->row, 'B', out);
+      append_across(rest);
+      break;
+    case Way::kLineStart:
+      if (row > state->row) {
+        for (int r = state->row; r < row; ++r) *out += "\r\n";
+      } else {
+        *out += '\r';
+        if (row < state->row) AppendCsi(state->row - row, 'A', out);
+      }
+      append_across(rest);
+      break;
+  }
   state->row = row;
   state->col = col;
   state->row_known = true;
@@ -130,28 +214,34 @@ void TerminalRenderer::MoveTo(const Screen& screen, int row, int col,
 }
 
 void TerminalRenderer::Diff(const Screen& screen, State* state,
-                            std::string* out) {
-  for (int r = 1; r <= kScreenRows; ++r) {
+                            std::string* out, size_t limit) {
+  for (int r = 1; r <= kScreenRows && out->size() <= limit; ++r) {
     auto& shown = state->cells[r - 1];
-    int last = 0;  // last non-blank column of the screen's row
-    for (int c = kScreenCols; c >= 1; --c) {
-      if (screen.Cell(r, c) != U' ') {
-        last = c;
-        break;
+    // The last non-blank column of the screen's row, and the first column
+    // after it that the terminal does not show blank (0: none).
+    int last = kScreenCols;
+    int erase_from = 0;
+    for (; last >= 1 && screen.Cell(r, last) == U' '; --last) {
+      if (shown[last - 1] != U' ') erase_from = last;
+    }
+    // Each run of changed cells: one move to its start, then its cells.
+    int c = 1;
+    while (c <= last) {
+      if (shown[c - 1] == Visible(screen.Cell(r, c))) {
+        ++c;
+        continue;
+      }
+      MoveTo(screen, r, c, state, out);
+      for (; c <= last; ++c) {
+        const char32_t want = Visible(screen.Cell(r, c));
+        if (shown[c - 1] == want) break;
+        PutCell(r, c, want, state, out);
       }
     }
-    for (int c = 1; c <= last; ++c) {
-      const char32_t want = Visible(screen.Cell(r, c));
-      if (shown[c - 1] == want) continue;
-      MoveTo(screen, r, c, state, out);
-      PutCell(r, c, want, state, out);
-    }
-    for (int c = last + 1; c <= kScreenCols; ++c) {
-      if (shown[c - 1] == U' ') continue;
-      MoveTo(screen, r, c, state, out);
+    if (erase_from != 0) {
+      MoveTo(screen, r, erase_from, state, out);
       *out += "\x1b[K";
-      for (int k = c; k <= kScreenCols; ++k) shown[k - 1] = U' ';
-      break;
+      for (int c = erase_from; c <= kScreenCols; ++c) shown[c - 1] = U' ';
     }
   }
   MoveTo(screen, screen.row(), screen.col(), state, out);
@@ -164,19 +254,15 @@ void TerminalRenderer::Update(const Screen& screen, std::string* out) {
     body = kWipe;
     Diff(screen, &state_, &body);
   } else if (screen.clear_count() != clear_count_) {
+    // The fewer bytes of a redraw on a wiped terminal and the changes.
     State wiped;
     Blank(&wiped);
     std::string redraw = kWipe;
     Diff(screen, &wiped, &redraw);
-    State changed = state_;
-    std::string changes;
-    Diff(screen, &changed, &changes);
-    if (redraw.size() < changes.size()) {
+    Diff(screen, &state_, &body, redraw.size());
+    if (redraw.size() < body.size()) {
       body = std::move(redraw);
       state_ = wiped;
-    } else {
-      body = std::move(changes);
-      state_ = changed;
     }
   } else {
     Diff(screen, &state_, &body);
@@ -235,9 +321,9 @@ std::string TerminalRenderer::EmergencyText() const {
   // CAN ends any sequence the drawing was in the middle of.
   std::string text = "\x18\x1b[?25h";
   if (row <= kScreenRows) {
-    text += Absolute(row, 1);
+    AppendAbsolute(row, 1, &text);
   } else {
-    text += Absolute(kScreenRows, 1);
+    AppendAbsolute(kScreenRows, 1, &text);
     text += "\r\n";
   }
   return text;

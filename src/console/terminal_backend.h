@@ -60,7 +60,10 @@ class TerminalRenderer {
   };
 
   static void Blank(State* state);
-  static void Diff(const Screen& screen, State* state, std::string* out);
+  // Appends what brings `state` (and the terminal) up to `screen`.  Gives
+  // up, with `state` half done, once `out` holds more than `limit` bytes.
+  static void Diff(const Screen& screen, State* state, std::string* out,
+                   size_t limit = SIZE_MAX);
   static void MoveTo(const Screen& screen, int row, int col, State* state,
                      std::string* out);
   static void PutCell(int row, int col, char32_t c, State* state,

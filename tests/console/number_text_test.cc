@@ -298,9 +298,9 @@ std::string ReferenceNumberText(float x) {
   return text;
 }
 
-// The field of "###.#", "##" and the like from the exact value of |x|: x rounded
-// half up to `decimals`, "0" before the point, right-aligned, or "%" and
-// the whole text when it does not fit.
+// The field of "###.#", "##" and the like from the exact value of |x|: x
+// rounded half up to `decimals`, "0" before the point, right-aligned, or
+// "%" and the whole text when it does not fit.
 std::string ReferenceField(float x, const Exact& exact, int whole_positions,
                            int decimals) {
   std::string d = RoundedDigits(exact.digits, exact.exp10 + 1 + decimals);
@@ -313,7 +313,9 @@ std::string ReferenceField(float x, const Exact& exact, int whole_positions,
   const int sign = negative ? 1 : 0;
   if (whole.empty() && (decimals == 0 || sign < whole_positions)) whole = "0";
   std::string field = (negative ? "-" : "") + whole;
-  if (decimals > 0) field += "." + d.substr(d.size() - static_cast<size_t>(decimals));
+  if (decimals > 0) {
+    field += "." + d.substr(d.size() - static_cast<size_t>(decimals));
+  }
   const size_t width = static_cast<size_t>(whole_positions) +
                        (decimals > 0 ? 1u + static_cast<size_t>(decimals) : 0u);
   if (field.size() > width) return "%" + field;
@@ -325,7 +327,8 @@ std::string ReferenceField(float x, const Exact& exact, int whole_positions,
 TEST(NumberTextTest, AgreesWithTheExactValueInEveryBinade) {
   int failures = 0;
   for (uint32_t bits = 1; bits < 0x7F800000u && failures < 10; bits += 7919) {
-    for (const float x : {std::bit_cast<float>(bits), -std::bit_cast<float>(bits)}) {
+    const float magnitude = std::bit_cast<float>(bits);
+    for (const float x : {magnitude, -magnitude}) {
       const std::string want = ReferenceNumberText(x);
       if (NumberText(x) != want) {
         ++failures;
@@ -347,8 +350,9 @@ TEST(FormatFieldTest, AgreesWithTheExactValueUpToTenThousand) {
   for (uint32_t bits = 1; bits < std::bit_cast<uint32_t>(10000.0f) &&
                           failures < 10;
        bits += 4099) {
-    const Exact exact = ExactValue(std::bit_cast<float>(bits));
-    for (const float x : {std::bit_cast<float>(bits), -std::bit_cast<float>(bits)}) {
+    const float magnitude = std::bit_cast<float>(bits);
+    const Exact exact = ExactValue(magnitude);
+    for (const float x : {magnitude, -magnitude}) {
       for (const auto& f : fields) {
         const std::string want =
             ReferenceField(x, exact, f.whole_positions, f.decimals);

@@ -330,6 +330,41 @@ TEST(TerminalRenderer, ClearedFilledScreenCostsLittleMoreThanItsText) {
   EXPECT_EQ(out, "y");
 }
 
+// One changed cell on a terminal that shows `rows` with the cursor at row
+// 1, column `col`: the bytes are the shortest move there (an absolute move
+// on a tie), the cell, and the shortest move back.  Moving right may
+// rewrite cells that already show the right text, counted in bytes.
+TEST(TerminalRenderer, ChoosesTheShortestCursorMoves) {
+  struct Case {
+    const char* name;
+    const char* row1;
+    int col;  // the cursor, on row 1
+    int change_row, change_col;
+    const char* bytes;
+  } cases[] = {
+      {"back by CR and rewriting", "abcdef", 7, 1, 3, "\rabXdef"},
+      {"down by CR LF, back absolute", "abcdef", 7, 2, 1, "\r\nX\x1b[1;7H"},
+      {"two rows down: a tie, absolute", "abcdef", 7, 3, 1,
+       "\x1b[3HX\x1b[1;7H"},
+      {"far away", "abcdef", 7, 20, 50, "\x1b[20;50HX\x1b[1;7H"},
+      {"home by CR, back by a move right", "abcdef", 7, 1, 1, "\rX\x1b[5C"},
+      {"two-byte letters are dearer than a move",
+       "x\xc3\xa9\xc3\xa9y", 5, 1, 1, "\rX\x1b[3C"},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    Text(screen, c.row1);
+    ASSERT_TRUE(screen.PlaceCursor(1, c.col));
+    TerminalRenderer renderer;
+    std::string out;
+    renderer.Update(screen, &out);
+    screen.SetCell(c.change_row, c.change_col, U'X');
+    out.clear();
+    renderer.Update(screen, &out);
+    EXPECT_EQ(out, c.bytes) << c.name;
+  }
+}
+
 TEST(TerminalRenderer, LeavesTheCursorBelowWhatTheProgramLeft) {
   struct Case {
     const char* name;
