@@ -1,10 +1,12 @@
 // The model without any output: one whole prediction of the typical path.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 
 #include "bench_fixture.h"
 #include "hfpath/hfpath.h"
+#include "model/day_by_stage.h"
 #include "model/geometry.h"
 #include "model/sun_ephemeris.h"
 
@@ -45,6 +47,20 @@ void BM_PathGeometry(benchmark::State& bench) {
   }
 }
 BENCHMARK(BM_PathGeometry);
+
+// The 24 hours alone, stage by stage, control points located afresh for
+// each path.
+void BM_TwentyFourHours(benchmark::State& bench) {
+  const PathInputs path = TypicalPath();
+  const AngleConstants k = ComputeAngleConstants();
+  const PathGeometry geometry = ComputePathGeometry(path, k);
+  std::array<HourPrediction, kHoursPerDay> hours;
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(PredictDayByStage(path, geometry, k, hours));
+    benchmark::DoNotOptimize(hours[23].PathLuf);
+  }
+}
+BENCHMARK(BM_TwentyFourHours);
 
 // Argument 0: the receiver's end, 1: the transmitter's.
 void BM_SunAtPoint(benchmark::State& bench) {

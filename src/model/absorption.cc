@@ -13,13 +13,12 @@ float SunspotTerm(float SunspotNumber) {
 }
 
 // ComputeAbsorptionFactor with its sunspot term already formed.
-[[gnu::always_inline]] inline float ZenithAbsorptionFactor(
-    float SunZenithDeg, float sunspot_term, const AngleConstants& k) {
-  if (SunZenithDeg <= 85.0f) {
-    return Checked(sunspot_term *
-                   Pow(std::cos(SunZenithDeg * k.DegToRad), 0.3f));
-  }
-  return Checked(sunspot_term * Pow(SunZenithDeg - 80.0f, -0.5f));
+float ZenithAbsorptionFactor(float SunZenithDeg, float sunspot_term,
+                             const AngleConstants& k) {
+  const float base = ZenithTakesCosine(SunZenithDeg)
+                         ? std::cos(ZenithCosineArg(SunZenithDeg, k))
+                         : ZenithBaseAbove85(SunZenithDeg);
+  return Checked(sunspot_term * Pow(base, ZenithExponent(SunZenithDeg)));
 }
 
 }  // namespace
@@ -29,50 +28,64 @@ float ComputeAbsorptionFactor(float SunZenithDeg, float SunspotNumber,
   return ZenithAbsorptionFactor(SunZenithDeg, SunspotTerm(SunspotNumber), k);
 }
 
-AbsorptionPoint PrepareAbsorptionPoint(const ControlPoint& point,
-                                       const PathInputs& path,
-                                       const PathGeometry& geometry,
-                                       const AngleConstants& k) {
+AbsorptionPath PrepareAbsorptionPath(const PathInputs& path,
+                                     const PathGeometry& geometry,
+                                     const AngleConstants& k) {
   const float d = k.DegToRad;
   const float declination = geometry.SeasonDeclination;
+  AbsorptionPath a{};
+  a.cos_decl = std::cos(declination * d);
+  a.sin_decl = std::sin(declination * d);
+  a.sunspot_term = SunspotTerm(path.SunspotNumber);
+  const float cos_elevation = std::cos(geometry.ElevationDeg * d);
+  try {
+    a.AbsorptionObliquity =
+        Pow(1.0f - cos_elevation * cos_elevation * 0.965f, -0.5f);
+  } catch (const FatalError& e) {
+    a.obliquity_error = e.kind();
+  }
+  return a;
+}
+
+AbsorptionPoint PrepareAbsorptionPoint(const ControlPoint& point,
+                                       const AbsorptionPath& a,
+                                       const AngleConstants& k) {
+  const float d = k.DegToRad;
   AbsorptionPoint p{};
   p.point = point;
   // CosSunZenith is the first product times the hour's cosine, plus the
   // second product, in that order.
-  p.cos_lat_cos_decl = std::cos(point.ControlLat * d) * std::cos(declination * d);
-  p.sin_lat_sin_decl = std::sin(point.ControlLat * d) * std::sin(declination * d);
-  p.sunspot_term = SunspotTerm(path.SunspotNumber);
-  const float cos_elevation = std::cos(geometry.ElevationDeg * d);
-  try {
-    p.AbsorptionObliquity =
-        Pow(1.0f - cos_elevation * cos_elevation * 0.965f, -0.5f);
-  } catch (const FatalError& e) {
-    p.obliquity_error = e.kind();
-  }
+  p.cos_lat_cos_decl = std::cos(point.ControlLat * d) * a.cos_decl;
+  p.sin_lat_sin_decl = std::sin(point.ControlLat * d) * a.sin_decl;
+  p.sunspot_term = a.sunspot_term;
+  p.AbsorptionObliquity = a.AbsorptionObliquity;
+  p.obliquity_error = a.obliquity_error;
   return p;
+}
+
+AbsorptionPoint PrepareAbsorptionPoint(const ControlPoint& point,
+                                       const PathInputs& path,
+                                       const PathGeometry& geometry,
+                                       const AngleConstants& k) {
+  return PrepareAbsorptionPoint(
+      point, PrepareAbsorptionPath(path, geometry, k), k);
 }
 
 namespace {
 
 // The hour's formula, one step after the other; the terms on the way go to
-// `t` when it is not null.  Inlined into both callers, so that the chart's
-// loop, which wants PointAbsorption only, stores nothing else.
-[[gnu::always_inline]] inline float AbsorptionOfHour(const AbsorptionPoint& p, float UtcHour,
-                              const AngleConstants& k, AbsorptionTerms* t) {
+// `t` when it is not null.
+float AbsorptionOfHour(const AbsorptionPoint& p, float UtcHour,
+                       const AngleConstants& k, AbsorptionTerms* t) {
   const float CosSunZenith =
-      p.cos_lat_cos_decl *
-          std::cos((p.point.ControlLon - 15.0f * UtcHour + 180.0f) *
-                   k.DegToRad) +
-      p.sin_lat_sin_decl;
+      CosSunZenithOf(p, std::cos(HourAngleArg(p, UtcHour, k)));
   // With the sun straight above or below, rounding can carry the cosine
   // past +-1; ArcCosDeg holds it there.
   const float SunZenithDeg = ArcCosDeg(CosSunZenith, k);
   const float AbsorptionFactor =
       ZenithAbsorptionFactor(SunZenithDeg, p.sunspot_term, k);
   if (p.obliquity_error) [[unlikely]] throw FatalError(*p.obliquity_error);
-  const float PointAbsorption =
-      Checked(Checked(AbsorptionFactor * AbsorptionFactor) *
-              p.AbsorptionObliquity * 0.028f);
+  const float PointAbsorption = PointAbsorptionOf(p, AbsorptionFactor);
   if (t != nullptr) {
     t->CosSunZenith = CosSunZenith;
     t->SunZenithDeg = SunZenithDeg;

@@ -4,19 +4,36 @@
 
 namespace hfpath {
 
+PathStart ComputePathStart(const PathInputs& path,
+                           const PathGeometry& geometry,
+                           const AngleConstants& k) {
+  const float d = k.DegToRad;
+  return PathStart{std::sin(path.ReceiverLat * d),
+                   std::cos(path.ReceiverLat * d),
+                   std::cos(geometry.PathAzimuth * d)};
+}
+
 ControlPoint LocateControlPoint(float PathFraction, const PathInputs& path,
+                                const PathGeometry& geometry,
+                                const AngleConstants& k) {
+  return LocateControlPoint(PathFraction, ComputePathStart(path, geometry, k),
+                            path, geometry, k);
+}
+
+ControlPoint LocateControlPoint(float PathFraction, const PathStart& start,
+                                const PathInputs& path,
                                 const PathGeometry& geometry,
                                 const AngleConstants& k) {
   const float d = k.DegToRad;
   const float ControlArcDeg = PathFraction * geometry.HopAngleDeg;
-  const float sin_rx_lat = std::sin(path.ReceiverLat * d);
-  const float cos_rx_lat = std::cos(path.ReceiverLat * d);
+  const float sin_rx_lat = start.sin_rx_lat;
+  const float cos_rx_lat = start.cos_rx_lat;
   const float sin_arc = std::sin(ControlArcDeg * d);
   const float cos_arc = std::cos(ControlArcDeg * d);
 
   ControlPoint point;
-  const float p = sin_rx_lat * cos_arc +
-                  std::cos(geometry.PathAzimuth * d) * cos_rx_lat * sin_arc;
+  const float p =
+      sin_rx_lat * cos_arc + start.cos_azimuth * cos_rx_lat * sin_arc;
   point.ControlLat = ArcSinDeg(p, k);
 
   // On a pole every longitude is the same point: keep the receiver's.

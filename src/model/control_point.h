@@ -13,6 +13,21 @@ struct ControlPoint {
   float ControlLon;  // degrees, -180..180, West positive
 };
 
+// The terms of the receiver's end that every control point of the path
+// uses.
+struct PathStart {
+  float sin_rx_lat;
+  float cos_rx_lat;
+  float cos_azimuth;  // cos(PathAzimuth)
+};
+PathStart ComputePathStart(const PathInputs& path,
+                           const PathGeometry& geometry,
+                           const AngleConstants& k);
+
+ControlPoint LocateControlPoint(float PathFraction, const PathStart& start,
+                                const PathInputs& path,
+                                const PathGeometry& geometry,
+                                const AngleConstants& k);
 ControlPoint LocateControlPoint(float PathFraction, const PathInputs& path,
                                 const PathGeometry& geometry,
                                 const AngleConstants& k);

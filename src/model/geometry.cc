@@ -14,31 +14,6 @@ AngleConstants ComputeAngleConstants() {
   return k;
 }
 
-namespace {
-
-// x / sqrt(1 - x * x) for the x strictly between -1 and 1, or NaN, that the
-// inverse functions pass on, with the errors the checked operations raise.
-// There 1 - x * x lies in [2^-24, 1]: its root is never negative, never 0
-// and at least 2^-12, so the quotient is below 2^12 and only a subnormal x
-// can make it subnormal.  A NaN goes through to a NaN root, which the
-// checked root reports as an overflow.
-inline float InnerTangent(float x) {
-  const float root = std::sqrt(1.0f - x * x);
-  if (!(root < kOverflowLimit)) [[unlikely]] ThrowFatal(FatalKind::kOverflow);
-  return Checked(x / root);
-}
-
-}  // namespace
-
-// Kept whole rather than split around its limit tests: the model's hourly
-// loop calls it from another file, where a split costs a second call.
-[[gnu::noinline]] float ArcCosDeg(float x, const AngleConstants& k) {
-  // The quotient below divides by zero at +-1; these are the limits.
-  if (x >= 1.0f) return 0.0f;
-  if (x <= -1.0f) return 180.0f;
-  return k.RadToDeg * (k.Pi / 2.0f - std::atan(InnerTangent(x)));
-}
-
 float ArcSinDeg(float x, const AngleConstants& k) {
   if (x >= 1.0f) return 90.0f;
   if (x <= -1.0f) return -90.0f;

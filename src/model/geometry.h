@@ -4,6 +4,9 @@
 #ifndef MODEL_GEOMETRY_H_
 #define MODEL_GEOMETRY_H_
 
+#include <cmath>
+
+#include "checked/checked.h"
 #include "hfpath/hfpath.h"
 
 namespace hfpath {
@@ -45,9 +48,36 @@ struct PathGeometry {
   float ElevationDeg;       // radiation angle, >= 1.5
 };
 
+// x / sqrt(1 - x * x) for the x strictly between -1 and 1, or NaN, that the
+// inverse functions pass on, with the errors the checked operations raise.
+// There 1 - x * x lies in [2^-24, 1]: its root is never negative, never 0
+// and at least 2^-12, so the quotient is below 2^12 and only a subnormal x
+// can make it subnormal.  A NaN goes through to a NaN root, which the
+// checked root reports as an overflow.
+inline float InnerTangent(float x) {
+  const float root = std::sqrt(1.0f - x * x);
+  if (!(root < kOverflowLimit)) [[unlikely]] ThrowFatal(FatalKind::kOverflow);
+  return Checked(x / root);
+}
+
 // Inverse cosine and sine in degrees, the argument held within -1 to 1:
 // ArcCosDeg(1) = 0, ArcCosDeg(-1) = 180, ArcSinDeg(+-1) = +-90 exactly.
-float ArcCosDeg(float x, const AngleConstants& k);
+// ArcCosDeg is inline and made of steps, so that the hourly stages, which
+// take it for every point and hour, can take each step for all of them.
+//
+// True where ArcCosDeg holds its argument at an end of the domain.
+inline bool ArcCosHeld(float x) { return x >= 1.0f || x <= -1.0f; }
+// ArcCosDeg of an argument not held, from std::atan(InnerTangent(x)).
+inline float ArcCosDegFromArcTan(float arc_tan, const AngleConstants& k) {
+  return k.RadToDeg * (k.Pi / 2.0f - arc_tan);
+}
+inline float ArcCosDeg(float x, const AngleConstants& k) {
+  // The quotient of InnerTangent divides by zero at +-1; these are the
+  // limits.
+  if (x >= 1.0f) return 0.0f;
+  if (x <= -1.0f) return 180.0f;
+  return ArcCosDegFromArcTan(std::atan(InnerTangent(x)), k);
+}
 float ArcSinDeg(float x, const AngleConstants& k);
 
 // The cosine or sine `numerator` / `denominator` of a spherical relation,

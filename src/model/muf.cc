@@ -6,9 +6,28 @@
 
 namespace hfpath {
 
+MufPath PrepareMufPath(const PathGeometry& geometry, const AngleConstants& k) {
+  const float d = k.DegToRad;
+  MufPath m{};
+  const float grazing = std::cos(geometry.ElevationDeg * d) /
+                        (geometry.LayerHeightKm + kEarthRadiusKm) *
+                        kEarthRadiusKm;
+  try {
+    m.ObliquityFactor = Pow(1.0f - grazing * grazing, -0.5f);
+  } catch (const FatalError& e) {
+    m.obliquity_error = e.kind();
+  }
+  return m;
+}
+
 MufPoint PrepareMufPoint(const ControlPoint& point, const PathInputs& path,
                          const PathGeometry& geometry,
                          const AngleConstants& k) {
+  return PrepareMufPoint(point, path, PrepareMufPath(geometry, k), k);
+}
+
+MufPoint PrepareMufPoint(const ControlPoint& point, const PathInputs& path,
+                         const MufPath& m, const AngleConstants& k) {
   const float d = k.DegToRad;
   const float ssn = path.SunspotNumber;
   MufPoint p{};
@@ -55,37 +74,17 @@ MufPoint PrepareMufPoint(const ControlPoint& point, const PathInputs& path,
     p.lat_root_error = e.kind();
   }
 
-  const float grazing = std::cos(geometry.ElevationDeg * d) /
-                        (geometry.LayerHeightKm + kEarthRadiusKm) *
-                        kEarthRadiusKm;
-  try {
-    p.ObliquityFactor = Pow(1.0f - grazing * grazing, -0.5f);
-  } catch (const FatalError& e) {
-    p.obliquity_error = e.kind();
-  }
+  p.ObliquityFactor = m.ObliquityFactor;
+  p.obliquity_error = m.obliquity_error;
   return p;
 }
 
 MufHour MufAtHour(const MufPoint& p, float UtcHour, const AngleConstants& k) {
-  MufHour h{};
-  h.ControlLocalHour = UtcHour - p.lon_hours;
-  if (h.ControlLocalHour > 24.0f) h.ControlLocalHour = h.ControlLocalHour - 24.0f;
-  if (h.ControlLocalHour < 0.0f) h.ControlLocalHour = h.ControlLocalHour + 24.0f;
-
-  h.DiurnalHour = h.ControlLocalHour;
-  if (h.ControlLocalHour < 5.0f) h.DiurnalHour = h.ControlLocalHour + 24.0f;
-  const float hours_after_peak = h.DiurnalHour - p.summer_shift_h -
-                                 p.sunspot_shift_h + p.winter_shift_h - 14.0f;
-  h.DiurnalAngle = Checked(hours_after_peak * p.deg_per_hour);
-  // Only the cosine is used, so the sign the cap drops does not matter.
-  if (std::fabs(h.DiurnalAngle) > 60.0f) h.DiurnalAngle = 60.0f;
-
+  MufHour h = DiurnalAngleAtHour(p, UtcHour);
   if (p.lat_root_error) throw FatalError(*p.lat_root_error);
-  h.BaseMuf = Checked(std::cos(h.DiurnalAngle * k.DegToRad) * p.lat_root *
-                      p.MufSunspotFactor * 6.5f);
-
+  h.BaseMuf = BaseMufOf(p, std::cos(DiurnalCosineArg(h.DiurnalAngle, k)));
   if (p.obliquity_error) throw FatalError(*p.obliquity_error);
-  h.PointMuf = Checked(h.BaseMuf * p.ObliquityFactor);
+  h.PointMuf = PointMufOf(p, h.BaseMuf);
   return h;
 }
 

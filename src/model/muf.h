@@ -4,6 +4,7 @@
 #ifndef MODEL_MUF_H_
 #define MODEL_MUF_H_
 
+#include <cmath>
 #include <optional>
 
 #include "checked/checked.h"
@@ -67,10 +68,57 @@ struct MufHour {
   float PointMuf;
 };
 
-// Never throws: a failure is kept in the result for MufAtHour.
+// The part of it that depends on the path only, the same at every point.
+struct MufPath {
+  float ObliquityFactor;
+  std::optional<FatalKind> obliquity_error;
+};
+
+// Never throw: a failure is kept in the result for MufAtHour.
+MufPath PrepareMufPath(const PathGeometry& geometry, const AngleConstants& k);
+MufPoint PrepareMufPoint(const ControlPoint& point, const PathInputs& path,
+                         const MufPath& prepared, const AngleConstants& k);
 MufPoint PrepareMufPoint(const ControlPoint& point, const PathInputs& path,
                          const PathGeometry& geometry,
                          const AngleConstants& k);
+
+// The hour's formula in the steps of its libm call, so that the 24 hours of
+// both points can be worked out one step after the other; MufAtHour is made
+// of them.
+
+// ControlLocalHour, DiurnalHour and DiurnalAngle of the hour.  Throws
+// FatalError(kOverflow) when an absurd sunspot number carries the angle
+// past 2^127.
+inline MufHour DiurnalAngleAtHour(const MufPoint& p, float UtcHour) {
+  MufHour h{};
+  h.ControlLocalHour = UtcHour - p.lon_hours;
+  if (h.ControlLocalHour > 24.0f) h.ControlLocalHour = h.ControlLocalHour - 24.0f;
+  if (h.ControlLocalHour < 0.0f) h.ControlLocalHour = h.ControlLocalHour + 24.0f;
+
+  h.DiurnalHour = h.ControlLocalHour;
+  if (h.ControlLocalHour < 5.0f) h.DiurnalHour = h.ControlLocalHour + 24.0f;
+  const float hours_after_peak = h.DiurnalHour - p.summer_shift_h -
+                                 p.sunspot_shift_h + p.winter_shift_h - 14.0f;
+  h.DiurnalAngle = Checked(hours_after_peak * p.deg_per_hour);
+  // Only the cosine is used, so the sign the cap drops does not matter.
+  if (std::fabs(h.DiurnalAngle) > 60.0f) h.DiurnalAngle = 60.0f;
+  return h;
+}
+
+// The argument of the daily angle's cosine, in radians.
+inline float DiurnalCosineArg(float DiurnalAngle, const AngleConstants& k) {
+  return DiurnalAngle * k.DegToRad;
+}
+
+// BaseMuf from the daily angle's cosine.  REQUIRES: !p.lat_root_error.
+inline float BaseMufOf(const MufPoint& p, float diurnal_cos) {
+  return Checked(diurnal_cos * p.lat_root * p.MufSunspotFactor * 6.5f);
+}
+
+// PointMuf from BaseMuf.  REQUIRES: !p.obliquity_error.
+inline float PointMufOf(const MufPoint& p, float BaseMuf) {
+  return Checked(BaseMuf * p.ObliquityFactor);
+}
 
 // Throws FatalError(kOverflow) when an absurd sunspot number carries a term
 // past 2^127, and any error PrepareMufPoint kept.

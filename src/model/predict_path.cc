@@ -6,6 +6,7 @@
 #include "checked/checked.h"
 #include "hfpath/hfpath.h"
 #include "model/failure.h"
+#include "model/day_by_stage.h"
 #include "model/geometry.h"
 #include "model/grayline.h"
 #include "model/path_hours.h"
@@ -97,20 +98,34 @@ PathPrediction PredictPath(const PredictionInput& input) {
   out.HopAngleDeg = g.HopAngleDeg;
   out.ElevationDeg = g.ElevationDeg;
 
-  if (!PredictHoursInOrder(path, g, k, input.station, out)) return out;
+  // The stages are the fast way; when they meet a failure, the hours one
+  // after the other find the first one and what its hour had formed.
+  if (!PredictDayByStage(path, g, k, out.hours)) {
+    out.hours = {};
+    if (!PredictHoursInOrder(path, g, k, input.station, out)) return out;
+  } else if (input.station) {
+    const StationBudget budget(*input.station, g.HopCount, g.HopAngleDeg,
+                               g.ElevationDeg);
+    for (HourPrediction& h : out.hours) {
+      h.StationLuf = budget.Luf(h.AbsorptionSum, h.PathMuf);
+    }
+  }
 
+  // The sun's place on the date is the same for both ends; a month
+  // outside the table fails at the receiver, the first end to need it.
+  SunOfDay day;
   try {
-    out.receiver_sun =
-        ComputeSunAtEnd(input.receiver.lat_deg, ReceiverLon, input.month,
-                        input.day, input.sun_reading);
+    day = ComputeSunOfDay(input.month, input.day, LoadedMonthTable());
+    out.receiver_sun = ComputeSunAtEnd(input.receiver.lat_deg, ReceiverLon,
+                                       day, input.sun_reading);
   } catch (const FatalError& e) {
     out.failure = FailureAt(FailureStage::kReceiverSun, e);
     return out;
   }
   try {
-    out.transmitter_sun =
-        ComputeSunAtEnd(input.target.lat_deg, TransmitterLon, input.month,
-                        input.day, input.sun_reading);
+    out.transmitter_sun = ComputeSunAtEnd(input.target.lat_deg,
+                                          TransmitterLon, day,
+                                          input.sun_reading);
   } catch (const FatalError& e) {
     out.failure = FailureAt(FailureStage::kTransmitterSun, e);
     return out;

@@ -71,9 +71,42 @@ SunClockTime ComputeSunClock(float SunTime, float SunsetMode,
   return clock;
 }
 
+SunOfDay ComputeSunOfDay(float Month, float DayOfMonth,
+                         const MonthTable& DaysBeforeMonth) {
+  const float month_index = std::round(Month);
+  if (!(month_index >= 0.0f && month_index <= 12.0f)) {
+    throw FatalError(FatalKind::kIllegalFunctionCall, "month out of range");
+  }
+  SunOfDay day;
+  day.DayWeeks =
+      (DaysBeforeMonth[static_cast<size_t>(month_index)] + DayOfMonth) / 7.0f;
+
+  const float a = WeekAngle * day.DayWeeks;
+  const float a2 = 2.0f * a;
+  const float a3 = 3.0f * a;
+  const float a4 = 4.0f * a;
+  day.SunDeclination = 0.456f - 22.195f * std::cos(a) - 0.43f * std::cos(a2) -
+                       0.156f * std::cos(a3) + 3.83f * std::sin(a) -
+                       0.082f * std::sin(a3) + 0.06f * std::sin(a2);
+  day.EquationOfTime = 0.008f - 0.391f * std::sin(a3) - 9.471f * std::sin(a2) -
+                       7.317f * std::sin(a) - 0.15f * std::cos(a4) -
+                       0.106f * std::cos(a3) - 3.197f * std::cos(a2) +
+                       0.51f * std::cos(a);
+  day.sin_declination = std::sin(day.SunDeclination / SunRadToDeg);
+  day.cos_declination = std::cos(day.SunDeclination / SunRadToDeg);
+  return day;
+}
+
 SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, float Month,
                              float DayOfMonth,
                              const MonthTable& DaysBeforeMonth,
+                             SunReading reading) {
+  return ComputeSunAtPoint(SunLat, SunLon,
+                           ComputeSunOfDay(Month, DayOfMonth, DaysBeforeMonth),
+                           reading);
+}
+
+SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, const SunOfDay& day,
                              SunReading reading) {
   SunAtPoint sun;
   if (reading == SunReading::kMinutesOfArc) {
@@ -90,20 +123,8 @@ SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, float Month,
   sun.ZoneMeridian = std::trunc(sun.SunLon / 15.0f) * 15.0f;
   sun.MeridianOffsetHours = (sun.SunLon - sun.ZoneMeridian) / 15.0f;
 
-  const float month_index = std::round(Month);
-  if (!(month_index >= 0.0f && month_index <= 12.0f)) {
-    throw FatalError(FatalKind::kIllegalFunctionCall, "month out of range");
-  }
-  sun.DayWeeks =
-      (DaysBeforeMonth[static_cast<size_t>(month_index)] + DayOfMonth) / 7.0f;
-
-  const float a = WeekAngle * sun.DayWeeks;
-  const float a2 = 2.0f * a;
-  const float a3 = 3.0f * a;
-  const float a4 = 4.0f * a;
-  sun.SunDeclination = 0.456f - 22.195f * std::cos(a) - 0.43f * std::cos(a2) -
-                       0.156f * std::cos(a3) + 3.83f * std::sin(a) -
-                       0.082f * std::sin(a3) + 0.06f * std::sin(a2);
+  sun.DayWeeks = day.DayWeeks;
+  sun.SunDeclination = day.SunDeclination;
 
   // West of Greenwich, and on the meridians that are multiples of 15 East,
   // the zone is the signed longitude in whole hours.  East of Greenwich the
@@ -116,12 +137,9 @@ SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, float Month,
   }
   if (sun.ZoneHours == 0.0f) sun.ZoneHours = 0.0f;  // no "-0"
 
-  sun.EquationOfTime = 0.008f - 0.391f * std::sin(a3) - 9.471f * std::sin(a2) -
-                       7.317f * std::sin(a) - 0.15f * std::cos(a4) -
-                       0.106f * std::cos(a3) - 3.197f * std::cos(a2) +
-                       0.51f * std::cos(a);
+  sun.EquationOfTime = day.EquationOfTime;
 
-  sun.RiseRatio = Div(std::sin(sun.SunDeclination / SunRadToDeg),
+  sun.RiseRatio = Div(day.sin_declination,
                       std::cos(sun.SunLatAdjusted / SunRadToDeg));
   if (std::fabs(sun.RiseRatio) >= 1.0f) {
     sun.no_sunrise = true;
@@ -132,12 +150,12 @@ SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, float Month,
   // The screen shows the bearing at the true latitude; SunLatAdjusted would
   // mirror a southern one about the East-West line.
   sun.shown_sunrise_azimuth =
-      BearingFromRatio(Div(std::sin(sun.SunDeclination / SunRadToDeg),
+      BearingFromRatio(Div(day.sin_declination,
                            std::cos(sun.SunLat / SunRadToDeg)));
   sun.shown_sunset_azimuth = 360.0f - sun.shown_sunrise_azimuth;
 
   sun.HourRatio = Div(std::sin(sun.SunriseAzimuth / SunRadToDeg),
-                      std::cos(sun.SunDeclination / SunRadToDeg));
+                      day.cos_declination);
   if (std::fabs(sun.HourRatio) >= 1.0f) {
     sun.SunriseSolarTime = 6.0f;
   } else {
@@ -171,8 +189,14 @@ SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, float Month,
 
 SunAtEnd ComputeSunAtEnd(float SunLat, float SunLon, float Month,
                          float DayOfMonth, SunReading reading) {
-  const SunAtPoint sun = ComputeSunAtPoint(SunLat, SunLon, Month, DayOfMonth,
-                                           LoadedMonthTable(), reading);
+  return ComputeSunAtEnd(
+      SunLat, SunLon, ComputeSunOfDay(Month, DayOfMonth, LoadedMonthTable()),
+      reading);
+}
+
+SunAtEnd ComputeSunAtEnd(float SunLat, float SunLon, const SunOfDay& day,
+                         SunReading reading) {
+  const SunAtPoint sun = ComputeSunAtPoint(SunLat, SunLon, day, reading);
   SunAtEnd end;
   end.SunDeclination = sun.SunDeclination;
   end.EquationOfTime = sun.EquationOfTime;

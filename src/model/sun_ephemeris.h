@@ -74,6 +74,21 @@ struct SunAtPoint {
   float sunset_ut = 0.0f;
 };
 
+// The sun on the date, the same at every point.
+struct SunOfDay {
+  float DayWeeks = 0.0f;
+  float SunDeclination = 0.0f;   // degrees
+  float EquationOfTime = 0.0f;   // minutes
+  float sin_declination = 0.0f;  // sin(SunDeclination / SunRadToDeg)
+  float cos_declination = 0.0f;  // cos(SunDeclination / SunRadToDeg)
+};
+
+// REQUIRES: `DaysBeforeMonth` is loaded.
+// Throws FatalError(kIllegalFunctionCall) when Month does not round to
+// 0..12.
+SunOfDay ComputeSunOfDay(float Month, float DayOfMonth,
+                         const MonthTable& DaysBeforeMonth);
+
 // The days before each month, loaded once.
 const MonthTable& LoadedMonthTable();
 
@@ -87,11 +102,16 @@ SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, float Month,
                              float DayOfMonth,
                              const MonthTable& DaysBeforeMonth,
                              SunReading reading = SunReading::kMinutesOfArc);
+// The same with the sun of the day worked out already.
+SunAtPoint ComputeSunAtPoint(float SunLat, float SunLon, const SunOfDay& day,
+                             SunReading reading);
 
 // The figures of ComputeSunAtPoint that a prediction gives for one end,
 // with the loaded month table.  Throws as ComputeSunAtPoint does.
 SunAtEnd ComputeSunAtEnd(float SunLat, float SunLon, float Month,
                          float DayOfMonth, SunReading reading);
+SunAtEnd ComputeSunAtEnd(float SunLat, float SunLon, const SunOfDay& day,
+                         SunReading reading);
 
 }  // namespace hfpath
 

@@ -306,6 +306,9 @@ TEST(PredictPath, KeepsTheFiguresOfTheClassicProgram) {
        3e21f, 0x9d197611d5976e98ull, "hour 0 first MUF Overflow"},
       {"layer at the Earth's centre", 40, 75, 51.5f, -0.1f, 6, 21, -13284,
        0x14650fb0739d0383ull, "geometry Division by zero"},
+      // A layer 5 km up: more hops than the stages hold.
+      {"low layer, many hops", 40, 75, 51.5f, -0.1f, 6, 21, -540,
+       0xf104b775dde0a324ull, "ok"},
       {"month past the table", 40, 75, 51.5f, -0.1f, 12.6f, 21, 104.96f,
        0x03aba0a1a85f94afull, "receiver sun Illegal function call"},
   };
@@ -314,6 +317,9 @@ TEST(PredictPath, KeepsTheFiguresOfTheClassicProgram) {
         DialoguePath(c.rx_lat, c.rx_lon, c.tx_lat, c.tx_lon, c.month, c.day,
                      c.sunspot_number);
     const PathPrediction prediction = PredictPath(input);
+    if (c.sunspot_number == -540) {
+      EXPECT_GT(prediction.HopCount, 8.0f);
+    }
     EXPECT_EQ(Describe(prediction.failure), c.failure) << c.label;
     EXPECT_EQ(Digest(prediction), c.digest) << c.label;
     EXPECT_TRUE(SameBits(prediction, ReferencePrediction(input))) << c.label;
@@ -453,8 +459,10 @@ TEST(PredictPath, RandomPathsGiveTheReferenceBitForBit) {
     input.sunspot_number = sunspots(random);
     input.sun_reading =
         i % 2 == 0 ? SunReading::kMinutesOfArc : SunReading::kDecimalDegrees;
-    // Now and then an absurd sunspot number, so that failures come too.
+    // Now and then an absurd sunspot number, so that failures come too,
+    // and a low layer, so that the stages are passed by.
     if (i % 97 == 0) input.sunspot_number = 3e21f;
+    if (i % 101 == 0) input.sunspot_number = -540.0f;
     ASSERT_TRUE(SameBits(PredictPath(input), ReferencePrediction(input)))
         << "receiver " << input.receiver.lat_deg << "/"
         << input.receiver.lon_deg << " target " << input.target.lat_deg << "/"
