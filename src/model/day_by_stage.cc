@@ -168,8 +168,12 @@ bool PredictDayByStage(const PathInputs& path, const PathGeometry& g,
         AbsorptionSum = Checked(AbsorptionSum + PointAbsorption[i][h]);
       }
       const float PathLuf = Checked(AbsorptionSum * 2.0f);
-      hours[h] = HourPrediction{PathMuf, PathLuf, AbsorptionSum,
-                                PathLuf < PathMuf};
+      HourPrediction& hour = hours[h];
+      hour.PathMuf = PathMuf;
+      hour.PathLuf = PathLuf;
+      hour.AbsorptionSum = AbsorptionSum;
+      hour.open = PathLuf < PathMuf;
+      hour.StationLuf.reset();
     }
   } catch (const FatalError&) {
     return false;

@@ -27,6 +27,7 @@
 #include "model/grayline.h"
 #include "model/muf.h"
 #include "model/solar_flux.h"
+#include "model/station_luf.h"
 #include "model/sun_ephemeris.h"
 
 namespace hfpath {
@@ -54,7 +55,8 @@ PathPrediction ReferencePrediction(const PredictionInput& input) {
   const AngleConstants k = ComputeAngleConstants();
   const PathInputs path{input.receiver.lat_deg, -input.receiver.lon_deg,
                         input.target.lat_deg,   -input.target.lon_deg,
-                        input.month,            input.sunspot_number};
+                        input.month,            input.sunspot_number,
+                        input.path};
   PredictionFailure failure;
   PathGeometry g;
   try {
@@ -107,6 +109,10 @@ PathPrediction ReferencePrediction(const PredictionInput& input) {
       h.PathMuf = PathMuf;
       h.AbsorptionSum = AbsorptionSum;
       h.open = h.PathLuf < h.PathMuf;
+      if (input.station) {
+        h.StationLuf = StationLuf(*input.station, g.HopCount, g.HopAngleDeg,
+                                  g.ElevationDeg, AbsorptionSum, PathMuf);
+      }
     } catch (const FatalError& e) {
       failure.kind = ToFailureKind(e.kind());
       out.failure = failure;
@@ -265,8 +271,13 @@ std::string Describe(const std::optional<PredictionFailure>& failure) {
   if (!mismatch.empty()) return ::testing::AssertionFailure() << mismatch;
   for (int hour = 0; hour < kHoursPerDay; ++hour) {
     const HourPrediction& h = actual.hours[static_cast<size_t>(hour)];
-    if (h.open != expected.hours[static_cast<size_t>(hour)].open) {
+    const HourPrediction& e = expected.hours[static_cast<size_t>(hour)];
+    if (h.open != e.open) {
       return ::testing::AssertionFailure() << "open of hour " << hour;
+    }
+    if (h.StationLuf.has_value() != e.StationLuf.has_value() ||
+        (h.StationLuf && Bits(*h.StationLuf) != Bits(*e.StationLuf))) {
+      return ::testing::AssertionFailure() << "StationLuf of hour " << hour;
     }
   }
   return ::testing::AssertionSuccess();
@@ -442,7 +453,8 @@ TEST(PredictPath, TypicalRunHoursBitForBit) {
 }
 
 // Random paths anywhere, any month and sunspot number the dialogue takes,
-// both readings of the sun: the same bits as the reference.
+// both readings of the sun, short and long: the same bits as the
+// reference.
 TEST(PredictPath, RandomPathsGiveTheReferenceBitForBit) {
   std::mt19937 random(20261222);
   std::uniform_real_distribution<float> lat(-90.0f, 90.0f);
@@ -459,6 +471,8 @@ TEST(PredictPath, RandomPathsGiveTheReferenceBitForBit) {
     input.sunspot_number = sunspots(random);
     input.sun_reading =
         i % 2 == 0 ? SunReading::kMinutesOfArc : SunReading::kDecimalDegrees;
+    input.path = i % 3 == 0 ? PathKind::kLong : PathKind::kShort;
+    if (i % 5 == 0) input.station = StationSettings{};
     // Now and then an absurd sunspot number, so that failures come too,
     // and a low layer, so that the stages are passed by.
     if (i % 97 == 0) input.sunspot_number = 3e21f;
@@ -467,7 +481,8 @@ TEST(PredictPath, RandomPathsGiveTheReferenceBitForBit) {
         << "receiver " << input.receiver.lat_deg << "/"
         << input.receiver.lon_deg << " target " << input.target.lat_deg << "/"
         << input.target.lon_deg << " month " << input.month << " day "
-        << input.day << " SSN " << input.sunspot_number;
+        << input.day << " SSN " << input.sunspot_number
+        << (input.path == PathKind::kLong ? " long" : " short");
   }
 }
 
