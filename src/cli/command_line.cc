@@ -70,6 +70,7 @@ CommandEnv ProcessEnv() {
   env.now = std::time(nullptr);
   env.stdout_is_terminal = isatty(1) == 1;
   env.no_color = std::getenv("NO_COLOR");
+  env.colorterm = std::getenv("COLORTERM");
   env.xdg_config_home = std::getenv("XDG_CONFIG_HOME");
   env.home = std::getenv("HOME");
   env.stdin_fd = 0;

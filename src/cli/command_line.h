@@ -17,6 +17,7 @@ struct CommandEnv {
   std::time_t now = 0;
   bool stdout_is_terminal = false;
   const char* no_color = nullptr;
+  const char* colorterm = nullptr;  // COLORTERM: "truecolor" or "24bit" for 24-bit colour
   const char* xdg_config_home = nullptr;  // where the saved station lies
   const char* home = nullptr;
   int stdin_fd = 0;

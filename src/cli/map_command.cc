@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -521,7 +520,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     TerminalSize(fd, &columns, &rows);
     const ColorDepth depth =
         ColorWanted(settings.shared.color, terminal, env.no_color)
-            ? ColorDepthFromColorterm(std::getenv("COLORTERM"))
+            ? ColorDepthFromColorterm(env.colorterm)
             : ColorDepth::kNone;
     text.Append(RenderTerminal(description,
                                TakePointFigures(area, station_in_effect),
