@@ -1,10 +1,13 @@
 #include "cli/output_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,11 +26,64 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+// A signal that ends the program while a temporary file is being written
+// would leave it behind.  While one exists, these signals first remove it,
+// then end the program as they would have.  Unlike the dialogue's handlers,
+// which only set a flag for the loop to act on, this one must act itself:
+// the command line has no loop that looks, and unlink(), sigaction() and
+// raise() are safe in a handler.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kEndingSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
+char g_temp_path[PATH_MAX];
+volatile sig_atomic_t g_temp_armed = 0;
+struct sigaction g_saved_actions[kEndingSignalCount];
+
+void RemoveTempAndEnd(int signal_number) {
+  if (g_temp_armed) unlink(g_temp_path);
+  g_temp_armed = 0;
+  for (int i = 0; i < kEndingSignalCount; ++i) {
+    if (kEndingSignals[i] == signal_number) {
+      sigaction(signal_number, &g_saved_actions[i], nullptr);
+    }
+  }
+  raise(signal_number);
+}
+
+// Arms the handlers for `path`, when it fits and no other temporary file
+// holds them.  A signal that the program was started with ignored stays
+// ignored.
+void ArmTempRemoval(const std::string& path) {
+  if (g_temp_armed || path.size() >= sizeof g_temp_path) return;
+  std::memcpy(g_temp_path, path.c_str(), path.size() + 1);
+  g_temp_armed = 1;
+  struct sigaction action {};
+  action.sa_handler = RemoveTempAndEnd;
+  sigemptyset(&action.sa_mask);
+  for (int i = 0; i < kEndingSignalCount; ++i) {
+    sigaction(kEndingSignals[i], nullptr, &g_saved_actions[i]);
+    if (g_saved_actions[i].sa_handler != SIG_IGN) {
+      sigaction(kEndingSignals[i], &action, nullptr);
+    }
+  }
+}
+
+// Puts the signals back as they were, when they are armed for `path`.
+void DisarmTempRemoval(const std::string& path) {
+  if (!g_temp_armed || path != g_temp_path) return;
+  for (int i = 0; i < kEndingSignalCount; ++i) {
+    sigaction(kEndingSignals[i], &g_saved_actions[i], nullptr);
+  }
+  g_temp_armed = 0;
+}
+
 }  // namespace
 
 OutputFile::~OutputFile() {
   if (owns_fd_ && fd_ >= 0) close(fd_);
-  if (!temp_name_.empty()) unlink(temp_name_.c_str());
+  if (!temp_name_.empty()) {
+    unlink(temp_name_.c_str());
+    DisarmTempRemoval(temp_name_);
+  }
 }
 
 bool OutputFile::Open(std::string_view name, std::string* err) {
@@ -75,6 +131,7 @@ bool OutputFile::Open(std::string_view name, std::string* err) {
   fd_ = fd;
   owns_fd_ = true;
   temp_name_ = std::move(temp);
+  ArmTempRemoval(temp_name_);
   return true;
 }
 
@@ -93,6 +150,7 @@ bool OutputFile::Finish(std::string* err) {
     *err = Reason(errno);
     return false;  // the destructor removes the temporary file
   }
+  DisarmTempRemoval(temp_name_);
   temp_name_.clear();
   return true;
 }

@@ -10,7 +10,9 @@
 // keeps its mode.  Anything else (a symbolic link, a FIFO, a device) is
 // opened and written directly: renaming onto it would replace the link,
 // the FIFO or the device itself.  The name is looked at with lstat, so
-// /dev/stdout, a symbolic link, is written through.
+// /dev/stdout, a symbolic link, is written through.  While a temporary file
+// exists, SIGINT, SIGTERM, SIGHUP and SIGQUIT remove it before they end the
+// program (the first of several OutputFiles at once, which no command has).
 #ifndef CLI_OUTPUT_FILE_H_
 #define CLI_OUTPUT_FILE_H_
 
@@ -32,7 +34,8 @@ class OutputFile {
 
   // Opens `name` ("-" for standard output) for writing.  On failure returns
   // false with *err the reason ("No such file or directory").
-  // REQUIRES: not open yet.  Reads the umask: call before starting threads.
+  // REQUIRES: not open yet.  Reads the umask and sets signal actions: call
+  // before starting threads.
   bool Open(std::string_view name, std::string* err);
 
   // The descriptor to write to (cli/output.h writes through a buffer).

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -190,6 +191,47 @@ TEST_F(OutputFileTest, OpenFailuresGiveTheReason) {
   }
   EXPECT_EQ(Names(), std::vector<std::string>{"folder"});
   rmdir(Path("folder").c_str());
+}
+
+// A signal that ends the program half-way through a replaced file takes
+// the temporary file with it; one the program was started with ignored
+// stays ignored.  The writing program is a child, so that the signal ends
+// only it.
+TEST_F(OutputFileTest, EndingSignalRemovesTheTemporaryFile) {
+  WriteWhole(Path("kept.svg"), "old\n");
+  const struct {
+    int signal_number;
+    bool ignored;
+  } cases[] = {{SIGTERM, false}, {SIGINT, false}, {SIGHUP, false},
+               {SIGHUP, true}};
+  for (const auto& c : cases) {
+    const pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+      if (c.ignored) signal(c.signal_number, SIG_IGN);
+      {
+        OutputFile out;
+        std::string err;
+        if (!out.Open(Path("kept.svg"), &err) || Write(out, "half") != 0) {
+          _exit(3);
+        }
+        raise(c.signal_number);
+      }
+      _exit(4);  // the signal was ignored; the destructor removed the file
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (c.ignored) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4)
+          << "signal " << c.signal_number << ", status " << status;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal_number)
+          << "signal " << c.signal_number << ", status " << status;
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"kept.svg"})
+        << "signal " << c.signal_number;
+    EXPECT_EQ(ReadFile(Path("kept.svg")), "old\n");
+  }
 }
 
 TEST(OutputFile, DashIsStandardOutput) {
