@@ -105,11 +105,34 @@ void Screen::Put(char32_t c) {
   }
 }
 
+namespace {
+
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Text beyond ASCII is shown composed (NFC): a letter typed as a base and
+// a combining accent is one letter on the screen and in the fit test.
 void Screen::Write(std::string_view text) {
+  std::string shown;
+  if (!IsAscii(text)) {
+    shown = ComposedUtf8(text);
+    text = shown;
+  }
   for (size_t i = 0; i < text.size();) Put(NextChar(text, &i));
 }
 
 void Screen::WriteItem(std::string_view text) {
+  std::string shown;
+  if (!IsAscii(text)) {
+    shown = ComposedUtf8(text);
+    text = shown;
+  }
   // A text has no more characters than bytes, so only one of more bytes
   // than the room needs counting.
   const size_t room = static_cast<size_t>(kScreenCols - (col_ - 1));

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "console/cell_width.h"
 #include "console/escape_filter.h"
 #include "console/output.h"
 #include "console/signals.h"
@@ -481,6 +482,7 @@ ReadResult TerminalBackend::ReadPipedAnswer(Screen& screen, std::string* line) {
 ReadResult TerminalBackend::EditAnswer(Screen& screen, std::string* line) {
   answer_.clear();
   answer_cells_.clear();
+  shown_.clear();
   Utf8Decoder decoder;
   EscapeFilter escapes;
   std::u32string typed;
@@ -554,17 +556,40 @@ ReadResult TerminalBackend::EditAnswer(Screen& screen, std::string* line) {
   }
 }
 
+// The screen shows the answer composed (NFC): a key that composes with the
+// letter before it (an accent after its base) changes that letter's cell
+// instead of taking one of its own.
 void TerminalBackend::TypeChar(char32_t c, Screen& screen) {
   c = AnswerChar(c);
   if (c == 0) return;
+  // The limit counts the letters as typed.
   if (answer_.size() >= static_cast<size_t>(kMaxAnswerChars)) {
     out_ += '\a';
     return;
   }
-  const Cell cell = {screen.row(), screen.col()};
-  const bool scrolls = cell.col == kScreenCols && cell.row >= kScrollRows;
-  screen.Put(c);
   answer_.push_back(c);
+  std::u32string shown = ComposedText(answer_);
+  const auto same_before = [&](size_t n) {
+    return shown.compare(0, n, shown_, 0, n) == 0;
+  };
+  if (!answer_cells_.empty() && shown.size() == shown_.size() &&
+      same_before(shown.size() - 1)) {
+    Cell& last = answer_cells_.back();
+    ++last.typed;
+    screen.SetCell(last.row, last.col, OneCellChar(shown.back()));
+    shown_ = std::move(shown);
+    return;
+  }
+  // A new letter: the composed one when the rest stays as shown, else (a
+  // reordering of several marks, which no language types) the key itself.
+  const char32_t letter =
+      shown.size() == shown_.size() + 1 && same_before(shown_.size())
+          ? shown.back()
+          : c;
+  shown_ = std::move(shown);
+  const Cell cell = {screen.row(), screen.col(), 1};
+  const bool scrolls = cell.col == kScreenCols && cell.row >= kScrollRows;
+  screen.Put(letter);
   answer_cells_.push_back(cell);
   if (scrolls) {
     // Rows 1 to 24 moved up under the answer; row 25 stays.
@@ -574,11 +599,14 @@ void TerminalBackend::TypeChar(char32_t c, Screen& screen) {
   }
 }
 
+// Backspace takes away the letter the screen shows last, with every key
+// typed into it.
 void TerminalBackend::EraseChar(Screen& screen) {
-  if (answer_.empty()) return;
+  if (answer_cells_.empty()) return;
   const Cell cell = answer_cells_.back();
-  answer_.pop_back();
   answer_cells_.pop_back();
+  answer_.resize(answer_.size() - static_cast<size_t>(cell.typed));
+  shown_ = ComposedText(answer_);
   screen.SetCell(cell.row, cell.col, U' ');
   screen.PlaceCursor(cell.row, cell.col);
 }

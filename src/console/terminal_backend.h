@@ -96,9 +96,11 @@ class TerminalBackend : public Backend {
   static constexpr std::chrono::microseconds kPauseStep{750};
 
  private:
+  // A letter of the answer as the screen shows it.
   struct Cell {
     int row;
     int col;
+    int typed;  // the keys (code points) typed into it
   };
 
   ReadResult EditAnswer(Screen& screen, std::string* line);
@@ -138,9 +140,10 @@ class TerminalBackend : public Backend {
   std::string output_error_;
   bool finished_ = false;
   bool skip_line_feed_ = false;  // the last answer ended with CR
-  // The answer being edited and the cells its characters stand in.
-  std::u32string answer_;
-  std::vector<Cell> answer_cells_;
+  // The answer being edited and the cells its letters stand in.
+  std::u32string answer_;             // as typed
+  std::u32string shown_;              // answer_ composed (NFC)
+  std::vector<Cell> answer_cells_;    // one per letter of shown_
   std::chrono::steady_clock::time_point pause_deadline_{};
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "console/cell_width.h"
 #include "console/output.h"
 #include "console/signals.h"
 
@@ -89,7 +90,7 @@ void TranscriptBackend::Emit(std::string_view text) {
 }
 
 std::string EchoAnswer(const std::u32string& line, Screen& screen) {
-  for (char32_t c : line) screen.Put(c);
+  for (char32_t c : ComposedText(line)) screen.Put(c);
   return EncodeUtf8(line);
 }
 

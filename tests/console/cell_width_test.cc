@@ -27,6 +27,18 @@ TEST(CellWidth, OnlyOneCellCharactersReachTheScreen) {
       {U'\uFF21', false},  // full-width A
       {U'\U0001F600', false},  // emoji
       {U'\U00020000', false},  // CJK extension B
+      // Where tables of our own went wrong: unassigned, wide, noncharacters,
+      // format characters, private use.
+      {U'\u0378', false},
+      {U'\U0001F7F1', false},
+      {U'\U0001F7F0', false},
+      {U'\uFDD0', false},
+      {U'\uFFFE', false},
+      {U'\uFFFF', false},
+      {U'\U0010FFFF', false},
+      {U'\U00013430', false},
+      {U'\U0001BCA0', false},
+      {U'\uE000', false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TakesOneCell(c.c), c.one_cell) << std::hex << int(c.c);
@@ -36,11 +48,25 @@ TEST(CellWidth, OnlyOneCellCharactersReachTheScreen) {
 
 TEST(CellWidth, WideLettersShowAsQuestionMarksOnTheScreen) {
   Screen screen;
-  screen.WriteItem("Z\xC3\xBCrich \xE6\x9D\xB1\xE4\xBA\xAC e\xCC\x81");
-  EXPECT_EQ(screen.RowText(1), "Z\xC3\xBCrich ?? e?");
-  EXPECT_EQ(screen.col(), 13) << "one cell each";
+  // e and a combining acute compose into one letter; q and a combining
+  // tilde do not, and the tilde takes no cell.
+  screen.WriteItem("Z\xC3\xBCrich \xE6\x9D\xB1\xE4\xBA\xAC e\xCC\x81 q\xCC\x83");
+  EXPECT_EQ(screen.RowText(1), "Z\xC3\xBCrich ?? \xC3\xA9 q?");
+  EXPECT_EQ(screen.col(), 15) << "one cell each";
   screen.Put(U'\u6771');
-  EXPECT_EQ(screen.Cell(1, 13), U'?');
+  EXPECT_EQ(screen.Cell(1, 15), U'?');
+}
+
+TEST(CellWidth, NamesShowComposed) {
+  // "Sa" U+0303 "o Paulo", typed decomposed, shows as S\u00E3o Paulo and
+  // counts nine letters in the fit test.
+  const std::string decomposed = "Sa\xCC\x83o Paulo";
+  Screen screen;
+  screen.PlaceCursor(1, 72);
+  screen.WriteItem(decomposed);
+  EXPECT_EQ(screen.RowText(1), std::string(71, ' ') + "S\xC3\xA3o Paulo");
+  EXPECT_EQ(ComposedUtf8(decomposed), "S\xC3\xA3o Paulo");
+  EXPECT_EQ(ComposedText(U"Sa\u0303o"), U"S\u00E3o");
 }
 
 }  // namespace

@@ -533,6 +533,34 @@ TEST_F(PtyTerminal, ControlSequencesTakenOutWhole) {
   }
 }
 
+// The answer shows composed, Backspace takes away what the screen shows as
+// one letter, and the answer keeps the keys as typed.
+TEST_F(PtyTerminal, ComposedLettersAndBackspace) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string answer;
+    std::string row;
+  };
+  const Case cases[] = {
+      {"accent after its base", "Sa\xcc\x83o Paulo", "Sa\xcc\x83o Paulo",
+       "S\xc3\xa3o Paulo"},
+      {"Backspace takes base and accent", "Sa\xcc\x83\x7f" "e", "Se", "Se"},
+      {"an accent that composes with nothing", "q\xcc\x83!", "q\xcc\x83!", "q?!"},
+      {"Backspace over an unassigned code point", "AB\xcd\xb8\x7f\x7f" "CD", "ACD",
+       "ACD"},
+      {"Backspace over a wide letter", "x\xf0\x9f\x9f\xb0\x7fy", "xy", "xy"},
+  };
+  for (const Case& c : cases) {
+    screen_.Clear();
+    Type(c.keys + "\r");
+    std::string line;
+    ASSERT_EQ(backend_->ReadAnswer(screen_, &line), ReadResult::kLine) << c.name;
+    EXPECT_EQ(line, c.answer) << c.name;
+    EXPECT_EQ(screen_.RowText(1), c.row) << c.name;
+  }
+}
+
 TEST_F(PtyTerminal, BackspaceBackAcrossWrappedRows) {
   struct Case {
     int row, col;  // where the answer starts

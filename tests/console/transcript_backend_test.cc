@@ -131,6 +131,17 @@ TEST(PipedAnswers, LineRules) {
        x300 + "\nnext\n",
        {std::string(255, 'x'), "next"}},
       {"255 counts letters", u300 + "\n", {u255}},
+      {"255 counts letters as typed, not as shown",
+       [] {
+         std::string decomposed;
+         for (int i = 0; i < 200; ++i) decomposed += "a\xcc\x83";  // a, tilde
+         return decomposed + "\n";
+       }(),
+       {[] {
+         std::string kept;
+         for (int i = 0; i < 127; ++i) kept += "a\xcc\x83";
+         return kept + "a";
+       }()}},
       {"dropped controls do not count",
        std::string(300, '\x01') + "ok\n",
        {"ok"}},
@@ -168,6 +179,21 @@ TEST(PipedAnswers, ControlSequencesTakenOutWhole) {
     close(in);
     close(out);
   }
+}
+
+TEST(PipedAnswers, EchoIsComposedAndTheAnswerAsTyped) {
+  const int in = MemoryFile("Sa\xcc\x83o Paulo\n");
+  const int out = MemoryFile("");
+  Screen screen;
+  TranscriptBackend backend(in, out);
+  backend.Start(screen);
+  std::string line;
+  ASSERT_EQ(backend.ReadAnswer(screen, &line), ReadResult::kLine);
+  EXPECT_EQ(line, "Sa\xcc\x83o Paulo");
+  EXPECT_EQ(screen.RowText(1), "S\xc3\xa3o Paulo");
+  EXPECT_EQ(screen.col(), 10);
+  close(in);
+  close(out);
 }
 
 class PipedEcho : public Transcript {
