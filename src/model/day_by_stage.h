@@ -15,9 +15,10 @@
 
 namespace hfpath {
 
-// Absorption points the stages hold: two per hop, eight hops.  Any path of
-// a layer above the ground takes fewer.
-inline constexpr int kMaxStagedPoints = 16;
+// Absorption points the stages hold: two per hop, sixteen hops.  Any path
+// of a layer at its usual height takes fewer, the long way round included
+// (some 40,000 km in hops of at most 4,500 km).
+inline constexpr int kMaxStagedPoints = 32;
 
 // The 24 hours of the path into `hours`.  Returns false, with `hours`
 // undefined, when any step fails or the path has more absorption points

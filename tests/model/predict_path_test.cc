@@ -329,7 +329,7 @@ TEST(PredictPath, KeepsTheFiguresOfTheClassicProgram) {
                      c.sunspot_number);
     const PathPrediction prediction = PredictPath(input);
     if (c.sunspot_number == -540) {
-      EXPECT_GT(prediction.HopCount, 8.0f);
+      EXPECT_GT(prediction.HopCount, 16.0f);
     }
     EXPECT_EQ(Describe(prediction.failure), c.failure) << c.label;
     EXPECT_EQ(Digest(prediction), c.digest) << c.label;
