@@ -475,9 +475,9 @@ void AppendHeader(std::string* out, const MapDescription& description, int width
   const bool world = description.grid.projection == Projection::kWorld;
   AppendText(out, kMapLeft, 26.0, 17, TitleText(description, !sheet), " font-weight=\"bold\"");
   AppendText(out, kMapLeft, 46.0, 12,
-             std::string(world ? "World map" : "Azimuthal equidistant map centred on the station") +
-                 (sheet ? "s hour by hour" : "") + ", grid " +
-                 (description.grid.step_deg < 1.0f ? "0.5" : "1") + " degree");
+             std::string(world ? "World map" : "Azimuthal equidistant map") + (sheet ? "s" : "") +
+                 (world ? "" : " centred on the station") + (sheet ? ", hour by hour" : "") +
+                 ", grid " + (description.grid.step_deg < 1.0f ? "0.5" : "1") + " degree");
 }
 
 // The legend from (left, top); returns the y below its last line.

@@ -120,6 +120,8 @@ TEST(SvgPicture, SheetHasTwentyFourMapsAndOneLegend) {
   for (const char* hour : {"text 00:00 UTC", "text 12:00 UTC", "text 23:00 UTC"}) {
     EXPECT_TRUE(Has(summary, hour)) << hour;
   }
+  EXPECT_TRUE(Has(summary, "text Azimuthal equidistant maps centred on the station, hour by hour, "
+                           "grid 1 degree"));
   EXPECT_EQ(1, std::count(summary.begin(), summary.end(), "text Highest open band"));
   // The coast and the frame are drawn once and placed in every map.
   EXPECT_EQ(24, std::count(summary.begin(), summary.end(), "href #coast"));
