@@ -128,6 +128,19 @@ TEST(SvgPicture, SheetHasTwentyFourMapsAndOneLegend) {
   EXPECT_EQ(24, std::count(summary.begin(), summary.end(), "href #frame"));
 }
 
+TEST(SvgPicture, StaysWithinItsSizeWithTheEnginesFigures) {
+  // The busiest day of the sun's year for a station at mid latitudes.
+  for (const Projection projection : {Projection::kAzimuthal, Projection::kWorld}) {
+    MapDescription d = SyntheticDescription(projection);
+    const auto day = EngineFigures(d, 6, 21, 150.0f, 0, 24);
+    const std::string hour = RenderSvg(d, std::span(day).subspan(d.utc_hour * d.grid.size(), d.grid.size()));
+    const std::string sheet = RenderSvgSheet(d, day);
+    const char* what = projection == Projection::kWorld ? "world" : "azimuthal";
+    EXPECT_LT(hour.size(), 1000000u) << what;
+    EXPECT_LT(sheet.size(), 8000000u) << what;
+  }
+}
+
 // The colour of the cell (column, row) of the picture as the palette has it.
 std::string ExpectedColor(const MapDescription& d, const std::vector<PointFigures>& figures,
                           int column, int row, bool masked) {
