@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,15 +23,41 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The parameters of every SGR sequence (ESC [ ... m) of `text`.
+std::vector<std::string> SgrParameters(const std::string& text) {
+  std::vector<std::string> sequences;
+  for (std::size_t at = text.find("\x1b["); at != std::string::npos; at = text.find("\x1b[", at)) {
+    const std::size_t end = text.find('m', at);
+    sequences.push_back(text.substr(at + 2, end - at - 2));
+    at = end;
+  }
+  return sequences;
+}
+
 // Display cells of a line: SGR sequences take none, every other UTF-8
 // character one (the picture uses no wide characters).
 int Cells(const std::string& line) {
-  const std::string plain = std::regex_replace(line, std::regex("\x1b\\[[0-9;]*m"), "");
   int cells = 0;
-  for (const char c : plain) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++cells;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\x1b') {
+      i = line.find('m', i);
+      continue;
+    }
+    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++cells;
   }
   return cells;
+}
+
+// The numbers of an SGR parameter text "38;5;196".
+std::vector<int> Numbers(const std::string& parameters) {
+  std::vector<int> numbers;
+  std::size_t from = 0;
+  while (from <= parameters.size()) {
+    const std::size_t end = std::min(parameters.find(';', from), parameters.size());
+    numbers.push_back(std::stoi(parameters.substr(from, end - from)));
+    from = end + 1;
+  }
+  return numbers;
 }
 
 const char* DepthName(ColorDepth depth) {
@@ -69,22 +95,22 @@ TEST(TerminalPicture, FitsTheWindowAndEndsInAReset) {
 TEST(TerminalPicture, UsesOnlyTheSequencesOfItsColourDepth) {
   MapDescription d = SyntheticDescription(Projection::kAzimuthal);
   const auto figures = SyntheticFigures(d.grid, d.station);
-  const std::regex sgr("\x1b\\[([0-9;]*)m");
-  struct Case {
-    ColorDepth depth;
-    std::regex allowed;
-  } cases[] = {
-      {ColorDepth::kPalette256, std::regex("0|[34]8;5;(1[6-9]|[2-9][0-9]|1[0-9][0-9]|2[0-4][0-9]|25[0-5])")},
-      {ColorDepth::kTrueColor, std::regex("0|[34]8;2;[0-9]{1,3};[0-9]{1,3};[0-9]{1,3}")},
-  };
-  for (const auto& c : cases) {
-    const std::string picture = RenderTerminal(d, figures, 100, 40, c.depth);
-    int count = 0;
-    for (auto it = std::sregex_iterator(picture.begin(), picture.end(), sgr);
-         it != std::sregex_iterator(); ++it, ++count) {
-      EXPECT_TRUE(std::regex_match((*it)[1].str(), c.allowed)) << DepthName(c.depth) << ": " << (*it)[1];
+  for (const ColorDepth depth : {ColorDepth::kPalette256, ColorDepth::kTrueColor}) {
+    const auto sequences = SgrParameters(RenderTerminal(d, figures, 100, 40, depth));
+    EXPECT_GT(sequences.size(), 100u) << DepthName(depth);
+    for (const auto& parameters : sequences) {
+      const std::vector<int> n = Numbers(parameters);
+      if (n == std::vector<int>{0}) continue;  // the reset
+      ASSERT_GE(n.size(), 3u) << parameters;
+      EXPECT_TRUE(n[0] == 38 || n[0] == 48) << parameters;
+      if (depth == ColorDepth::kPalette256) {
+        // 16..255: the first 16 colours differ from terminal to terminal
+        EXPECT_TRUE(n.size() == 3 && n[1] == 5 && n[2] >= 16 && n[2] <= 255) << parameters;
+      } else {
+        EXPECT_TRUE(n.size() == 5 && n[1] == 2 && n[2] <= 255 && n[3] <= 255 && n[4] <= 255)
+            << parameters;
+      }
     }
-    EXPECT_GT(count, 100) << DepthName(c.depth);
   }
 }
 
