@@ -1,7 +1,8 @@
 # make install and make uninstall on a configured build, staged under a
-# scratch DESTDIR: the program and its manual page land under the prefix
-# and nowhere else, and uninstall removes every file the install
-# manifest lists.  The build's own install_manifest.txt is put back after.
+# scratch DESTDIR: the program, its manual page and the engine's library,
+# header and CMake package land under the prefix and nowhere else, and
+# uninstall removes every file the install manifest lists.  The build's own
+# install_manifest.txt is put back after.
 #
 # Usage: install_test.sh <source-dir> <build-dir>
 set -uo pipefail
@@ -25,7 +26,8 @@ PREFIX=/opt/hfpath-test
 DESTDIR=$STAGE cmake --install "$BUILD" --prefix "$PREFIX" > "$WORK/install.log" 2>&1 ||
   { fail "cmake --install failed"; sed 's/^/  | /' "$WORK/install.log"; }
 
-for file in bin/hfpath share/man/man1/hfpath.1; do
+for file in bin/hfpath share/man/man1/hfpath.1 lib/libhfpath.a \
+    include/hfpath/hfpath.h lib/cmake/hfpath/hfpathConfig.cmake; do
   [ -f "$STAGE$PREFIX/$file" ] && pass "installed $PREFIX/$file under DESTDIR" ||
     fail "no $PREFIX/$file under DESTDIR"
 done
