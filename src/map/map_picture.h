@@ -84,10 +84,11 @@ struct MapDescription {
 int HighestOpenBand(const PointFigures& point);
 
 // The map of one hour as a terminal picture of at most `columns` cells
-// across and `rows - 1` lines (the last row stays free for the prompt),
-// legend beside or below it; every line ends in a line feed, and with
-// colour the last one ends in ESC [0m before it.
-// REQUIRES: figures.size() == description.grid.size(); columns >= 20, rows >= 8.
+// across and `rows - 1` lines (the last row stays free for the prompt; one
+// line at least), legend beside or below it; every line ends in a line
+// feed, and with colour the last one ends in ESC [0m before it.  A window
+// below about 20 x 8 gets the title, cut to fit, and what else fits.
+// REQUIRES: figures.size() == description.grid.size(); columns, rows >= 1.
 std::string RenderTerminal(const MapDescription& description,
                            std::span<const PointFigures> figures, int columns,
                            int rows, ColorDepth depth);

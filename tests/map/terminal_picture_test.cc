@@ -65,7 +65,9 @@ const char* DepthName(ColorDepth depth) {
 }
 
 TEST(TerminalPicture, FitsTheWindowAndEndsInAReset) {
-  const int sizes[][2] = {{80, 24}, {120, 40}, {200, 60}, {40, 12}, {20, 8}, {100, 20}, {30, 50}};
+  // Down to windows too small for a map: then the title alone, cut to fit.
+  const int sizes[][2] = {{80, 24}, {120, 40}, {200, 60}, {40, 12}, {20, 8},
+                          {100, 20}, {30, 50}, {12, 4}, {5, 3}, {1, 1}};
   for (const Projection projection : {Projection::kAzimuthal, Projection::kWorld}) {
     MapDescription d = SyntheticDescription(projection);
     const auto figures = SyntheticFigures(d.grid, d.station);
@@ -79,7 +81,7 @@ TEST(TerminalPicture, FitsTheWindowAndEndsInAReset) {
         ASSERT_FALSE(picture.empty()) << what;
         ASSERT_EQ('\n', picture.back()) << what;
         const auto lines = Lines(picture.substr(0, picture.size() - 1));
-        EXPECT_LE(static_cast<int>(lines.size()), size[1] - 1) << what;
+        EXPECT_LE(static_cast<int>(lines.size()), std::max(size[1] - 1, 1)) << what;
         EXPECT_GE(static_cast<int>(lines.size()), std::min(size[1] - 1, 8)) << what;
         for (const auto& line : lines) EXPECT_LE(Cells(line), size[0]) << what << ": " << line;
         if (depth == ColorDepth::kNone) {
