@@ -23,7 +23,6 @@
 #include "map/bands.h"
 #include "map/color.h"
 #include "map/map_picture.h"
-#include "model/area.h"
 #include "model/failure.h"
 #include "model/sun_ephemeris.h"
 

@@ -18,7 +18,6 @@
 #include "cli/output.h"
 #include "hfpath/hfpath.h"
 #include "map/map_picture.h"
-#include "model/area.h"
 
 namespace hfpath {
 

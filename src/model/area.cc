@@ -1,4 +1,5 @@
-#include "model/area.h"
+// PredictArea (hfpath/hfpath.h): the far ends in runs over a pool of threads.
+#include "hfpath/hfpath.h"
 
 #include <algorithm>
 #include <atomic>

@@ -12,7 +12,7 @@
 
 #include "cli/output.h"
 #include "map/map_picture.h"
-#include "model/area.h"
+#include "hfpath/hfpath.h"
 
 namespace hfpath {
 namespace {

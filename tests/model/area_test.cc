@@ -1,19 +1,17 @@
 // The area call against PredictPath, far end by far end and bit for bit,
 // and its independence of the number of threads and of the hours asked.
-#include "model/area.h"
+#include "hfpath/hfpath.h"
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
-#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include "hfpath/hfpath.h"
 
 namespace hfpath {
 namespace {
