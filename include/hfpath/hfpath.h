@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -220,7 +219,7 @@ struct AreaRequest {
   // and `target_label` are not used.
   PredictionInput path;
   // The far ends, North and East positive.
-  std::span<const GeoPosition> targets;
+  std::vector<GeoPosition> targets;
   // The hours first_hour .. first_hour + hour_count - 1.
   int first_hour = 0;
   int hour_count = 1;

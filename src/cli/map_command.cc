@@ -427,7 +427,6 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
 
   // The far ends and their figures.
   const GeoPosition station{run.from.lat_deg, run.from.lon_deg};
-  const std::vector<GeoPosition> targets = GridPoints(settings.grid, station);
   PredictionInput input;
   input.receiver_name = run.from.label;
   input.receiver = station;
@@ -440,7 +439,8 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   if (station_in_effect) input.station = station_run.station->settings;
   AreaRequest request;
   request.path = input;
-  request.targets = targets;
+  request.targets = GridPoints(settings.grid, station);
+  const std::vector<GeoPosition>& targets = request.targets;
   request.first_hour = settings.all_hours ? 0 : settings.utc.value_or(now.hour);
   request.hour_count = settings.all_hours ? kHoursPerDay : 1;
   request.jobs = settings.jobs.value_or(AvailableProcessors());
