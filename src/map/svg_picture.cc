@@ -382,8 +382,8 @@ class SvgMap {
     }
   }
 
-  // The annular sector between bearings b0 < b1 (degrees, at most 180
-  // apart... or more, with the large-arc flag) and radii r0 < r1 (pixels).
+  // The annular sector between bearings b0 < b1 (degrees, less than 360
+  // apart) and radii r0 < r1 (pixels); r0 of 0 makes it a wedge.
   void AppendSector(std::string* out, double b0, double b1, double r0, double r1) const {
     auto at = [&](double bearing, double radius) {
       const double a = bearing * kPi / 180.0;
@@ -417,44 +417,6 @@ class SvgMap {
       arc(r0, false, at(b0, r0));
     }
     *out += 'z';
-  }
-
-  void AppendAlongRow(std::string* d, int column0, int column1, int row) const {
-    if (grid_.projection == Projection::kWorld) {
-      *d += 'M';
-      AppendPoint(d, WorldCorner(column0, row));
-      *d += 'H';
-      AppendPixels(d, X(WorldCorner(column1, row)));
-      return;
-    }
-    const double radius = Across(row) / 180.0 * scale_;
-    const double b0 = Along(column0), b1 = Along(column1);
-    const int pieces = b1 - b0 >= 360.0 ? 2 : 1;
-    for (int k = 0; k < pieces; ++k) {
-      const double from = b0 + (b1 - b0) * k / pieces, to = b0 + (b1 - b0) * (k + 1) / pieces;
-      *d += 'M';
-      AppendPoint(d, MapProjection::AzimuthalPlane(from, Across(row)));
-      *d += 'A';
-      AppendPixels(d, radius);
-      *d += ' ';
-      AppendPixels(d, radius);
-      *d += to - from > 180.0 ? " 0 1 1 " : " 0 0 1 ";
-      AppendPoint(d, MapProjection::AzimuthalPlane(to, Across(row)));
-    }
-  }
-
-  void AppendAlongColumn(std::string* d, int column, int row0, int row1) const {
-    if (grid_.projection == Projection::kWorld) {
-      *d += 'M';
-      AppendPoint(d, WorldCorner(column, row0));
-      *d += 'V';
-      AppendPixels(d, Y(WorldCorner(column, row1)));
-      return;
-    }
-    *d += 'M';
-    AppendPoint(d, MapProjection::AzimuthalPlane(Along(column), Across(row0)));
-    *d += 'L';
-    AppendPoint(d, MapProjection::AzimuthalPlane(Along(column), Across(row1)));
   }
 
   const MapDescription& description_;
