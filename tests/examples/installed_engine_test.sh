@@ -4,10 +4,13 @@
 # with find_package(hfpath), built, and run.  Its MUFs of the typical path
 # are those the classic chart plots.
 #
-# Usage: installed_engine_test.sh <source-dir> <build-dir>
+# Usage: installed_engine_test.sh <source-dir> <build-dir> [<sanitizers>]
+# A build with sanitizers installs instrumented libraries, so the example
+# links their runtimes too.
 set -uo pipefail
 SOURCE=$(realpath "${1:?usage: $0 <source-dir> <build-dir>}")
 BUILD=$(realpath "${2:?usage: $0 <source-dir> <build-dir>}")
+SANITIZE=${3:-}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/hfpath-example.XXXXXX")
 MANIFEST=$BUILD/install_manifest.txt
 [ -f "$MANIFEST" ] && cp -p "$MANIFEST" "$WORK/manifest.saved"
@@ -27,8 +30,10 @@ for file in include/hfpath/hfpath.h lib/cmake/hfpath/hfpathConfig.cmake; do
 done
 
 # Only the installed package is on the search path, none of the sources.
+link_flags=()
+[ -n "$SANITIZE" ] && link_flags=(-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$SANITIZE")
 cmake -S "$SOURCE/examples" -B "$WORK/example" -DCMAKE_PREFIX_PATH="$PREFIX" \
-  -DCMAKE_BUILD_TYPE=Release > "$WORK/configure.log" 2>&1 ||
+  -DCMAKE_BUILD_TYPE=Release "${link_flags[@]}" > "$WORK/configure.log" 2>&1 ||
   die "examples/ does not configure against the package" "$WORK/configure.log"
 cmake --build "$WORK/example" > "$WORK/build.log" 2>&1 ||
   die "examples/ does not build against the package" "$WORK/build.log"
