@@ -1,8 +1,13 @@
 #include "cli/map_records.h"
 
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "cli/text.h"
 #include "map/bands.h"
@@ -26,10 +31,21 @@ char* WriteSmallWhole(int x, char* p) {
   return p;
 }
 
-// How a format frames the fields: what precedes field i (0 to 9), what a
-// missing one is, how a text is quoted, what ends the record.
+// JSON numbers as hfpath predict's JSON writes them: nlohmann-json with
+// float as its number type, the fewest digits that read back to the same
+// float (a whole number as "20000.0").
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector,
+                                  std::string, bool, std::int64_t,
+                                  std::uint64_t, float>;
+
+char* WriteJsonFloat(float x, char* p) { return Copy(Json(x).dump(), p); }
+
+// How a format frames the fields: what precedes field i (0 to 9), how a
+// number is written, what a missing one is, how a text is quoted, what
+// ends the record.
 struct Frame {
   const std::string_view* before;  // 10 entries
+  char* (*number)(float x, char* p);
   std::string_view none;
   std::string_view quote;
   std::string_view end;
@@ -39,7 +55,7 @@ struct Frame {
 // quoted; lines end in CR LF.
 constexpr std::string_view kCsvBefore[] = {"", ",", ",", ",", ",",
                                            ",", ",", ",", ",", ","};
-constexpr Frame kCsvFrame{kCsvBefore, "", "", "\r\n"};
+constexpr Frame kCsvFrame{kCsvBefore, WriteShortestFloat, "", "", "\r\n"};
 constexpr std::string_view kCsvHeader =
     "lat,lon,utc,distance_km,azimuth_deg,hops,muf_mhz,luf_mhz,"
     "station_luf_mhz,band\r\n";
@@ -50,7 +66,7 @@ constexpr std::string_view kJsonBefore[] = {
     ",\"distance_km\":", ",\"azimuth_deg\":", ",\"hops\":",
     ",\"muf_mhz\":",     ",\"luf_mhz\":",     ",\"station_luf_mhz\":",
     ",\"band\":"};
-constexpr Frame kJsonFrame{kJsonBefore, "null", "\"", "}"};
+constexpr Frame kJsonFrame{kJsonBefore, WriteJsonFloat, "null", "\"", "}"};
 
 // One record: far end `target` at `hour`.
 char* WriteRecord(const Frame& frame, GeoPosition target, int hour,
@@ -60,7 +76,7 @@ char* WriteRecord(const Frame& frame, GeoPosition target, int hour,
   const bool ok = figures.status == kAreaOk;
   auto number = [&](int field, bool present, float x) {
     p = Copy(frame.before[field], p);
-    p = present ? WriteShortestFloat(x, p) : Copy(frame.none, p);
+    p = present ? frame.number(x, p) : Copy(frame.none, p);
   };
   number(0, true, target.lat_deg);
   number(1, true, target.lon_deg);

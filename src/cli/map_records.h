@@ -5,7 +5,8 @@
 //
 // Fields: lat, lon (North and East positive), utc, distance_km,
 // azimuth_deg, hops, muf_mhz, luf_mhz, station_luf_mhz, band.  Numbers are
-// the shortest text that reads back to the same float; utc and hops are
+// written as hfpath predict writes them: the shortest text that reads back
+// to the same float (in JSON, a whole float as "3.0"); utc and hops are
 // whole numbers.  A figure that is not there (no station, an hour closed
 // for the station, no band open, a point whose arithmetic failed) is an
 // empty CSV field or a JSON null.

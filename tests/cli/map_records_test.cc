@@ -71,6 +71,8 @@ TEST(MapRecords, CsvWithoutAStation) {
             "-89.5,0.5,7,20000,180,12,1.5,0.25,,\r\n");
 }
 
+// Whole floats as hfpath predict's JSON writes them ("20000.0"); the hour
+// and the hops as JSON integers.
 TEST(MapRecords, JsonWithoutAStation) {
   EXPECT_EQ(
       Area(kPoints).Records(RecordFormat::kJson, false),
@@ -81,11 +83,11 @@ TEST(MapRecords, JsonWithoutAStation) {
       "{\"lat\":-0.5,\"lon\":179.5,\"utc\":7,\"distance_km\":null,"
       "\"azimuth_deg\":null,\"hops\":null,\"muf_mhz\":null,\"luf_mhz\":null,"
       "\"station_luf_mhz\":null,\"band\":null},\n"
-      "{\"lat\":45,\"lon\":0,\"utc\":7,\"distance_km\":100,"
-      "\"azimuth_deg\":0,\"hops\":2,\"muf_mhz\":null,\"luf_mhz\":null,"
+      "{\"lat\":45.0,\"lon\":0.0,\"utc\":7,\"distance_km\":100.0,"
+      "\"azimuth_deg\":0.0,\"hops\":2,\"muf_mhz\":null,\"luf_mhz\":null,"
       "\"station_luf_mhz\":null,\"band\":null},\n"
-      "{\"lat\":-89.5,\"lon\":0.5,\"utc\":7,\"distance_km\":20000,"
-      "\"azimuth_deg\":180,\"hops\":12,\"muf_mhz\":1.5,\"luf_mhz\":0.25,"
+      "{\"lat\":-89.5,\"lon\":0.5,\"utc\":7,\"distance_km\":20000.0,"
+      "\"azimuth_deg\":180.0,\"hops\":12,\"muf_mhz\":1.5,\"luf_mhz\":0.25,"
       "\"station_luf_mhz\":null,\"band\":null}\n"
       "]\n");
 }

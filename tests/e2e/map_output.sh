@@ -147,9 +147,11 @@ fi
 run csv "${MAP[@]}" --format csv -o map.csv
 run json "${MAP[@]}" --format json -o map.json
 if /usr/bin/python3 - map.csv map.json <<'PY'
-import csv, json, sys
+import csv, json, struct, sys
 rows = list(csv.DictReader(open(sys.argv[1], newline="")))
 records = json.load(open(sys.argv[2]))
+def f32(x):  # the float a text reads back to
+    return struct.unpack("f", struct.pack("f", float(x)))[0]
 keys = ["lat", "lon", "utc", "distance_km", "azimuth_deg", "hops", "muf_mhz",
         "luf_mhz", "station_luf_mhz", "band"]
 assert len(rows) == len(records) == 64800, (len(rows), len(records))
@@ -161,7 +163,7 @@ for row, rec in zip(rows, records):
         elif isinstance(rec[k], str):
             assert row[k] == rec[k], (k, row, rec)
         else:
-            assert float(row[k]) == rec[k], (k, row, rec)
+            assert f32(row[k]) == f32(rec[k]), (k, row, rec)
     assert rec["utc"] == 18 and isinstance(rec["hops"], int)
 assert any(r["band"] == "20m" for r in records)
 PY
@@ -206,6 +208,30 @@ PY
   fi
 }
 compare_with_predict predict --no-station
+
+# The JSON numbers are predict's JSON numbers, digit for digit.
+if /usr/bin/python3 - map.json "$HFPATH" <<'PY'
+import json, subprocess, sys
+records = json.load(open(sys.argv[1]))[::1080]
+args = [sys.argv[2], "predict", "--from", "FN20", "--flux", "150",
+        "--date", "2026-06-21", "--format", "json", "--no-station"]
+for r in records:
+    args += ["--to", repr(r["lat"]) + "," + repr(r["lon"])]
+run = subprocess.run(args, capture_output=True, text=True, check=True)
+paths = json.loads(run.stdout)
+assert len(paths) == len(records) == 60
+text = lambda x: json.dumps(x)
+for r, p in zip(records, paths):
+    h = p["hours"][18]
+    assert (text(r["muf_mhz"]), text(r["luf_mhz"]), text(r["distance_km"]),
+            text(r["azimuth_deg"])) == (text(h["muf_mhz"]), text(h["luf_mhz"]),
+            text(p["distance_km"]), text(p["azimuth_deg"])), (r, p)
+PY
+then
+  pass "predict_json: 60 points, the same JSON numbers as hfpath predict's"
+else
+  fail "predict_json: the map's JSON numbers differ from hfpath predict's"
+fi
 compare_with_predict predict_station --no-station --power 1000 --mode cw
 compare_with_predict predict_long --no-station --path long
 
