@@ -98,21 +98,17 @@ enum MapOptionId : int {
   kOptionPath,
 };
 
-// The shared rows, the station rows, then the rows of map.
 std::vector<OptionSpec> MapOptionSpecs() {
-  std::vector<OptionSpec> specs(kSharedOptionSpecs.begin(),
-                                kSharedOptionSpecs.end());
-  specs.insert(specs.end(), kStationOptionSpecs.begin(),
-               kStationOptionSpecs.end());
-  specs.push_back({"utc", true, kOptionUtc, 0});
-  specs.push_back({"projection", true, kOptionProjection, 0});
-  specs.push_back({"band", true, kOptionBand, 0});
-  specs.push_back({"format", true, kOptionFormat, 0});
-  specs.push_back({"output", true, kOptionOutput, 'o'});
-  specs.push_back({"grid", true, kOptionGrid, 0});
-  specs.push_back({"jobs", true, kOptionJobs, 0});
-  specs.push_back({"path", true, kOptionPath, 0});
-  return specs;
+  return PredictionOptionSpecs({
+      {"utc", true, kOptionUtc, 0},
+      {"projection", true, kOptionProjection, 0},
+      {"band", true, kOptionBand, 0},
+      {"format", true, kOptionFormat, 0},
+      {"output", true, kOptionOutput, 'o'},
+      {"grid", true, kOptionGrid, 0},
+      {"jobs", true, kOptionJobs, 0},
+      {"path", true, kOptionPath, 0},
+  });
 }
 
 enum class MapFormat { kTerm, kSvg, kCsv, kJson };
@@ -385,11 +381,8 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   const UtcNow now = UtcAt(env.now);
   MapSettings settings;
   for (const OptionArg& arg : args) {
-    Applied applied = ApplySharedOption(arg, now, &settings.shared, &message);
-    if (applied == Applied::kNotShared) {
-      applied = ApplyStationOption(arg, &settings.station, &message);
-    }
-    switch (applied) {
+    switch (ApplySharedOrStationOption(arg, now, &settings.shared,
+                                       &settings.station, &message)) {
       case Applied::kDone:
         continue;
       case Applied::kBad:

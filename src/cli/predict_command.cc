@@ -115,18 +115,14 @@ enum PredictOptionId : int {
   kOptionPath,
 };
 
-// The shared rows, the station rows, then the rows of predict.
 std::vector<OptionSpec> PredictOptionSpecs() {
-  std::vector<OptionSpec> specs(kSharedOptionSpecs.begin(),
-                                kSharedOptionSpecs.end());
-  specs.insert(specs.end(), kStationOptionSpecs.begin(),
-               kStationOptionSpecs.end());
-  specs.push_back({"to", true, kOptionTo, 0});
-  specs.push_back({"to-file", true, kOptionToFile, 0});
-  specs.push_back({"fixed", true, kOptionFixed, 0});
-  specs.push_back({"format", true, kOptionFormat, 0});
-  specs.push_back({"path", true, kOptionPath, 0});
-  return specs;
+  return PredictionOptionSpecs({
+      {"to", true, kOptionTo, 0},
+      {"to-file", true, kOptionToFile, 0},
+      {"fixed", true, kOptionFixed, 0},
+      {"format", true, kOptionFormat, 0},
+      {"path", true, kOptionPath, 0},
+  });
 }
 
 // Which ways round the Earth each far end is predicted.
@@ -292,11 +288,8 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
   const UtcNow now = UtcAt(env.now);
   PredictSettings settings;
   for (const OptionArg& arg : args) {
-    Applied applied = ApplySharedOption(arg, now, &settings.shared, &message);
-    if (applied == Applied::kNotShared) {
-      applied = ApplyStationOption(arg, &settings.station, &message);
-    }
-    switch (applied) {
+    switch (ApplySharedOrStationOption(arg, now, &settings.shared,
+                                       &settings.station, &message)) {
       case Applied::kDone:
         continue;
       case Applied::kBad:

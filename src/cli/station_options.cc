@@ -192,6 +192,24 @@ bool ResolveStation(const StationOptions& options, const CommandEnv& env,
   return true;
 }
 
+std::vector<OptionSpec> PredictionOptionSpecs(
+    std::initializer_list<OptionSpec> own) {
+  std::vector<OptionSpec> specs(kSharedOptionSpecs.begin(),
+                                kSharedOptionSpecs.end());
+  specs.insert(specs.end(), kStationOptionSpecs.begin(),
+               kStationOptionSpecs.end());
+  specs.insert(specs.end(), own.begin(), own.end());
+  return specs;
+}
+
+Applied ApplySharedOrStationOption(const OptionArg& arg, const UtcNow& now,
+                                   SharedSettings* shared,
+                                   StationOptions* station, std::string* err) {
+  const Applied applied = ApplySharedOption(arg, now, shared, err);
+  if (applied != Applied::kNotShared) return applied;
+  return ApplyStationOption(arg, station, err);
+}
+
 std::string StationSummary(const Station& station) {
   const StationSettings& s = station.settings;
   std::string text;

@@ -7,9 +7,11 @@
 #define CLI_STATION_OPTIONS_H_
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/options.h"
@@ -111,6 +113,17 @@ struct StationRun {
 // ("FILE:3: power '0': not a power from 0.01 to 10000000 W").
 bool ResolveStation(const StationOptions& options, const CommandEnv& env,
                     StationRun* run, std::string* err);
+
+// The option rows of a prediction command (hfpath predict, hfpath map):
+// the shared rows, the station rows, then the command's own.
+std::vector<OptionSpec> PredictionOptionSpecs(
+    std::initializer_list<OptionSpec> own);
+
+// Applies `arg` when it is a shared or a station option: kDone, or kBad
+// with *err; kNotShared for one of the command's own.
+Applied ApplySharedOrStationOption(const OptionArg& arg, const UtcNow& now,
+                                   SharedSettings* shared,
+                                   StationOptions* station, std::string* err);
 
 // "100 W, 0 dBi / 0 dBi, SSB (44 dB-Hz)" or "5 W, 3 dBi / 0 dBi, 30 dB-Hz".
 std::string StationSummary(const Station& station);
