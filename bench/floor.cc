@@ -1,5 +1,6 @@
-// The floor: the least a C++ program here can do, print one line with the
-// standard library.  bench/ratio.sh measures the program against it.
+// One line printed with <iostream>, linked as a C++ program usually is:
+// bench/ratio.sh shows it beside the two floors (/bin/true and floor.c) for
+// comparison with what a plain C++ program costs here.
 #include <iostream>
 
 int main() {

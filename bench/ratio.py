@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
-"""Measures hfpath against the floor: a C++ program that prints one line.
+"""Measures hfpath against the floors: the least any process costs here.
 
   (a) wall time of the batch run of fifteen predictions with openings, in
-      piped mode from a file of answers, against the floor program;
-  (b) peak memory (max RSS) of the same runs;
+      piped mode from a file of answers, beside /bin/true, a statically
+      linked C program that prints one line (bench/floor.c) and, for
+      comparison, the same line printed with <iostream> (bench/floor.cc);
+  (b) peak memory (max RSS) of the same runs, measured by a statically
+      linked tool (bench/peak_rss.cc);
   (c) the bytes the terminal backend sends for the prediction screen of the
       typical run, from the clear of the screen to the end-of-run prompt,
       against the screen's plain text (rows with trailing blanks removed,
       joined by CR LF), on a pseudo-terminal of 80 x 25.
 
-Usage: ratio.py HFPATH FLOOR PEAK_RSS [--runs N] [--no-pty]
+Usage: ratio.py HFPATH FLOOR_C FLOOR_CXX PEAK_RSS [--runs N] [--no-pty]
+                [--compare OTHER_HFPATH]
 
-PEAK_RSS is bench/peak_rss.cc built (hfpath_peak_rss).
+With --compare, a second hfpath (an earlier build, say) is measured in the
+same interleaved runs, so that the two can be set side by side.
 
 A measurement, not a test: it prints the figures and PASS or OVER for each
 target and exits 0 unless the programs cannot be run at all.
@@ -32,9 +37,12 @@ import tempfile
 import termios
 import time
 
-WALL_TARGET = 1.3
-MEMORY_TARGET = 1.2
+# Against /bin/true.
+WALL_TARGET = 1.35
+WALL_STRETCH = 1.25
+MEMORY_TARGET = 1.1
 BYTES_TARGET = 1.1
+TRUE = "/bin/true"
 
 BATCH_ANSWERS = ["Y", "Home", "75", "40", "6,21", "F", "150", "19"]
 # The typical run: London from the menu, Enter at the prompt, then 18 ends.
@@ -105,34 +113,37 @@ def peak_rss(peak_tool, path, stdin_fd):
     return child, status, own
 
 
-def measure_batch(hfpath, floor, peak_tool, runs, workdir):
+def measure_batch(programs, peak_tool, runs, workdir):
+    """Wall time and peak memory of each of `programs` (name -> path), all
+    reading the batch answers; returns {name: (median wall, median rss)}."""
     answers_path = os.path.join(workdir, "answers.txt")
     with open(answers_path, "w") as f:
         f.write("\n".join(BATCH_ANSWERS) + "\n")
     answers = os.open(answers_path, os.O_RDONLY)
     null = os.open(os.devnull, os.O_WRONLY)
+    names = list(programs)
     try:
-        check_batch(hfpath, answers, workdir)
+        for name in names:
+            if name.startswith("hfpath"):
+                check_batch(programs[name], answers, workdir)
         for _ in range(max(5, runs // 20)):  # warm the page cache
-            spawn_and_wait(floor, answers, null)
-            spawn_and_wait(hfpath, answers, null)
-        walls = {"floor": [], "hfpath": []}
+            for name in names:
+                spawn_and_wait(programs[name], answers, null)
+        walls = {name: [] for name in names}
         failures = 0
         for i in range(runs):
-            # Alternate which goes first, so that drift hits both alike.
-            order = [("floor", floor), ("hfpath", hfpath)]
-            if i % 2:
-                order.reverse()
-            for name, path in order:
-                wall, status, _ = spawn_and_wait(path, answers, null)
+            # Rotate which goes first, so that drift hits all alike.
+            k = i % len(names)
+            for name in names[k:] + names[:k]:
+                wall, status, _ = spawn_and_wait(programs[name], answers, null)
                 if status != 0:
                     failures += 1
                 walls[name].append(wall)
-        rss = {"floor": [], "hfpath": []}
+        rss = {name: [] for name in names}
         tool_peak = 0
         for i in range(max(10, runs // 10)):
-            for name, path in (("floor", floor), ("hfpath", hfpath)):
-                child, status, own = peak_rss(peak_tool, path, answers)
+            for name in names:
+                child, status, own = peak_rss(peak_tool, programs[name], answers)
                 if status != 0:
                     failures += 1
                 rss[name].append(child)
@@ -141,30 +152,36 @@ def measure_batch(hfpath, floor, peak_tool, runs, workdir):
         os.close(answers)
         os.close(null)
 
+    base_wall = statistics.median(walls["true"])
+    base_rss = statistics.median(rss["true"])
     print(f"(a) wall time, {runs} runs of each, interleaved"
-          f"{f', {failures} runs failed' if failures else ''}:")
-    describe("floor", walls["floor"], "ms", 1e3)
-    describe("hfpath", walls["hfpath"], "ms", 1e3)
-    wall_ratio = statistics.median(walls["hfpath"]) / statistics.median(
-        walls["floor"])
-    min_ratio = min(walls["hfpath"]) / min(walls["floor"])
-    print(f"  ratio of medians {wall_ratio:.3f} (of minima {min_ratio:.3f}),"
-          f" target <= {WALL_TARGET}: {verdict(wall_ratio, WALL_TARGET)}")
+          f"{f', {failures} runs failed' if failures else ''};"
+          f" (b) peak memory, {len(rss['true'])} runs of each:")
+    print(f"  {'program':<18} {'median ms':>9} {'min ms':>8} {'p90 ms':>8}"
+          f" {'x true':>7} {'peak KiB':>9} {'x true':>7}")
+    results = {}
+    for name in names:
+        values = sorted(walls[name])
+        median = statistics.median(values)
+        p90 = values[(len(values) * 9) // 10]
+        peak = statistics.median(rss[name])
+        results[name] = (median, peak)
+        print(f"  {LABELS.get(name, name):<18} {median * 1e3:9.3f}"
+              f" {values[0] * 1e3:8.3f} {p90 * 1e3:8.3f}"
+              f" {median / base_wall:7.3f} {peak:9.0f} {peak / base_rss:7.3f}")
+    if min(min(v) for v in rss.values()) <= tool_peak:
+        print(f"  note: a peak is at or below the measuring tool's own"
+              f" ({tool_peak} KiB), which it may then be")
+    return results
 
-    print(f"(b) peak memory (max RSS), {len(rss['floor'])} runs of each:")
-    floor_rss = statistics.median(rss["floor"])
-    hfpath_rss = statistics.median(rss["hfpath"])
-    print(f"  floor   median {floor_rss:.0f} KiB (min {min(rss['floor'])},"
-          f" max {max(rss['floor'])})")
-    print(f"  hfpath  median {hfpath_rss:.0f} KiB (min {min(rss['hfpath'])},"
-          f" max {max(rss['hfpath'])})")
-    rss_ratio = hfpath_rss / floor_rss
-    if min(min(rss["floor"]), min(rss["hfpath"])) <= tool_peak:
-        print(f"  WARNING: a figure is at the measuring tool's own peak"
-              f" ({tool_peak} KiB) and may be the tool's")
-    print(f"  ratio {rss_ratio:.3f}, target <= {MEMORY_TARGET}:"
-          f" {verdict(rss_ratio, MEMORY_TARGET)}")
-    return wall_ratio, rss_ratio
+
+LABELS = {
+    "true": TRUE,
+    "floor_c": "C one-liner",
+    "floor_cxx": "iostream one-liner",
+    "hfpath": "hfpath",
+    "hfpath_compare": "hfpath (compare)",
+}
 
 
 class Terminal:
@@ -416,28 +433,37 @@ def measure_terminal_bytes(hfpath, workdir):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("hfpath")
-    parser.add_argument("floor")
+    parser.add_argument("floor_c", help="bench/floor.c built (hfpath_floor_c)")
+    parser.add_argument("floor_cxx", help="bench/floor.cc built (hfpath_floor)")
     parser.add_argument("peak_rss", help="the hfpath_peak_rss tool")
-    parser.add_argument("--runs", type=int, default=400)
+    parser.add_argument("--runs", type=int, default=600)
     parser.add_argument("--no-pty", action="store_true")
+    parser.add_argument("--compare", help="a second hfpath to measure beside")
     args = parser.parse_args()
-    hfpath = os.path.abspath(args.hfpath)
-    floor = os.path.abspath(args.floor)
+    programs = {"true": TRUE, "floor_c": args.floor_c,
+                "floor_cxx": args.floor_cxx, "hfpath": args.hfpath}
+    if args.compare:
+        programs["hfpath_compare"] = args.compare
+    programs = {name: os.path.abspath(path) for name, path in programs.items()}
     peak_tool = os.path.abspath(args.peak_rss)
-    for path in (hfpath, floor, peak_tool):
+    for path in list(programs.values()) + [peak_tool]:
         if not os.access(path, os.X_OK):
             print(f"ratio.py: cannot run {path}", file=sys.stderr)
             return 2
 
     with tempfile.TemporaryDirectory(prefix="hfpath-ratio-") as workdir:
         os.chdir(workdir)
-        wall_ratio, rss_ratio = measure_batch(hfpath, floor, peak_tool,
-                                             args.runs, workdir)
-        bytes_ratio = None if args.no_pty else measure_terminal_bytes(hfpath, workdir)
+        results = measure_batch(programs, peak_tool, args.runs, workdir)
+        bytes_ratio = (None if args.no_pty
+                       else measure_terminal_bytes(programs["hfpath"], workdir))
         os.chdir("/")
 
-    print("summary:")
-    print(f"  wall time   {wall_ratio:.3f} (target <= {WALL_TARGET})"
+    wall_ratio = results["hfpath"][0] / results["true"][0]
+    rss_ratio = results["hfpath"][1] / results["true"][1]
+    stretch = "met" if wall_ratio <= WALL_STRETCH else "not met"
+    print("summary (hfpath against /bin/true):")
+    print(f"  wall time   {wall_ratio:.3f} (target <= {WALL_TARGET},"
+          f" stretch {WALL_STRETCH} {stretch})"
           f"  {verdict(wall_ratio, WALL_TARGET)}")
     print(f"  peak memory {rss_ratio:.3f} (target <= {MEMORY_TARGET})"
           f"  {verdict(rss_ratio, MEMORY_TARGET)}")

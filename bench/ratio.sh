@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds hfpath and the one-line floor program (bench/floor.cc) with the
-# project's own flags, then measures them side by side: wall time and peak
-# memory of the batch run, and the terminal bytes of a prediction screen.
+# Builds hfpath, the one-line floor programs (bench/floor.c, statically
+# linked, and bench/floor.cc with <iostream>) and the statically linked
+# peak-memory tool, then measures them side by side with /bin/true: wall
+# time and peak memory of the batch run, and the terminal bytes of a
+# prediction screen.
 #
-#   bash bench/ratio.sh [BUILD_DIR] [--runs N] [--no-pty]
+#   bash bench/ratio.sh [BUILD_DIR] [--runs N] [--no-pty] [--compare HFPATH]
 #
 # BUILD_DIR defaults to build/ at the top of the source tree.  A measurement,
 # not a test: exits 0 whatever the figures, non-zero only when the programs
@@ -21,7 +23,8 @@ fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! { cmake -S "$source_dir" -B "$build_dir" &&
-       cmake --build "$build_dir" --target hfpath hfpath_floor hfpath_peak_rss \
+       cmake --build "$build_dir" --target hfpath hfpath_floor hfpath_floor_c \
+         hfpath_peak_rss \
          -j"$(nproc)"; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "ratio.sh: the build failed" >&2
@@ -34,6 +37,7 @@ echo "build: $build_dir (${build_type:-RelWithDebInfo, the default}${sanitize:+,
 echo "cpu: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
   "$(nproc) threads; $(uname -sr)"
 
-python3 "$bench_dir/ratio.py" "$build_dir/hfpath" "$build_dir/bench/hfpath_floor" \
+/usr/bin/python3 "$bench_dir/ratio.py" "$build_dir/hfpath" \
+  "$build_dir/bench/hfpath_floor_c" "$build_dir/bench/hfpath_floor" \
   "$build_dir/bench/hfpath_peak_rss" "$@" || true
 exit 0
