@@ -43,13 +43,6 @@ void Console::PrintItems(std::initializer_list<std::string_view> items) {
   for (std::string_view item : items) PrintText(item);
 }
 
-size_t Console::WriteNumberItem(float x, char* out) {
-  static_assert(kNumberItemRoom >= kNumberTextRoom + 1);
-  size_t n = WriteNumberText(x, out);
-  out[n++] = ' ';
-  return n;
-}
-
 void Console::PrintNumber(float x) { PrintText(NumberText(x) + " "); }
 
 void Console::NextZone() { screen_.NextZone(); }

@@ -7,7 +7,6 @@
 #ifndef CONSOLE_CONSOLE_H_
 #define CONSOLE_CONSOLE_H_
 
-#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -34,9 +33,6 @@ struct OutputFailed {
   std::string reason;  // Backend::OutputError()
 };
 
-// Room for the text of one PrintNumber item.
-inline constexpr size_t kNumberItemRoom = 40;
-
 class Console {
  public:
   // Calls backend.Start(screen()) once, before any output.
@@ -53,9 +49,6 @@ class Console {
   void PrintItems(std::initializer_list<std::string_view> items);
   // Fit test, then NumberText(x) and one blank.
   void PrintNumber(float x);
-  // The item PrintNumber(x) prints, written to `out` (kNumberItemRoom
-  // bytes); returns its length.
-  static size_t WriteNumberItem(float x, char* out);
   void NextZone();
   void EndLine();
   // MoveCursor(row, col), PrintText of the one ASCII character `mark`,

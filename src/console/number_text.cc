@@ -1,10 +1,11 @@
 #include "console/number_text.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <system_error>
 
 #include "checked/checked.h"
@@ -13,32 +14,63 @@ namespace hfpath {
 namespace {
 
 // A float's exact decimal value has at most 112 significant digits (the
-// subnormals come nearest); 121 hold every one.
-constexpr int kExactDigits = 121;
+// subnormals come nearest).
+constexpr int kExactDigits = 112;
 
-// The significant digits of a magnitude: value = 0.d[0] d[1] ... times
-// 10^(exp10 + 1), that is d[0] stands for 10^exp10.  `count` 0 is zero.
+// The significant digits of a magnitude: d[0] stands for 10^exp10, d[1] for
+// 10^(exp10 - 1), and so on.  `count` 0 is zero.
 struct Digits {
   char d[kExactDigits];
   int count = 0;
   int exp10 = 0;
 };
 
-// The exact decimal expansion of ax (finite, > 0).  Every float is a double
-// exactly, and to_chars prints the digits of a double correctly rounded to
-// the precision asked for; with room for all of them none is rounded.
+// The exact decimal expansion of ax (finite, > 0).  ax is m * 2^e exactly,
+// m a whole number below 2^24: for e >= 0 it is the whole number m * 2^e,
+// for e < 0 the whole number m * 5^-e divided by 10^-e.  That whole number
+// is built in pieces of nine decimal digits, the lowest first (at most 112
+// digits, 13 pieces), and its digits are read off.
 Digits ExactDigits(float ax) {
-  char text[kExactDigits + 16];  // "d.ddd...de-45"
-  const auto res =
-      std::to_chars(text, std::end(text), static_cast<double>(ax),
-                    std::chars_format::scientific, kExactDigits - 1);
+  const uint32_t bits = std::bit_cast<uint32_t>(ax);
+  const int biased = static_cast<int>(bits >> 23);
+  const uint64_t m = (bits & 0x7FFFFFu) | (biased > 0 ? 0x800000u : 0u);
+  const int e = biased > 0 ? biased - 150 : -149;
+
+  constexpr uint64_t kPiece = 1000000000;  // 10^9
+  uint64_t pieces[13] = {m};
+  int count = 1;
+  // REQUIRES: factor <= 2^30, so that a piece times it fits in 64 bits.
+  const auto multiply = [&](uint64_t factor) {
+    uint64_t carry = 0;
+    for (int i = 0; i < count; ++i) {
+      const uint64_t v = pieces[i] * factor + carry;
+      pieces[i] = v % kPiece;
+      carry = v / kPiece;
+    }
+    for (; carry != 0; carry /= kPiece) pieces[count++] = carry % kPiece;
+  };
+  for (int k = e; k > 0; k -= 30) multiply(uint64_t{1} << std::min(k, 30));
+  for (int k = -e; k > 0; k -= 12) {
+    uint64_t power = 1;  // 5^12 < 2^30
+    for (int i = 0; i < std::min(k, 12); ++i) power *= 5;
+    multiply(power);
+  }
+
   Digits x;
-  x.d[0] = text[0];
-  std::memcpy(x.d + 1, text + 2, kExactDigits - 1);
-  x.count = kExactDigits;
-  const char* exponent = text + 1 + kExactDigits + 1;  // after the "e"
-  if (*exponent == '+') ++exponent;
-  std::from_chars(exponent, res.ptr, x.exp10);
+  char top[9];  // the highest piece without its leading zeros
+  int top_length = 0;
+  for (uint64_t v = pieces[count - 1]; v != 0; v /= 10) {
+    top[top_length++] = static_cast<char>('0' + v % 10);
+  }
+  while (top_length > 0) x.d[x.count++] = top[--top_length];
+  for (int i = count - 2; i >= 0; --i) {
+    for (int k = 8; k >= 0; --k) {
+      x.d[x.count + k] = static_cast<char>('0' + pieces[i] % 10);
+      pieces[i] /= 10;
+    }
+    x.count += 9;
+  }
+  x.exp10 = x.count - 1 + (e < 0 ? e : 0);
   return x;
 }
 
@@ -134,18 +166,6 @@ std::string NumberText(float x) {
 std::string FileNumberText(float x) {
   const std::string text = NumberText(x);
   return text[0] == ' ' ? text.substr(1) : text;
-}
-
-size_t WriteNumberText(float x, char* out) {
-  const std::string text = NumberText(x);
-  std::memcpy(out, text.data(), text.size());
-  return text.size();
-}
-
-size_t WriteFileNumberText(float x, char* out) {
-  const std::string text = FileNumberText(x);
-  std::memcpy(out, text.data(), text.size());
-  return text.size();
 }
 
 std::string FormatField(std::string_view format, float x) {

@@ -19,13 +19,6 @@ std::string NumberText(float x);
 // NumberText without its leading blank: ".5", "-3".
 std::string FileNumberText(float x);
 
-// Room for any number text: the longest, "-1.234568E-07", has 13 bytes.
-inline constexpr size_t kNumberTextRoom = 16;
-// NumberText and FileNumberText written to `out`, which has kNumberTextRoom
-// bytes; return the length.
-size_t WriteNumberText(float x, char* out);
-size_t WriteFileNumberText(float x, char* out);
-
 // The format with its field filled by x.  The field is the first run of
 // "#", with "." and the "#" of the decimals when they follow; the rest of
 // the format is copied unchanged.  x is rounded half up to the decimals,

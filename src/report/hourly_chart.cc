@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/number_text.h"
 #include "report/openings_file.h"
 
 namespace hfpath {
@@ -31,13 +32,8 @@ const std::vector<std::string>& ScaleLines() {
     constexpr std::string_view kScaleBars = "|                        | ";
     constexpr std::string_view kBottomBars = "|________________________| ";
     std::vector<std::string> rows;
-    char number[kNumberItemRoom];
     const auto add_row = [&](std::string_view bars, float ScaleMhz) {
-      std::string row;
-      row.reserve(bars.size() + kNumberItemRoom);
-      row.append(bars.data(), bars.size());
-      row.append(number, Console::WriteNumberItem(ScaleMhz, number));
-      rows.push_back(std::move(row));
+      rows.push_back(std::string(bars) + NumberText(ScaleMhz) + " ");
     };
     for (float ScaleMhz = 34.0f; ScaleMhz >= 4.0f; ScaleMhz -= 2.0f) {
       add_row(kScaleBars, ScaleMhz);
@@ -88,31 +84,18 @@ void DrawChartFrame(const PredictionInput& input,
       {"From ", input.receiver_name, "  ", input.target_label});
   console.EndLine();
 
-  char month[kNumberItemRoom];
-  char day[kNumberItemRoom];
-  char sunspots[kNumberItemRoom];
-  char miles[kNumberItemRoom];
-  console.PrintItems(
-      {"Month  ",
-       {month, Console::WriteNumberItem(input.month, month)},
-       " Day ",
-       {day, Console::WriteNumberItem(input.day, day)},
-       "SSN:",
-       {sunspots, Console::WriteNumberItem(input.sunspot_number, sunspots)},
-       " Dist. ",
-       {miles, Console::WriteNumberItem(prediction.DistanceMiles, miles)},
-       " miles"});
+  const std::string month = NumberText(input.month) + " ";
+  const std::string day = NumberText(input.day) + " ";
+  const std::string sunspots = NumberText(input.sunspot_number) + " ";
+  const std::string miles = NumberText(prediction.DistanceMiles) + " ";
+  console.PrintItems({"Month  ", month, " Day ", day, "SSN:", sunspots,
+                      " Dist. ", miles, " miles"});
   console.EndLine();
 
-  char azimuth[kNumberItemRoom];
-  char hops[kNumberItemRoom];
-  console.PrintItems(
-      {"Azim ",
-       {azimuth,
-        Console::WriteNumberItem(std::floor(prediction.PathAzimuth + 0.5f),
-                                 azimuth)},
-       " degr. F-Hops:",
-       {hops, Console::WriteNumberItem(prediction.HopCount, hops)}});
+  const std::string azimuth =
+      NumberText(std::floor(prediction.PathAzimuth + 0.5f)) + " ";
+  const std::string hops = NumberText(prediction.HopCount) + " ";
+  console.PrintItems({"Azim ", azimuth, " degr. F-Hops:", hops});
   console.EndLine();
 
   console.PrintText("__________________________  Mhz");

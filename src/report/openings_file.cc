@@ -22,23 +22,6 @@ std::string Reason(const std::string& path, int err) {
   return path + ": " + std::strerror(err);
 }
 
-// Room for the fields before the label: each number is written where its
-// writer has kNumberTextRoom bytes, more than the number and its comma.
-constexpr size_t kRecordNumbersRoom = 3 * kNumberTextRoom;
-
-// "hour,MUF,LUF,\"" at `out`; returns the end.
-char* WriteRecordNumbers(const OpeningFields& opening, char* out) {
-  char* p = out;
-  p += WriteFileNumberText(opening.UtcHour, p);
-  *p++ = ',';
-  p += WriteFileNumberText(opening.PathMuf, p);
-  *p++ = ',';
-  p += WriteFileNumberText(opening.PathLuf, p);
-  *p++ = ',';
-  *p++ = '"';
-  return p;
-}
-
 constexpr std::string_view kRecordEnd = "\"\r\n";
 
 // The largest size the file may grow to under the process's file-size
@@ -72,30 +55,19 @@ size_t WriteAsFarAsPossible(int fd, const char* data, size_t length, int* err) {
 }  // namespace
 
 std::string OpeningRecord(const OpeningFields& opening) {
-  char numbers[kRecordNumbersRoom];
-  const char* end = WriteRecordNumbers(opening, numbers);
-  std::string record(numbers, static_cast<size_t>(end - numbers));
+  std::string record = FileNumberText(opening.UtcHour);
+  record += ',';
+  record += FileNumberText(opening.PathMuf);
+  record += ',';
+  record += FileNumberText(opening.PathLuf);
+  record += ",\"";
   record += opening.TargetLabel;
   record += kRecordEnd;
   return record;
 }
 
 void WriteOpening(const OpeningFields& opening, OpeningsSink& sink) {
-  // The record is put together on the stack; only a label longer than any
-  // of the table's needs the string.
-  char record[kRecordNumbersRoom + 128];
-  char* p = WriteRecordNumbers(opening, record);
-  const std::string_view label = opening.TargetLabel;
-  const size_t room = sizeof record - static_cast<size_t>(p - record);
-  if (label.size() + kRecordEnd.size() > room) {
-    sink.WriteRecord(OpeningRecord(opening));
-    return;
-  }
-  std::memcpy(p, label.data(), label.size());
-  p += label.size();
-  std::memcpy(p, kRecordEnd.data(), kRecordEnd.size());
-  p += kRecordEnd.size();
-  sink.WriteRecord(std::string_view(record, static_cast<size_t>(p - record)));
+  sink.WriteRecord(OpeningRecord(opening));
 }
 
 std::unique_ptr<OpeningsFile> OpeningsFile::Create(const std::string& path) {

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -104,8 +105,7 @@ TEST(NumberTextTest, FileForms) {
   }
 }
 
-// The buffer writers behind NumberText and FileNumberText.
-TEST(NumberTextTest, WritersFillABufferAndReturnTheLength) {
+TEST(NumberTextTest, ScreenAndFileFormsAgree) {
   const struct {
     float x;
     const char* screen;
@@ -117,11 +117,8 @@ TEST(NumberTextTest, WritersFillABufferAndReturnTheLength) {
       {-1.234568E-20f, "-1.234568E-20", "-1.234568E-20"},
   };
   for (const auto& c : cases) {
-    char buf[kNumberTextRoom];
-    EXPECT_EQ(std::string(buf, WriteNumberText(c.x, buf)), c.screen)
-        << c.screen;
-    EXPECT_EQ(std::string(buf, WriteFileNumberText(c.x, buf)), c.file)
-        << c.file;
+    EXPECT_EQ(NumberText(c.x), c.screen) << c.screen;
+    EXPECT_EQ(FileNumberText(c.x), c.file) << c.file;
   }
 }
 
@@ -207,49 +204,23 @@ TEST(FormatFieldTest, NonFiniteValuesKeepTheFieldShape) {
   EXPECT_EQ(FormatField("##", INFINITY), " 0");
 }
 
-// The exact decimal value of a float by schoolbook arithmetic, for the
-// sweeps below: a finite x > 0 is m * 2^e exactly, so its value is the whole
-// number m * 2^e, or m * 5^-e divided by 10^-e.
+// The exact decimal value of a float, for the sweeps below: every float is
+// a double exactly, and to_chars with room for all its digits (a float has
+// at most 112) prints them unrounded.
 struct Exact {
   std::string digits;  // all significant digits, the first not 0
   int exp10;           // the power of ten of the first digit
 };
 
 Exact ExactValue(float x) {
-  const uint32_t bits = std::bit_cast<uint32_t>(x);
-  const int biased = static_cast<int>(bits >> 23);
-  uint32_t m = bits & 0x7FFFFFu;
-  int e = -149;
-  if (biased > 0) {
-    m |= 0x800000u;
-    e = biased - 150;
-  }
-  std::vector<uint64_t> limbs = {m};  // base 10^9, lowest first
-  const auto multiply = [&limbs](uint64_t factor) {
-    uint64_t carry = 0;
-    for (uint64_t& limb : limbs) {
-      const uint64_t v = limb * factor + carry;
-      limb = v % 1000000000u;
-      carry = v / 1000000000u;
-    }
-    while (carry != 0) {
-      limbs.push_back(carry % 1000000000u);
-      carry /= 1000000000u;
-    }
-  };
-  for (int k = e; k > 0; k -= 29) multiply(uint64_t{1} << std::min(k, 29));
-  for (int k = -e; k > 0; k -= 13) {
-    uint64_t power = 1;
-    for (int i = 0; i < std::min(k, 13); ++i) power *= 5;
-    multiply(power);
-  }
-  std::string digits = std::to_string(limbs.back());
-  for (size_t i = limbs.size() - 1; i-- > 0;) {
-    const std::string limb = std::to_string(limbs[i]);
-    digits += std::string(9 - limb.size(), '0') + limb;
-  }
-  const int exp10 = static_cast<int>(digits.size()) - 1 + (e < 0 ? e : 0);
-  return {digits, exp10};
+  char text[160];
+  const auto res = std::to_chars(text, std::end(text), static_cast<double>(x),
+                                 std::chars_format::scientific, 120);
+  const std::string printed(text, res.ptr);  // "d.ddd...de-45"
+  const size_t e = printed.find('e');
+  std::string digits = printed.substr(0, 1) + printed.substr(2, e - 2);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return {digits, std::stoi(printed.substr(e + 1))};
 }
 
 // The first `keep` digits rounded half up, as a whole number in a string
