@@ -58,7 +58,10 @@ struct PredictionInput {
   GeoPosition receiver;
   float month = 0.0f;           // 1..12, fractions allowed
   float day = 0.0f;             // day of the month, as typed
-  float sunspot_number = 0.0f;  // smoothed sunspot number, > 0
+  // Smoothed sunspot number, meant for 0 to about 300.  Toward -550 the
+  // F layer sinks to the ground and the hops grow many; from -550 down the
+  // layer is under the ground and the prediction fails or means nothing.
+  float sunspot_number = 0.0f;
   std::string target_label;     // the far point's label; carried for the caller
   GeoPosition target;           // the far point, called the transmitter
   SunReading sun_reading = SunReading::kDecimalDegrees;

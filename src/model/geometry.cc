@@ -36,6 +36,13 @@ HopChoice SearchHops(float PathDistanceDeg, float PathDistanceKm,
   // Reflection seen from the Earth's centre: Earth radius over layer radius.
   const float radius_ratio =
       Div(kEarthRadiusKm, Checked(LayerHeightKm + kEarthRadiusKm));
+  // With the layer at or below the ground, but above the Earth's centre (a
+  // sunspot number from -550 down to -13,284, which no dialogue or option
+  // lets through), every hop count radiates below the horizon: the count
+  // would grow without end.
+  if (radius_ratio >= 1.0f && PathDistanceKm > 0.0f) {
+    ThrowFatal(FatalKind::kOverflow);
+  }
   while (true) {
     hop.HopCount = hop.HopCount + 1.0f;
     const float HopLengthKm = PathDistanceKm / hop.HopCount;

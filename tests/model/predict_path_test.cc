@@ -547,6 +547,16 @@ TEST(PredictPath, PositionsAreEastPositive) {
   EXPECT_NEAR(east.PathAzimuth, 50.0f, 0.5f);
 }
 
+// With the layer at or below the ground no hop count radiates above the
+// horizon: a failure of the geometry instead of a search without end.
+TEST(PredictPath, LayerAtOrBelowTheGroundFailsTheGeometry) {
+  for (float sunspot_number : {-550.0f, -600.0f, -10000.0f}) {
+    const PathPrediction p =
+        PredictPath(DialoguePath(40, 75, 51.5f, -0.1f, 6, 21, sunspot_number));
+    EXPECT_EQ(Describe(p.failure), "geometry Overflow") << sunspot_number;
+  }
+}
+
 TEST(FluxToSunspotNumber, TheDialoguesConversion) {
   const struct {
     float flux;
