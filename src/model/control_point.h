@@ -24,6 +24,22 @@ PathStart ComputePathStart(const PathInputs& path,
                            const PathGeometry& geometry,
                            const AngleConstants& k);
 
+// LocateControlPoint in the steps of its libm calls, so that the points of
+// a path can take each step together; LocateControlPoint is made of them.
+struct ControlArc {
+  float ControlArcDeg;  // PathFraction * HopAngleDeg
+  float sin_arc;
+  float cos_arc;
+};
+ControlArc ControlArcOf(float PathFraction, const PathGeometry& geometry,
+                        const AngleConstants& k);
+float ControlLatOf(const ControlArc& arc, const PathStart& start,
+                   const AngleConstants& k);
+ControlPoint ControlPointOf(const ControlArc& arc, float ControlLat,
+                            const PathStart& start, const PathInputs& path,
+                            const PathGeometry& geometry,
+                            const AngleConstants& k);
+
 ControlPoint LocateControlPoint(float PathFraction, const PathStart& start,
                                 const PathInputs& path,
                                 const PathGeometry& geometry,

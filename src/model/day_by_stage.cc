@@ -51,18 +51,37 @@ bool PreparePoints(const PathInputs& path, const PathGeometry& g,
   const PathStart start = ComputePathStart(path, g, k);
   const MufPath muf_path = PrepareMufPath(g, k);
   const AbsorptionPath absorption_path = PrepareAbsorptionPath(path, g, k);
+  // The fractions of the points: the middles of the first and last hop,
+  // then two points per hop from the receiver.
+  std::array<float, 2 + kMaxStagedPoints> fraction;
+  fraction[0] = 0.5f;
+  fraction[1] = g.HopCount - 0.5f;
+  for (float PathFraction = 0.25f; PathFraction <= g.HopCount - 0.25f;
+       PathFraction = PathFraction + 0.5f) {
+    if (points.count == kMaxStagedPoints) return false;
+    fraction[2 + points.count++] = PathFraction;
+  }
+  const size_t located = 2 + points.count;
   try {
-    points.muf[0] = PrepareMufPoint(LocateControlPoint(0.5f, start, path, g, k),
-                                    path, muf_path, k);
-    points.muf[1] = PrepareMufPoint(
-        LocateControlPoint(g.HopCount - 0.5f, start, path, g, k), path,
-        muf_path, k);
-    for (float PathFraction = 0.25f; PathFraction <= g.HopCount - 0.25f;
-         PathFraction = PathFraction + 0.5f) {
-      if (points.count == kMaxStagedPoints) return false;
-      points.absorption[points.count++] = PrepareAbsorptionPoint(
-          LocateControlPoint(PathFraction, start, path, g, k),
-          absorption_path, k);
+    // Every point is located a step at a time.
+    std::array<ControlArc, 2 + kMaxStagedPoints> arc;
+    for (size_t j = 0; j < located; ++j) {
+      arc[j] = ControlArcOf(fraction[j], g, k);
+    }
+    std::array<float, 2 + kMaxStagedPoints> ControlLat;
+    for (size_t j = 0; j < located; ++j) {
+      ControlLat[j] = ControlLatOf(arc[j], start, k);
+    }
+    std::array<ControlPoint, 2 + kMaxStagedPoints> point;
+    for (size_t j = 0; j < located; ++j) {
+      point[j] = ControlPointOf(arc[j], ControlLat[j], start, path, g, k);
+    }
+    for (size_t slot = 0; slot < 2; ++slot) {
+      points.muf[slot] = PrepareMufPoint(point[slot], path, muf_path, k);
+    }
+    for (size_t i = 0; i < points.count; ++i) {
+      points.absorption[i] =
+          PrepareAbsorptionPoint(point[2 + i], absorption_path, k);
     }
   } catch (const FatalError&) {
     return false;

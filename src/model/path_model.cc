@@ -7,7 +7,12 @@ namespace hfpath {
 
 PathModel::PathModel(const PathInputs& path, const PathGeometry& geometry,
                      const AngleConstants& k)
-    : path_(path), geometry_(geometry), k_(k) {
+    : path_(path),
+      geometry_(geometry),
+      k_(k),
+      start_(ComputePathStart(path, geometry, k)),
+      muf_path_(PrepareMufPath(geometry, k)),
+      absorption_path_(PrepareAbsorptionPath(path, geometry, k)) {
   // Two absorption points per hop; any path on the Earth has a handful of
   // hops.
   if (geometry.HopCount >= 1.0f && geometry.HopCount <= 64.0f) {
@@ -17,15 +22,15 @@ PathModel::PathModel(const PathInputs& path, const PathGeometry& geometry,
 
 void PathModel::PrepareMuf(int slot, float PathFraction) {
   muf_points_[static_cast<size_t>(slot)] = PrepareMufPoint(
-      LocateControlPoint(PathFraction, path_, geometry_, k_), path_,
-      geometry_, k_);
+      LocateControlPoint(PathFraction, start_, path_, geometry_, k_), path_,
+      muf_path_, k_);
 }
 
 void PathModel::PrepareAbsorption(int index, float PathFraction) {
   const size_t i = static_cast<size_t>(index);
   const AbsorptionPoint prepared = PrepareAbsorptionPoint(
-      LocateControlPoint(PathFraction, path_, geometry_, k_), path_,
-      geometry_, k_);
+      LocateControlPoint(PathFraction, start_, path_, geometry_, k_),
+      absorption_path_, k_);
   if (i >= absorption_points_.size()) absorption_points_.resize(i + 1);
   absorption_points_[i] = prepared;
   while (static_cast<size_t>(absorption_ready_) < absorption_points_.size() &&

@@ -57,6 +57,10 @@ class PathModel {
   PathInputs path_;
   PathGeometry geometry_;
   AngleConstants k_;
+  // What every point of the path shares, worked out once.
+  PathStart start_;
+  MufPath muf_path_;
+  AbsorptionPath absorption_path_;
   std::array<std::optional<MufPoint>, 2> muf_points_;
   std::vector<std::optional<AbsorptionPoint>> absorption_points_;
   // The points 0 to absorption_ready_ - 1 are all prepared, which after
