@@ -93,7 +93,7 @@ std::optional<LatLon> MapProjection::Inverse(PlanePoint p) const {
 }
 
 bool MapProjection::CellAt(const MapGrid& grid, PlanePoint p, int* column, int* row) const {
-  const double step = grid.step_deg;
+  const double step = static_cast<double>(grid.step_deg);
   double along = 0.0;   // longitude from -180, or bearing from 0
   double across = 0.0;  // latitude from 90, or distance from the station
   if (projection_ == Projection::kWorld) {
@@ -120,9 +120,9 @@ std::size_t GridIndex(const MapGrid& grid, int column, int row) {
 }
 
 std::vector<GeoPosition> GridPoints(const MapGrid& grid, GeoPosition station) {
-  const double step = grid.step_deg;
+  const double step = static_cast<double>(grid.step_deg);
   std::vector<GeoPosition> points(grid.size());
-  const LatLon centre{station.lat_deg, station.lon_deg};
+  const LatLon centre = ToLatLon(station);
   for (int column = 0; column < grid.columns(); ++column) {
     for (int row = 0; row < grid.rows(); ++row) {
       LatLon p;

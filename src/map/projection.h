@@ -23,6 +23,11 @@ struct LatLon {
   double lon_deg = 0.0;  // East positive, -180..180
 };
 
+// A position of the engine, widened for the map's geometry.
+inline LatLon ToLatLon(GeoPosition p) {
+  return {static_cast<double>(p.lat_deg), static_cast<double>(p.lon_deg)};
+}
+
 struct PlanePoint {
   double x = 0.0;
   double y = 0.0;

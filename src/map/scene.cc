@@ -237,8 +237,8 @@ char LegendLetter(const LegendEntry& entry) {
 
 std::string TitleText(const MapDescription& description, bool with_hour) {
   std::string title = "From " + description.station_label + " (" +
-                      Degrees(description.station.lat_deg, 'N', 'S') + ", " +
-                      Degrees(description.station.lon_deg, 'E', 'W') + ")  " +
+                      Degrees(static_cast<double>(description.station.lat_deg), 'N', 'S') + ", " +
+                      Degrees(static_cast<double>(description.station.lon_deg), 'E', 'W') + ")  " +
                       description.date_text;
   if (with_hour) {
     char hour[16];
@@ -251,7 +251,8 @@ std::string TitleText(const MapDescription& description, bool with_hour) {
 }
 
 SunState SunAt(const MapDescription& description, int utc_hour) {
-  return {description.sun_declination_deg, description.equation_of_time_min,
+  return {static_cast<double>(description.sun_declination_deg),
+          static_cast<double>(description.equation_of_time_min),
           static_cast<double>(utc_hour)};
 }
 

@@ -138,13 +138,13 @@ struct CellGeometry {
   explicit CellGeometry(const MapDescription& description) {
     const MapGrid& grid = description.grid;
     const auto points = GridPoints(grid, description.station);
-    const LatLon station{description.station.lat_deg, description.station.lon_deg};
+    const LatLon station = ToLatLon(description.station);
     centre.reserve(grid.size());
     masked.reserve(grid.size());
     for (int row = 0; row < grid.rows(); ++row) {
       for (int column = 0; column < grid.columns(); ++column) {
         const GeoPosition p = points[GridIndex(grid, column, row)];
-        const LatLon where{p.lat_deg, p.lon_deg};
+        const LatLon where = ToLatLon(p);
         centre.push_back(UnitVector(where));
         masked.push_back(InAntipodeMask(station, where));
       }
@@ -164,7 +164,7 @@ class SvgMap {
   SvgMap(const MapDescription& description, double origin_x, double origin_y, double scale)
       : description_(description),
         grid_(description.grid),
-        projection_(grid_.projection, {description.station.lat_deg, description.station.lon_deg}),
+        projection_(grid_.projection, ToLatLon(description.station)),
         origin_x_(origin_x),
         origin_y_(origin_y),
         scale_(scale) {}

@@ -141,7 +141,7 @@ class TerminalMap {
       : description_(description),
         figures_(figures),
         projection_(description.grid.projection,
-                    {description.station.lat_deg, description.station.lon_deg}),
+                    ToLatLon(description.station)),
         sun_(SunAt(description, description.utc_hour)),
         columns_(columns),
         rows_(rows),
