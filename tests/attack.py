@@ -112,6 +112,11 @@ def one_run(exe, rng):
             stdout = open(os.path.join(work, "out"), "wb")
 
         def prepare():
+            # The attack's own dispositions (nohup's ignored SIGHUP, say)
+            # are not the program's.
+            for s in ALL_SIGNALS:
+                signal.signal(s, signal.SIG_DFL)
+            signal.pthread_sigmask(signal.SIG_SETMASK, [])
             resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
             if fsize is not None:
                 resource.setrlimit(resource.RLIMIT_FSIZE, (fsize, fsize))

@@ -172,6 +172,10 @@ void InstallSignalHandlers() {
   for (int signal : {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
     Install(signal, OnFatalSignal, 0);
   }
+  // A mask inherited from the parent would hold these signals back for
+  // ever, and a program waiting for a reader would then wait for good.
+  const sigset_t handled = HandledAsynchronousSignals();
+  pthread_sigmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
 int PendingSignal() { return pending_signal; }

@@ -192,7 +192,9 @@ int CountRecords(const std::string& contents) {
 // A program started with `answers` on a pipe that stays open, its
 // transcript going to `dir`/out, so that it waits for more answers.
 struct WaitingProgram {
-  WaitingProgram(const std::string& answers, const std::string& dir) {
+  // With `blocked`, the program inherits a signal mask that blocks it.
+  WaitingProgram(const std::string& answers, const std::string& dir,
+                 int blocked = 0) {
     int to_program[2];
     if (pipe(to_program) != 0) return;
     pid = fork();
@@ -205,6 +207,12 @@ struct WaitingProgram {
       if (chdir(dir.c_str()) != 0) _exit(127);
       const rlimit no_core = {0, 0};  // some signals dump core
       setrlimit(RLIMIT_CORE, &no_core);
+      if (blocked != 0) {
+        sigset_t mask;
+        sigemptyset(&mask);
+        sigaddset(&mask, blocked);
+        sigprocmask(SIG_BLOCK, &mask, nullptr);
+      }
       alarm(120);  // hang guard
       execl(HFPATH_EXE, "hfpath", static_cast<char*>(nullptr));
       _exit(127);
@@ -353,6 +361,18 @@ TEST(Program, SignalEndsAWriteThatWaitsForAReader) {
   close(to_program[1]);
   close(from_program[0]);
   EXPECT_TRUE(WholeRecordsAndEndByte(ReadFile(dir + "/muf.dat")));
+  std::filesystem::remove_all(dir);
+}
+
+// A signal mask inherited from the parent does not hold the ending signals
+// back.
+TEST(Program, InheritedSignalMaskIsLifted) {
+  const std::string dir = MakeTempDir();
+  WaitingProgram program("Y\nHome\n75\n40\n6,21\nS\n100\n", dir, SIGTERM);
+  ASSERT_TRUE(program.WaitForOutput("Sunspot Number", dir));
+  kill(program.pid, SIGTERM);
+  EXPECT_EQ(program.Wait(), 128 + SIGTERM);  // before: waits until the alarm
+  EXPECT_EQ(ReadFile(dir + "/muf.dat"), "\x1a");
   std::filesystem::remove_all(dir);
 }
 
