@@ -33,8 +33,13 @@ struct Digits {
 Digits ExactDigits(float ax) {
   const uint32_t bits = std::bit_cast<uint32_t>(ax);
   const int biased = static_cast<int>(bits >> 23);
-  const uint64_t m = (bits & 0x7FFFFFu) | (biased > 0 ? 0x800000u : 0u);
-  const int e = biased > 0 ? biased - 150 : -149;
+  uint32_t m = (bits & 0x7FFFFFu) | (biased > 0 ? 0x800000u : 0u);
+  int e = biased > 0 ? biased - 150 : -149;
+  // The same value with m odd needs the fewest multiplications: whole
+  // numbers none by 5, 0.25 only two.
+  const int zeros = std::countr_zero(m);
+  m >>= zeros;
+  e += zeros;
 
   constexpr uint64_t kPiece = 1000000000;  // 10^9
   uint64_t pieces[13] = {m};
