@@ -42,7 +42,8 @@ Digits ExactDigits(float ax) {
   e += zeros;
 
   constexpr uint64_t kPiece = 1000000000;  // 10^9
-  uint64_t pieces[13] = {m};
+  uint64_t pieces[13];  // the first `count` are in use
+  pieces[0] = m;
   int count = 1;
   // REQUIRES: factor <= 2^30, so that a piece times it fits in 64 bits.
   const auto multiply = [&](uint64_t factor) {

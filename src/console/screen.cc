@@ -97,11 +97,12 @@ bool Screen::PlaceCursor(int row, int col) {
 // A character that a terminal would not draw in exactly one cell is held
 // as "?", so a row of the model is a row of the terminal.
 void Screen::Put(char32_t c) {
-  cells_[row_ - 1][col_ - 1] = OneCellChar(c);
-  if (col_ == kScreenCols) {
+  const int col = col_;
+  cells_[row_ - 1][col - 1] = OneCellChar(c);
+  if (col == kScreenCols) {
     EndLine();
   } else {
-    ++col_;
+    col_ = col + 1;
   }
 }
 
