@@ -383,38 +383,43 @@ class SvgMap {
   }
 
   // The annular sector between bearings b0 < b1 (degrees, less than 360
-  // apart) and radii r0 < r1 (pixels); r0 of 0 makes it a wedge.
+  // apart) and radii r0 < r1 (pixels); r0 of 0 makes it a wedge.  Each arc
+  // is drawn in pieces of at most 90 degrees: a renderer finds an arc's
+  // centre from its two end points, rounded here to a tenth of a pixel, and
+  // near a half circle that rounding moves the centre by pixels and opens a
+  // seam of page white between neighbouring rings.
   void AppendSector(std::string* out, double b0, double b1, double r0, double r1) const {
     auto at = [&](double bearing, double radius) {
       const double a = bearing * kPi / 180.0;
       return std::pair<double, double>{origin_x_ + radius * std::sin(a), origin_y_ - radius * std::cos(a)};
     };
-    const char* large = b1 - b0 > 180.0 ? " 1 " : " 0 ";
     auto point = [&](std::pair<double, double> p) {
       AppendPixels(out, p.first);
       *out += ' ';
       AppendPixels(out, p.second);
     };
-    auto arc = [&](double radius, bool clockwise, std::pair<double, double> to) {
-      *out += 'A';
-      AppendPixels(out, radius);
-      *out += ' ';
-      AppendPixels(out, radius);
-      *out += " 0";
-      *out += large;
-      *out += clockwise ? "1 " : "0 ";
-      point(to);
+    const int pieces = static_cast<int>(std::ceil((b1 - b0) / 90.0));
+    auto arc = [&](double radius, bool clockwise) {
+      for (int i = 1; i <= pieces; ++i) {
+        const double to = clockwise ? b0 + (b1 - b0) * i / pieces : b1 - (b1 - b0) * i / pieces;
+        *out += 'A';
+        AppendPixels(out, radius);
+        *out += ' ';
+        AppendPixels(out, radius);
+        *out += clockwise ? " 0 0 1 " : " 0 0 0 ";
+        point(at(to, radius));
+      }
     };
     *out += 'M';
     point(at(b0, r1));
-    arc(r1, true, at(b1, r1));
+    arc(r1, true);
     if (r0 <= 0.0) {
       *out += 'L';
       point({origin_x_, origin_y_});
     } else {
       *out += 'L';
       point(at(b1, r0));
-      arc(r0, false, at(b0, r0));
+      arc(r0, false);
     }
     *out += 'z';
   }

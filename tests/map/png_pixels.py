@@ -2,6 +2,7 @@
 """Prints the colour of pixels of a PNG file as "#rrggbb", one a line.
 
     png_pixels.py FILE X,Y [X,Y ...]
+    png_pixels.py FILE - < POINTS      (one X,Y a line, for many points)
 
 Reads 8-bit RGB or RGBA, non-interlaced (what rsvg-convert writes).
 """
@@ -53,7 +54,10 @@ def read_png(path):
 
 def main():
     width, height, channels, rows = read_png(sys.argv[1])
-    for arg in sys.argv[2:]:
+    points = sys.argv[2:]
+    if points == ["-"]:
+        points = sys.stdin.read().split()
+    for arg in points:
         x, y = (int(v) for v in arg.split(","))
         px = rows[y][x * channels:x * channels + 3]
         print("#%02x%02x%02x" % tuple(px))

@@ -225,5 +225,61 @@ TEST(SvgPicture, RendersTheEnginesFiguresInTheirPlaces) {
   EXPECT_EQ(expected, pixels);
 }
 
+TEST(SvgPicture, ShowsNoPageWhiteBetweenTheRingsOfCells) {
+  // The README's map: rings of cells that reach half way round the station
+  // and more, where a seam between two rings would show the white page.
+  MapDescription d;
+  d.grid = {Projection::kAzimuthal, 1.0f};
+  d.station = {40.5f, -75.0f};
+  d.station_label = "FN20";
+  d.date_text = "2026-06-21";
+  d.solar_text = "SSN 105";
+  d.utc_hour = 18;
+  d.band = 5;  // 20m
+  PredictionInput input;
+  input.receiver = d.station;
+  input.month = 6;
+  input.day = 21;
+  input.sunspot_number = 105.0f;
+  d.sun_declination_deg = PredictPath(input).receiver_sun.SunDeclination;
+  d.equation_of_time_min = PredictPath(input).receiver_sun.EquationOfTime;
+  const auto figures = EngineFigures(d, 6, 21, 105.0f, d.utc_hour, 1);
+
+  const SvgFile file;
+  const std::string svg = file.Write("map.svg", RenderSvg(d, figures));
+  const std::string png = file.dir() + "/map.png";
+  constexpr int kZoom = 3;  // a seam is less than a pixel wide at 1:1
+  int status = -1;
+  const std::string converted =
+      RunShell("rsvg-convert -z " + std::to_string(kZoom) + " -o " + png + " " + svg + " 2>&1", &status);
+  ASSERT_EQ(0, status) << "rsvg-convert (Debian's librsvg2-bin): " << converted;
+  // Every zoomed pixel along a radial line every 15 degrees, from outside
+  // the station's white dot to inside the rim.
+  const SvgPlacement placement = OneHourSvgPlacement(d.grid.projection);
+  std::string points;
+  std::vector<std::string> where;
+  for (int bearing = 0; bearing < 360; bearing += 15) {
+    for (int r = 8 * kZoom; r < static_cast<int>((placement.scale - 6.0) * kZoom); ++r) {
+      const PlanePoint p = MapProjection::AzimuthalPlane(bearing, 180.0 * r / (placement.scale * kZoom));
+      const std::string xy =
+          std::to_string(static_cast<int>(kZoom * (placement.origin_x + p.x * placement.scale))) + "," +
+          std::to_string(static_cast<int>(kZoom * (placement.origin_y + p.y * placement.scale)));
+      points += xy + "\n";
+      where.push_back("bearing " + std::to_string(bearing) + " at " + xy);
+    }
+  }
+  const std::string pixels = RunShell("/usr/bin/python3 " + (kHere / "png_pixels.py").string() + " " + png +
+                                          " - < " + file.Write("points.txt", points) + " 2>&1",
+                                      &status);
+  ASSERT_EQ(0, status) << pixels;
+  std::size_t from = 0, end, i = 0, white = 0;
+  std::string first;
+  for (; (end = pixels.find('\n', from)) != std::string::npos; from = end + 1, ++i) {
+    if (pixels.compare(from, end - from, "#ffffff") == 0 && white++ == 0) first = where[i];
+  }
+  EXPECT_EQ(where.size(), i);
+  EXPECT_EQ(0u, white) << "page white inside the map, first " << first;
+}
+
 }  // namespace
 }  // namespace hfpath
