@@ -119,26 +119,29 @@ bool IsAscii(std::string_view text) {
 
 // Text beyond ASCII is shown composed (NFC): a letter typed as a base and
 // a combining accent is one letter on the screen and in the fit test.
+std::string_view Screen::Shown(std::string_view text, std::string* composed) {
+  if (IsAscii(text)) return text;
+  *composed = ComposedUtf8(text);
+  return *composed;
+}
+
+void Screen::PutAll(std::string_view shown) {
+  for (size_t i = 0; i < shown.size();) Put(NextChar(shown, &i));
+}
+
 void Screen::Write(std::string_view text) {
-  std::string shown;
-  if (!IsAscii(text)) {
-    shown = ComposedUtf8(text);
-    text = shown;
-  }
-  for (size_t i = 0; i < text.size();) Put(NextChar(text, &i));
+  std::string composed;
+  PutAll(Shown(text, &composed));
 }
 
 void Screen::WriteItem(std::string_view text) {
-  std::string shown;
-  if (!IsAscii(text)) {
-    shown = ComposedUtf8(text);
-    text = shown;
-  }
+  std::string composed;
+  const std::string_view shown = Shown(text, &composed);
   // A text has no more characters than bytes, so only one of more bytes
   // than the room needs counting.
   const size_t room = static_cast<size_t>(kScreenCols - (col_ - 1));
-  if (col_ != 1 && text.size() > room && CharCount(text) > room) EndLine();
-  Write(text);
+  if (col_ != 1 && shown.size() > room && CharCount(shown) > room) EndLine();
+  PutAll(shown);
 }
 
 void Screen::EndLine() {
@@ -162,14 +165,20 @@ void Screen::NextZone() {
   for (int i = 0; i < blanks; ++i) Put(U' ');
 }
 
-std::string Screen::RowText(int row) const {
+void Screen::AppendRowText(int row, std::string* out) const {
   const auto& cells = cells_[row - 1];
   int end = kScreenCols;
   while (end > 0 && cells[end - 1] == U' ') --end;
   char text[4 * kScreenCols];  // at most 4 bytes a cell
   char* p = text;
   for (int c = 0; c < end; ++c) p = EncodeChar(cells[c], p);
-  return std::string(text, p);
+  out->append(text, p);
+}
+
+std::string Screen::RowText(int row) const {
+  std::string text;
+  AppendRowText(row, &text);
+  return text;
 }
 
 std::vector<std::string> Screen::Rows() const {
@@ -178,14 +187,17 @@ std::vector<std::string> Screen::Rows() const {
   return rows;
 }
 
+// Built in one string: a page is written once for every Clear().
 std::string Screen::PageText() const {
-  std::vector<std::string> rows = Rows();
-  while (!rows.empty() && rows.back().empty()) rows.pop_back();
   std::string page;
-  for (const std::string& row : rows) {
-    page += row;
+  size_t kept = 0;  // the length up to the last row that is not empty
+  for (int r = 1; r <= kScreenRows; ++r) {
+    const size_t start = page.size();
+    AppendRowText(r, &page);
+    if (page.size() > start) kept = page.size() + 1;
     page += '\n';
   }
+  page.resize(kept);
   return page;
 }
 

@@ -78,6 +78,13 @@ class Screen {
 
  private:
   void Scroll();
+  // `text` as the screen shows it: itself when it is ASCII, else its
+  // composed form, kept in *composed.
+  static std::string_view Shown(std::string_view text, std::string* composed);
+  // Puts each character of `shown`, already composed.
+  void PutAll(std::string_view shown);
+  // Appends RowText(row) to *out.
+  void AppendRowText(int row, std::string* out) const;
 
   std::array<std::array<char32_t, kScreenCols>, kScreenRows> cells_;
   int row_ = 1;
