@@ -91,11 +91,12 @@ std::unique_ptr<OpeningsFile> OpeningsFile::Create(const std::string& path) {
     throw FatalError(FatalKind::kTooManyFiles, Reason(path, err));
   }
   SetEmergencyFileTrailer(fd, kOpeningsEndByte);
-  return std::unique_ptr<OpeningsFile>(new OpeningsFile(fd, path));
+  return std::unique_ptr<OpeningsFile>(
+      new OpeningsFile(fd, path, FileSizeLimit()));
 }
 
-OpeningsFile::OpeningsFile(int fd, std::string path)
-    : fd_(fd), path_(std::move(path)) {}
+OpeningsFile::OpeningsFile(int fd, std::string path, long long size_limit)
+    : fd_(fd), path_(std::move(path)), size_limit_(size_limit) {}
 
 OpeningsFile::~OpeningsFile() { Close(); }
 
@@ -114,7 +115,7 @@ void OpeningsFile::Flush() {
   // end byte are held back, and that is a full disk as well.
   size_t to_write = pending_.size();
   int err = 0;
-  const long long limit = FileSizeLimit();
+  const long long limit = size_limit_;
   if (limit >= 0 && length_ + static_cast<long long>(to_write) + 1 > limit) {
     to_write = 0;
     for (size_t end : pending_ends_) {

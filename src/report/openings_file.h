@@ -85,10 +85,13 @@ class OpeningsFile : public OpeningsSink {
   bool is_open() const { return fd_ >= 0; }
 
  private:
-  OpeningsFile(int fd, std::string path);
+  OpeningsFile(int fd, std::string path, long long size_limit);
 
   int fd_;
   const std::string path_;
+  // The file-size limit when the file was created, or -1 for none: only
+  // the program itself could change it, and it never does.
+  const long long size_limit_;
   long long length_ = 0;  // bytes of whole records written so far
   std::string pending_;   // records not yet handed to the system
   std::vector<size_t> pending_ends_;  // where each pending record ends
