@@ -430,7 +430,23 @@ class SvgMap {
   const double origin_x_, origin_y_, scale_;
 };
 
+// A generous estimate of the width of `text` in pixels at `size` in a
+// bold sans-serif: DejaVu Sans Bold, the widest of the common ones, is
+// about 0.35 em for a blank and at most about 0.78 em for a letter or digit
+// (counting each UTF-8 character once).
+double BoldTextWidth(const std::string& text, int size) {
+  double em = 0.0;
+  for (const unsigned char c : text) {
+    if ((c & 0xC0) == 0x80) continue;
+    em += c == ' ' ? 0.35 : 0.78;
+  }
+  return em * size;
+}
+
 // The document's start, a white page, the title and the line under it.
+// The station settings stand on the line under the title, so that the
+// title keeps room for the station's label; a title still wider than the
+// page is set smaller rather than cut at its right edge.
 void AppendHeader(std::string* out, const MapDescription& description, int width, int height,
                   bool sheet) {
   *out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -440,11 +456,19 @@ void AppendHeader(std::string* out, const MapDescription& description, int width
   *out += "<rect x=\"0\" y=\"0\" width=\"" + std::to_string(width) + "\" height=\"" +
           std::to_string(height) + "\" fill=\"#ffffff\"/>\n";
   const bool world = description.grid.projection == Projection::kWorld;
-  AppendText(out, kMapLeft, 26.0, 17, TitleText(description, !sheet), " font-weight=\"bold\"");
-  AppendText(out, kMapLeft, 46.0, 12,
-             std::string(world ? "World map" : "Azimuthal equidistant map") + (sheet ? "s" : "") +
-                 (world ? "" : " centred on the station") + (sheet ? ", hour by hour" : "") +
-                 ", grid " + (description.grid.step_deg < 1.0f ? "0.5" : "1") + " degree");
+  MapDescription without_settings = description;
+  without_settings.settings_text.clear();
+  const std::string title = TitleText(without_settings, !sheet);
+  // A title wider than the page (a long label) gets a smaller font.
+  const double room = width - 2.0 * kMapLeft;
+  int title_size = 17;
+  while (title_size > 8 && BoldTextWidth(title, title_size) > room) --title_size;
+  AppendText(out, kMapLeft, 26.0, title_size, title, " font-weight=\"bold\"");
+  std::string under = std::string(world ? "World map" : "Azimuthal equidistant map") + (sheet ? "s" : "") +
+                      (world ? "" : " centred on the station") + (sheet ? ", hour by hour" : "") +
+                      ", grid " + (description.grid.step_deg < 1.0f ? "0.5" : "1") + " degree";
+  if (!description.settings_text.empty()) under += ";  station " + description.settings_text;
+  AppendText(out, kMapLeft, 46.0, 12, under);
 }
 
 // The legend from (left, top); returns the y below its last line.

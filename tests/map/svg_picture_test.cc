@@ -84,14 +84,58 @@ TEST(SvgPicture, IsWellFormedSvgWithTitleAndLegendAsText) {
     const auto summary = file.Summary(RenderSvg(d, SyntheticFigures(d.grid, d.station)));
     ASSERT_FALSE(summary.empty());
     EXPECT_EQ(0u, summary[0].rfind("svg 1.1 1000 ", 0)) << summary[0];
-    EXPECT_TRUE(Has(summary,
-                    "text From <Home & \"QTH\"> (40.70 N, 74.00 W)  2026-06-21  18:00 UTC  SSN 100  "
-                    "100 W, dipole"))
+    EXPECT_TRUE(Has(summary, "text From <Home & \"QTH\"> (40.70 N, 74.00 W)  2026-06-21  18:00 UTC  SSN 100"))
         << summary[1];
+    EXPECT_TRUE(Has(summary, projection == Projection::kWorld
+                                 ? "text World map, grid 1 degree;  station 100 W, dipole"
+                                 : "text Azimuthal equidistant map centred on the station, grid 1 degree;  "
+                                   "station 100 W, dipole"))
+        << summary[2];
     for (const char* label : {"text Highest open band", "text 6m   50.1 MHz", "text 160m 1.85 MHz",
                               "text no band open", "text coast", "text station",
                               "text subsolar point"}) {
       EXPECT_TRUE(Has(summary, label)) << label;
+    }
+  }
+}
+
+TEST(SvgPicture, KeepsTheTitleInsideThePage) {
+  // The settings of a station in effect, and a long label of one's own.
+  struct Case {
+    const char* label;
+    const char* settings;
+  } cases[] = {
+      {"FN20", "100 W, 0 dBi / 0 dBi, SSB (44 dB-Hz), long path"},
+      {"The radio club's contest station on the hill", "1500 W, 12.5 dBi / -3 dBi, 13 dB-Hz"},
+  };
+  const SvgFile file;
+  for (const auto& c : cases) {
+    for (const bool sheet : {false, true}) {
+      MapDescription d = SyntheticDescription(Projection::kWorld);
+      d.station_label = c.label;
+      d.settings_text = c.settings;
+      const auto hour = SyntheticFigures(d.grid, d.station);
+      std::vector<PointFigures> day;
+      for (int h = 0; h < 24; ++h) day.insert(day.end(), hour.begin(), hour.end());
+      const std::string svg = file.Write("map.svg", sheet ? RenderSvgSheet(d, day) : RenderSvg(d, hour));
+      const std::string png = file.dir() + "/map.png";
+      int status = -1;
+      const std::string converted = RunShell("rsvg-convert -o " + png + " " + svg + " 2>&1", &status);
+      ASSERT_EQ(0, status) << "rsvg-convert (Debian's librsvg2-bin): " << converted;
+      // The last 12 pixels of the page across the two lines of the title
+      // are page white: no letter runs into the edge.
+      std::string points, expected;
+      for (int x = 1000 - 12; x < 1000; ++x) {
+        for (int y = 4; y < 52; y += 2) {
+          points += std::to_string(x) + "," + std::to_string(y) + "\n";
+          expected += "#ffffff\n";
+        }
+      }
+      const std::string pixels = RunShell("/usr/bin/python3 " + (kHere / "png_pixels.py").string() + " " +
+                                              png + " - < " + file.Write("points.txt", points) + " 2>&1",
+                                          &status);
+      ASSERT_EQ(0, status) << pixels;
+      EXPECT_EQ(expected, pixels) << c.label << (sheet ? ", sheet" : ", one hour");
     }
   }
 }
