@@ -1,6 +1,7 @@
 #include "console/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -18,7 +19,9 @@ namespace {
 constexpr int kExactDigits = 112;
 
 // The significant digits of a magnitude: d[0] stands for 10^exp10, d[1] for
-// 10^(exp10 - 1), and so on.  `count` 0 is zero.
+// 10^(exp10 - 1), and so on.  `count` 0 is zero.  ExactDigits may hold
+// only the leading digits: then the value is theirs only once RoundHalfUp
+// has kept fewer of them.
 struct Digits {
   char d[kExactDigits];
   int count = 0;
@@ -29,8 +32,10 @@ struct Digits {
 // m a whole number below 2^24: for e >= 0 it is the whole number m * 2^e,
 // for e < 0 the whole number m * 5^-e divided by 10^-e.  That whole number
 // is built in pieces of nine decimal digits, the lowest first (at most 112
-// digits, 13 pieces), and its digits are read off.
-Digits ExactDigits(float ax) {
+// digits, 13 pieces), and its digits are read off from the top until at
+// least `wanted` of them are held (all of them when there are fewer):
+// rounding half up to fewer digits needs no digit after the first dropped.
+Digits ExactDigits(float ax, int wanted) {
   const uint32_t bits = std::bit_cast<uint32_t>(ax);
   const int biased = static_cast<int>(bits >> 23);
   uint32_t m = (bits & 0x7FFFFFu) | (biased > 0 ? 0x800000u : 0u);
@@ -42,6 +47,12 @@ Digits ExactDigits(float ax) {
   e += zeros;
 
   constexpr uint64_t kPiece = 1000000000;  // 10^9
+  // 5^0 to 5^12; 5^12 < 2^30.
+  constexpr std::array<uint64_t, 13> kPowersOfFive = [] {
+    std::array<uint64_t, 13> powers{1};
+    for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+    return powers;
+  }();
   uint64_t pieces[13];  // the first `count` are in use
   pieces[0] = m;
   int count = 1;
@@ -56,11 +67,7 @@ Digits ExactDigits(float ax) {
     for (; carry != 0; carry /= kPiece) pieces[count++] = carry % kPiece;
   };
   for (int k = e; k > 0; k -= 30) multiply(uint64_t{1} << std::min(k, 30));
-  for (int k = -e; k > 0; k -= 12) {
-    uint64_t power = 1;  // 5^12 < 2^30
-    for (int i = 0; i < std::min(k, 12); ++i) power *= 5;
-    multiply(power);
-  }
+  for (int k = -e; k > 0; k -= 12) multiply(kPowersOfFive[std::min(k, 12)]);
 
   Digits x;
   char top[9];  // the highest piece without its leading zeros
@@ -68,15 +75,16 @@ Digits ExactDigits(float ax) {
   for (uint64_t v = pieces[count - 1]; v != 0; v /= 10) {
     top[top_length++] = static_cast<char>('0' + v % 10);
   }
+  const int all_digits = top_length + 9 * (count - 1);
   while (top_length > 0) x.d[x.count++] = top[--top_length];
-  for (int i = count - 2; i >= 0; --i) {
+  for (int i = count - 2; i >= 0 && x.count < wanted; --i) {
     for (int k = 8; k >= 0; --k) {
       x.d[x.count + k] = static_cast<char>('0' + pieces[i] % 10);
       pieces[i] /= 10;
     }
     x.count += 9;
   }
-  x.exp10 = x.count - 1 + (e < 0 ? e : 0);
+  x.exp10 = all_digits - 1 + (e < 0 ? e : 0);
   return x;
 }
 
@@ -111,43 +119,37 @@ char DigitAt(const Digits& x, int power) {
   return i >= 0 && i < x.count ? x.d[i] : '0';
 }
 
-// The screen form of ax (> 0) without its sign position: 7 significant
-// digits, trailing zeros removed, in fixed form when the exponent allows.
-std::string Magnitude(float ax) {
-  if (std::isinf(ax)) return "Inf";  // checked arithmetic never lets it by
-  Digits x = ExactDigits(ax);
+// Appends the screen form of ax (> 0) without its sign position: 7
+// significant digits, trailing zeros removed, in fixed form when the
+// exponent allows.  The text is put together in a buffer and appended once.
+void AppendMagnitude(float ax, std::string* out) {
+  if (std::isinf(ax)) {  // checked arithmetic never lets it by
+    *out += "Inf";
+    return;
+  }
+  Digits x = ExactDigits(ax, 8);  // the 7 kept and the first dropped
   RoundHalfUp(7, &x);
-  int n = x.count;
-  while (n > 1 && x.d[n - 1] == '0') --n;
-  const std::string_view digits(x.d, static_cast<size_t>(n));
-  const int e = x.exp10 - (n - 1);  // ax = digits x 10^e
-  std::string out;
-  if (e >= -7 && n + e <= 7) {
-    if (e >= 0) {
-      out = digits;
-      out.append(static_cast<size_t>(e), '0');
-    } else if (n + e > 0) {
-      out = digits.substr(0, static_cast<size_t>(n + e));
-      out += '.';
-      out += digits.substr(static_cast<size_t>(n + e));
-    } else {
-      out = '.';
-      out.append(static_cast<size_t>(-(n + e)), '0');
-      out += digits;
-    }
-    return out;
+  while (x.count > 1 && x.d[x.count - 1] == '0') --x.count;
+  const int last = x.exp10 - (x.count - 1);  // ax = digits x 10^last
+  char text[16];  // at most ".0000001" or "1.234567E+12"
+  char* p = text;
+  if (last >= -7 && x.exp10 <= 6) {
+    // The whole part, when there is one, then the point and the decimals
+    // down to the last digit, when there are any.
+    for (int power = x.exp10; power >= 0; --power) *p++ = DigitAt(x, power);
+    if (last < 0) *p++ = '.';
+    for (int power = -1; power >= last; --power) *p++ = DigitAt(x, power);
+  } else {
+    *p++ = x.d[0];
+    if (x.count > 1) *p++ = '.';
+    for (int i = 1; i < x.count; ++i) *p++ = x.d[i];
+    const int exponent = x.exp10 < 0 ? -x.exp10 : x.exp10;  // at most 45
+    *p++ = 'E';
+    *p++ = x.exp10 < 0 ? '-' : '+';
+    *p++ = static_cast<char>('0' + exponent / 10);
+    *p++ = static_cast<char>('0' + exponent % 10);
   }
-  out = digits.substr(0, 1);
-  if (n > 1) {
-    out += '.';
-    out += digits.substr(1);
-  }
-  const int exponent = x.exp10 < 0 ? -x.exp10 : x.exp10;  // at most 45
-  out += 'E';
-  out += x.exp10 < 0 ? '-' : '+';
-  out += static_cast<char>('0' + exponent / 10);
-  out += static_cast<char>('0' + exponent % 10);
-  return out;
+  out->append(text, p);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -165,13 +167,14 @@ int DigitValue(char c) {
 std::string NumberText(float x) {
   if (x == 0.0f || std::isnan(x)) return " 0";
   std::string text(1, x < 0.0f ? '-' : ' ');
-  text += Magnitude(std::fabs(x));
+  AppendMagnitude(std::fabs(x), &text);
   return text;
 }
 
 std::string FileNumberText(float x) {
-  const std::string text = NumberText(x);
-  return text[0] == ' ' ? text.substr(1) : text;
+  std::string text = NumberText(x);
+  if (text[0] == ' ') text.erase(0, 1);
+  return text;
 }
 
 std::string FormatField(std::string_view format, float x) {
@@ -197,7 +200,7 @@ std::string FormatField(std::string_view format, float x) {
   // by.
   Digits digits;
   if (std::isfinite(x) && x != 0.0f) {
-    digits = ExactDigits(std::fabs(x));
+    digits = ExactDigits(std::fabs(x), kExactDigits);
     RoundHalfUp(digits.exp10 + 1 + decimals, &digits);
   }
   std::string field = negative ? "-" : "";
