@@ -392,13 +392,20 @@ std::string RenderTerminal(const MapDescription& description, std::span<const Po
   };
   const int lines = rows - 1;  // the last row is left for the prompt
   const int map_lines = lines - 1;  // under the title
-  // Beside: the legend to the right of the map, one entry a line.
-  int beside_columns = 0, beside_rows = 0;
-  map_size(columns - legend_width - kLegendGap, map_lines, &beside_columns, &beside_rows);
-  // Below: the legend under the map in as many columns as fit.
+  const int legend_count = static_cast<int>(legend.size());
+  // Columns of legend entries that fit across the window.
   const int legend_columns = std::max(1, (columns + kLegendGap) / (legend_width + kLegendGap));
-  const int below_legend_rows =
-      (static_cast<int>(legend.size()) + legend_columns - 1) / legend_columns;
+  // Beside: the legend to the right of the map, in as many columns as it
+  // takes to stand within the map's lines (and fit across).
+  const int beside_legend_columns =
+      std::min(legend_columns, std::max(1, (legend_count + std::max(1, map_lines) - 1) /
+                                               std::max(1, map_lines)));
+  const int beside_legend_rows = (legend_count + beside_legend_columns - 1) / beside_legend_columns;
+  int beside_columns = 0, beside_rows = 0;
+  map_size(columns - beside_legend_columns * (legend_width + kLegendGap), map_lines, &beside_columns,
+           &beside_rows);
+  // Below: the legend under the map in as many columns as fit.
+  const int below_legend_rows = (legend_count + legend_columns - 1) / legend_columns;
   int below_columns = 0, below_rows = 0;
   map_size(columns, map_lines - below_legend_rows, &below_columns, &below_rows);
   const bool beside = beside_columns >= below_columns;
@@ -407,41 +414,45 @@ std::string RenderTerminal(const MapDescription& description, std::span<const Po
 
   std::string out;
   CellWriter writer(&out, depth);
+  // One line of the legend in `count` columns of `per_column` entries,
+  // from the column `left` of the window on.
+  auto legend_row = [&](int row, int count, int per_column, int left) {
+    for (int k = 0; k < count; ++k) {
+      const int index = k * per_column + row;
+      if (index >= legend_count) break;
+      if (k > 0) writer.Text(std::string(kLegendGap, ' '));
+      const int width = std::min(legend_width, columns - left - k * (legend_width + kLegendGap));
+      WriteLegendLine(legend[index], description, depth, width, &writer);
+      // Pad to the next legend column.
+      if (k + 1 < count && index + per_column < legend_count) {
+        int shown = 0;
+        FitText(legend[index].text, width, &shown);
+        const int taken = shown + (legend[index].entry ? kLegendSwatchWidth : 0);
+        writer.Text(std::string(std::max(0, legend_width - taken), ' '));
+      }
+    }
+  };
   int used = 0;
   writer.Text(FitText(TitleText(description, true), columns, &used));
   writer.EndLine();
   const TerminalMap map(description, figures, map_columns, map_rows, depth);
-  const int body_rows = beside ? std::min(map_lines, std::max(map_rows, static_cast<int>(legend.size())))
-                               : map_rows;
+  const int body_rows = beside ? std::min(map_lines, std::max(map_rows, beside_legend_rows)) : map_rows;
   for (int row = 0; row < body_rows; ++row) {
     if (row < map_rows) {
       map.WriteRow(row, &writer);
     } else {
       writer.Text(std::string(map_columns, ' '));
     }
-    if (beside && row < static_cast<int>(legend.size())) {
+    if (beside && row < beside_legend_rows) {
       writer.Text(std::string(kLegendGap, ' '));
-      WriteLegendLine(legend[row], description, depth, columns - map_columns - kLegendGap, &writer);
+      legend_row(row, beside_legend_columns, beside_legend_rows, map_columns + kLegendGap);
     }
     writer.EndLine();
   }
   if (!beside) {
     const int legend_rows = std::min(below_legend_rows, lines - 1 - map_rows);
     for (int row = 0; row < legend_rows; ++row) {
-      for (int k = 0; k < legend_columns; ++k) {
-        const std::size_t index = static_cast<std::size_t>(k) * below_legend_rows + row;
-        if (index >= legend.size()) break;
-        if (k > 0) writer.Text(std::string(kLegendGap, ' '));
-        const int width = std::min(legend_width, columns - k * (legend_width + kLegendGap));
-        WriteLegendLine(legend[index], description, depth, width, &writer);
-        // Pad to the next legend column.
-        if (k + 1 < legend_columns && index + below_legend_rows < legend.size()) {
-          int shown = 0;
-          FitText(legend[index].text, width, &shown);
-          const int taken = shown + (legend[index].entry ? kLegendSwatchWidth : 0);
-          writer.Text(std::string(std::max(0, legend_width - taken), ' '));
-        }
-      }
+      legend_row(row, legend_columns, below_legend_rows, 0);
       writer.EndLine();
     }
   }

@@ -94,6 +94,31 @@ TEST(TerminalPicture, FitsTheWindowAndEndsInAReset) {
   }
 }
 
+TEST(TerminalPicture, ShowsTheWholeLegendWhereTheWindowHasRoom) {
+  // Wide and low windows too: the legend takes a second column beside the
+  // map rather than losing its last lines.
+  const int sizes[][2] = {{80, 24}, {200, 20}, {160, 50}, {120, 16}, {60, 60}};
+  for (const Projection projection : {Projection::kAzimuthal, Projection::kWorld}) {
+    MapDescription d = SyntheticDescription(projection);
+    const auto figures = SyntheticFigures(d.grid, d.station);
+    for (const auto& size : sizes) {
+      for (const ColorDepth depth : {ColorDepth::kNone, ColorDepth::kTrueColor}) {
+        const std::string what = std::to_string(size[0]) + "x" + std::to_string(size[1]) + " " +
+                                 DepthName(depth) +
+                                 (projection == Projection::kWorld ? " world" : " azimuthal");
+        const std::string picture = RenderTerminal(d, figures, size[0], size[1], depth);
+        std::vector<const char*> labels = {"Highest open band", "6m   50.1 MHz", "160m 1.85 MHz",
+                                           "no band open",      "coast",         "terminator",
+                                           "station",           "subsolar point"};
+        if (depth != ColorDepth::kNone) labels.push_back("hop count change");
+        for (const char* label : labels) {
+          EXPECT_NE(std::string::npos, picture.find(label)) << what << ": no '" << label << "'";
+        }
+      }
+    }
+  }
+}
+
 TEST(TerminalPicture, UsesOnlyTheSequencesOfItsColourDepth) {
   MapDescription d = SyntheticDescription(Projection::kAzimuthal);
   const auto figures = SyntheticFigures(d.grid, d.station);
