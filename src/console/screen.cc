@@ -6,13 +6,11 @@ namespace hfpath {
 
 namespace {
 
-// The next character of `text` from byte *i on, moving *i past it: a valid
-// UTF-8 sequence gives its code point; any other byte gives '?' and only
-// that byte is taken, so a cut sequence never swallows what follows.
-char32_t NextChar(std::string_view text, size_t* i) {
-  const unsigned char lead = static_cast<unsigned char>(text[*i]);
-  ++*i;
-  if (lead < 0x80) return lead;
+// The code point of the sequence of two to four bytes that starts at byte
+// *i - 1 of `text` (its lead byte, already taken), moving *i past it; '?'
+// for anything else, and then only the lead byte is taken, so a cut
+// sequence never swallows what follows.
+char32_t DecodeSequence(unsigned char lead, std::string_view text, size_t* i) {
   int length = 0;
   char32_t c = 0;
   char32_t least = 0;  // the smallest code point of that length
@@ -40,6 +38,16 @@ char32_t NextChar(std::string_view text, size_t* i) {
   if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return U'?';
   *i += static_cast<size_t>(length - 1);
   return c;
+}
+
+// The next character of `text` from byte *i on, moving *i past it: a valid
+// UTF-8 sequence gives its code point; any other byte gives '?' and only
+// that byte is taken.  Declared inline: every character of every screen
+// text comes through here, nearly all of them ASCII.
+inline char32_t NextChar(std::string_view text, size_t* i) {
+  const unsigned char lead = static_cast<unsigned char>(text[*i]);
+  ++*i;
+  return lead < 0x80 ? lead : DecodeSequence(lead, text, i);
 }
 
 // Writes the UTF-8 form of c at p (1 to 4 bytes, "?" for what is no code
