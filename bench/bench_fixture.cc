@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/run_cycle.h"
 #include "console/transcript_backend.h"
 
 namespace hfpath {
@@ -35,19 +36,7 @@ ProgramState TypicalState() {
   return state;
 }
 
-PredictionInput TypicalInput() {
-  const ProgramState state = TypicalState();
-  PredictionInput input;
-  input.receiver_name = state.ReceiverName;
-  input.receiver = {state.ReceiverLat, -state.ReceiverLon};
-  input.month = state.Month;
-  input.day = state.DayOfMonth;
-  input.sunspot_number = state.SunspotNumber;
-  input.target_label = state.TargetLabel;
-  input.target = {state.TransmitterLat, -state.TransmitterLon};
-  input.sun_reading = SunReading::kMinutesOfArc;
-  return input;
-}
+PredictionInput TypicalInput() { return PredictionInputOf(TypicalState()); }
 
 std::vector<std::string> BatchAnswers() {
   return {"Y", "Home", "75", "40", "6,21", "F", "150", "19"};

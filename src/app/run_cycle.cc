@@ -17,23 +17,6 @@ namespace {
 constexpr const char* kInvalidMessage = "Invalid, please try again...";
 constexpr int kLastFixedTarget = 15;
 
-// The dialogue's values as one prediction takes them: the dialogue counts
-// longitudes West positive (negated exactly) and reads the sun's
-// coordinates as degrees and minutes.
-PredictionInput PredictionInputOf(const ProgramState& state) {
-  PredictionInput input;
-  input.receiver_name = state.ReceiverName;
-  input.receiver = {state.ReceiverLat, -state.ReceiverLon};
-  input.month = state.Month;
-  input.day = state.DayOfMonth;
-  input.sunspot_number = state.SunspotNumber;
-  input.target_label = state.TargetLabel;
-  input.target = {state.TransmitterLat, -state.TransmitterLon};
-  input.sun_reading = SunReading::kMinutesOfArc;
-  input.path = PathKind::kShort;
-  return input;
-}
-
 class RunCycle {
  public:
   RunCycle(Console& console, ProgramState& state,
@@ -240,6 +223,20 @@ OpeningsFactory DefaultOpeningsFactory() {
   return []() -> std::unique_ptr<OpeningsSink> {
     return OpeningsFile::Create(kOpeningsFileName);
   };
+}
+
+PredictionInput PredictionInputOf(const ProgramState& state) {
+  PredictionInput input;
+  input.receiver_name = state.ReceiverName;
+  input.receiver = {state.ReceiverLat, -state.ReceiverLon};
+  input.month = state.Month;
+  input.day = state.DayOfMonth;
+  input.sunspot_number = state.SunspotNumber;
+  input.target_label = state.TargetLabel;
+  input.target = {state.TransmitterLat, -state.TransmitterLon};
+  input.sun_reading = SunReading::kMinutesOfArc;
+  input.path = PathKind::kShort;
+  return input;
 }
 
 int RunProgram(Console& console, ProgramState& state,
