@@ -13,8 +13,7 @@
 # cannot be built or fails.
 set -euo pipefail
 
-bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source_dir=$(dirname "$bench_dir")
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 build_dir=$source_dir/build
 runs=7
 if [[ $# -gt 0 && $1 != -* ]]; then
@@ -32,43 +31,29 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if ! { cmake -S "$source_dir" -B "$build_dir" &&
-       cmake --build "$build_dir" --target hfpath hfpath_peak_rss -j"$(nproc)"; } \
-     >"$work/log" 2>&1; then
-  cat "$work/log" >&2
-  echo "map.sh: the build failed" >&2
-  exit 1
-fi
+bench_build "$build_dir" hfpath hfpath_peak_rss
 hfpath=$build_dir/hfpath
 peak_rss=$build_dir/bench/hfpath_peak_rss
 
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c 0,1)
-base=(map --from FN20 --flux 150 --date 2026-06-21 --grid 1)
-# No saved station of whoever runs it, where the program has one.
-"$hfpath" map --help | grep -q -- --no-station && base+=(--no-station)
-echo "cpu: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1); ${pin[*]:-no taskset}"
+# --no-station: no saved station of whoever runs it.
+base=(map --from FN20 --flux 150 --date 2026-06-21 --grid 1 --no-station)
+echo "cpu: $(cpu_line); ${pin[*]:-no taskset}"
 
 # measure NAME BUDGET_S ARGS...: the best, median and worst wall time of
 # `runs` runs, and the peak memory of one more.
 measure() {
   local name=$1 budget=$2
   shift 2
-  local args=("${base[@]}" "$@" "${extra[@]}") times=() start end i
+  local args=("${base[@]}" "$@" "${extra[@]}") seconds rss
   "$hfpath" "${args[@]}" -o "$work/map.svg"
-  for ((i = 0; i < runs; i++)); do
-    start=$EPOCHREALTIME
-    "${pin[@]}" "$hfpath" "${args[@]}" -o "$work/map.svg"
-    end=$EPOCHREALTIME
-    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')")
-  done
-  local rss
+  seconds=$(wall_seconds "$runs" "${pin[@]}" "$hfpath" "${args[@]}" -o "$work/map.svg")
   read -r rss _ _ < <("${pin[@]}" "$peak_rss" "$hfpath" "${args[@]}" -o "$work/map.svg" < /dev/null)
-  printf '%s\n' "${times[@]}" | sort -n | awk -v name="$name" -v runs="$runs" \
-      -v budget="$budget" -v rss="$rss" -v bytes="$(stat -c %s "$work/map.svg")" '
-    { t[NR] = $1 }
-    END { printf "%s: seconds over %d runs: best %.3f, median %.3f, worst %.3f (budget %s); peak memory %.1f MiB (budget 64); SVG %.0f KB\n",
-          name, runs, t[1], t[int((NR + 1) / 2)], t[NR], budget, rss / 1024, bytes / 1000 }'
+  awk -v name="$name" -v runs="$runs" -v seconds="$seconds" -v budget="$budget" \
+      -v rss="$rss" -v bytes="$(stat -c %s "$work/map.svg")" 'BEGIN {
+    printf "%s: seconds over %d runs: %s (budget %s); peak memory %.1f MiB (budget 64); SVG %.0f KB\n",
+           name, runs, seconds, budget, rss / 1024, bytes / 1000 }'
 }
 
 measure "one hour to SVG" 0.2 --utc 18

@@ -15,8 +15,7 @@
 # cannot be built or fails.
 set -euo pipefail
 
-bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source_dir=$(dirname "$bench_dir")
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 build_dir=$source_dir/build
 runs=7
 ends=10000
@@ -36,12 +35,7 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if ! { cmake -S "$source_dir" -B "$build_dir" &&
-       cmake --build "$build_dir" --target hfpath -j"$(nproc)"; } >"$work/log" 2>&1; then
-  cat "$work/log" >&2
-  echo "predict_csv.sh: the build failed" >&2
-  exit 1
-fi
+bench_build "$build_dir" hfpath
 hfpath=$build_dir/hfpath
 
 /usr/bin/python3 - "$ends" > "$work/ends.txt" <<'PY'
@@ -53,11 +47,10 @@ PY
 
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c 0)
+# --no-station: no saved station of whoever runs it.
 args=(predict --from FN20 --to-file "$work/ends.txt" --ssn 100 --date 2026-06-21
-      --format csv)
-# No saved station of whoever runs it, where the program has one.
-"$hfpath" predict --help | grep -q -- --no-station && args+=(--no-station)
-echo "cpu: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1); ${pin[*]:-no taskset}"
+      --format csv --no-station)
+echo "cpu: $(cpu_line); ${pin[*]:-no taskset}"
 
 # Times the run of `args` plus the options given, with a title.
 measure() {
@@ -67,23 +60,12 @@ measure() {
   local rows
   rows=$("$hfpath" "${run_args[@]}" | wc -l)
   echo "$title: far ends: $ends, CSV lines: $rows (header included)"
-  local times=()
-  for ((i = 0; i < runs; i++)); do
-    local start=$EPOCHREALTIME
-    "${pin[@]}" "$hfpath" "${run_args[@]}" > /dev/null
-    local end=$EPOCHREALTIME
-    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')")
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk -v runs="$runs" '
-    { t[NR] = $1 }
-    END { printf "  seconds over %d runs: best %.3f, median %.3f, worst %.3f\n",
-          runs, t[1], t[int((NR + 1) / 2)], t[NR] }'
+  echo "  seconds over $runs runs: $(wall_seconds "$runs" "${pin[@]}" "$hfpath" "${run_args[@]}")"
 }
 
 if [[ ${#extra[@]} -gt 0 ]]; then
   measure "with ${extra[*]}" "${extra[@]}"
 else
   measure "no station"
-  "$hfpath" predict --help | grep -q -- --power &&
-    measure "station 1 kW CW" --power 1000 --mode cw
+  measure "station 1 kW CW" --power 1000 --mode cw
 fi

@@ -12,29 +12,19 @@
 # cannot be built.
 set -euo pipefail
 
-bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source_dir=$(dirname "$bench_dir")
+source "$(dirname "${BASH_SOURCE[0]}")/lib.bash"
 build_dir=$source_dir/build
 if [[ $# -gt 0 && $1 != --* ]]; then
   build_dir=$1
   shift
 fi
 
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-if ! { cmake -S "$source_dir" -B "$build_dir" &&
-       cmake --build "$build_dir" --target hfpath hfpath_floor hfpath_floor_c \
-         hfpath_peak_rss \
-         -j"$(nproc)"; } >"$log" 2>&1; then
-  cat "$log" >&2
-  echo "ratio.sh: the build failed" >&2
-  exit 1
-fi
+bench_build "$build_dir" hfpath hfpath_floor hfpath_floor_c hfpath_peak_rss
 
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
 sanitize=$(sed -n 's/^HFPATH_SANITIZE:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
 echo "build: $build_dir (${build_type:-RelWithDebInfo, the default}${sanitize:+, sanitizers $sanitize})"
-echo "cpu: $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
+echo "cpu: $(cpu_line)," \
   "$(nproc) threads; $(uname -sr)"
 
 /usr/bin/python3 "$bench_dir/ratio.py" "$build_dir/hfpath" \
