@@ -59,7 +59,9 @@ inline constexpr const char kStationOptionsHelp[] =
     "  --no-station     read no station file\n"
     "  The station file holds lines 'key = value' with the keys from, power,\n"
     "  gain, far-gain, mode and snr, values as on the command line; options on\n"
-    "  the command line win over it, and with from in it --from may be left out.\n";
+    "  the command line win over it, and with from in it --from may be left out.\n"
+    "  It holds lines of at most 4096 bytes, 16 MiB in all; the default file\n"
+    "  must be a regular file.\n";
 
 // The modes and the SNR each needs, dB-Hz: 10 dB over the noise in 2.5 kHz
 // for SSB, the decoding limits of -21 and -28 dB in 2.5 kHz for FT8 and
