@@ -92,7 +92,7 @@ int OpenForReading(const std::string& path, FileKind kind, std::string* err) {
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, int stdin_fd, std::string* text,
-                   std::string* err, FileKind kind) {
+                   std::string* err, FileKind kind, size_t max_line_bytes) {
   const bool standard_input = path == "-";
   const int fd = standard_input ? stdin_fd : OpenForReading(path, kind, err);
   if (fd < 0) return false;
@@ -114,9 +114,9 @@ bool ReadWholeFile(const std::string& path, int stdin_fd, std::string* text,
       if (buffer[i] == '\n') {
         ++line_number;
         line_bytes = 0;
-      } else if (++line_bytes > kMaxLineBytes) {
+      } else if (++line_bytes > max_line_bytes) {
         *err = "line " + std::to_string(line_number) + " is longer than " +
-               std::to_string(kMaxLineBytes) + " bytes";
+               std::to_string(max_line_bytes) + " bytes";
         ok = false;
         break;
       }

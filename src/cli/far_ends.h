@@ -42,8 +42,11 @@ enum class FileKind {
 // went wrong: what the system said ("No such file or directory"), "line 3
 // is longer than 4096 bytes", "more than 16 MiB", or for kRegular "not a
 // regular file (a FIFO)".
+// `max_line_bytes` may be raised for a format whose lines are not short
+// (a JSON table on one line).
 bool ReadWholeFile(const std::string& path, int stdin_fd, std::string* text,
-                   std::string* err, FileKind kind = FileKind::kAny);
+                   std::string* err, FileKind kind = FileKind::kAny,
+                   size_t max_line_bytes = kMaxLineBytes);
 
 // Fixed point `n` (1 to 15) of the path menu, with its label, and its
 // position turned North and East positive.
