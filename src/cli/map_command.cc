@@ -75,7 +75,8 @@ constexpr const char kMapHelpText[] =
     "                       lon, utc, distance_km, azimuth_deg, hops, muf_mhz,\n"
     "                       luf_mhz, station_luf_mhz, band\n"
     "  -o, --output FILE  write FILE ('-' is standard output) and nothing else;\n"
-    "                     a regular file is replaced only once it is whole\n"
+    "                     a regular file is replaced only once it is whole,\n"
+    "                     keeping its owner, group and permission bits\n"
     "  --color WHEN       auto (the default: colour when standard output is a\n"
     "                     terminal and NO_COLOR is unset or empty), always, never\n"
     "  -h, --help         show this help and exit\n"
@@ -499,14 +500,14 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   // it is whole.
   OutputFile file;
   if (!to_stdout && !file.Open(settings.output, &message)) {
-    err.Append("hfpath: " + settings.output + ": " + message + "\n");
+    err.Append("hfpath: " + Shown(settings.output) + ": " + message + "\n");
     err.Flush();
     return kExitFailure;
   }
   std::optional<Output> file_out;
   if (!to_stdout) file_out.emplace(file.fd(), size_t{1} << 16);
   Output& text = to_stdout ? out : *file_out;
-  const std::string name = to_stdout ? "standard output" : settings.output;
+  const std::string name = to_stdout ? "standard output" : file.display_name();
 
   bool written = true;
   if (!picture) {
@@ -533,7 +534,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   }
   if (!written || !text.Flush()) return WriteError(name, text.error(), err);
   if (!to_stdout && !file.Finish(&message)) {
-    err.Append("hfpath: " + settings.output + ": " + message + "\n");
+    err.Append("hfpath: " + Shown(settings.output) + ": " + message + "\n");
     err.Flush();
     return kExitFailure;
   }
