@@ -67,6 +67,8 @@ constexpr std::string_view kJsonBefore[] = {
     ",\"muf_mhz\":",     ",\"luf_mhz\":",     ",\"station_luf_mhz\":",
     ",\"band\":"};
 constexpr Frame kJsonFrame{kJsonBefore, WriteJsonFloat, "null", "\"", "}"};
+constexpr Frame kJsonLinesFrame{kJsonBefore, WriteJsonFloat, "null", "\"",
+                                "}\n"};
 
 // One record: far end `target` at `hour`.
 char* WriteRecord(const Frame& frame, GeoPosition target, int hour,
@@ -123,25 +125,70 @@ PointFigures MapPointFigures(const AreaPrediction& area, int hour,
   return figures;
 }
 
-bool WriteMapRecords(RecordFormat format, std::span<const GeoPosition> targets,
-                     const AreaPrediction& area, bool station, Output& out) {
-  const bool csv = format == RecordFormat::kCsv;
-  const Frame& frame = csv ? kCsvFrame : kJsonFrame;
-  out.Append(csv ? kCsvHeader : "[");
-  bool first = true;
+void FailureCount::Add(const AreaPrediction& area) {
+  for (const std::vector<AreaHour>& hour : area.hours) {
+    total += hour.size();
+    for (const AreaHour& h : hour) {
+      if (h.status == kAreaOk) continue;
+      ++failed;
+      ++by_kind[static_cast<std::size_t>(AreaFailureKind(h.status))];
+    }
+  }
+}
+
+std::string FailureLine(const FailureCount& count, bool all_hours,
+                        std::string_view shown) {
+  std::string line = "hfpath: " + std::to_string(count.failed) + " of " +
+                     std::to_string(count.total) +
+                     (all_hours ? " point-hours" : " points") + " failed:";
+  const char* separator = " ";
+  for (std::size_t kind = 0; kind < count.by_kind.size(); ++kind) {
+    if (count.by_kind[kind] == 0) continue;
+    line += separator;
+    line += FailureMessage(static_cast<FailureKind>(kind));
+    line += " (" + std::to_string(count.by_kind[kind]) + ")";
+    separator = ", ";
+  }
+  if (count.failed < count.total) {
+    line += "; ";
+    line += shown;
+  }
+  line += '\n';
+  return line;
+}
+
+MapRecordWriter::MapRecordWriter(RecordFormat format, bool station)
+    : format_(format), station_(station) {}
+
+bool MapRecordWriter::Begin(Output& out) {
+  if (format_ == RecordFormat::kCsv) out.Append(kCsvHeader);
+  if (format_ == RecordFormat::kJson) out.Append("[");
+  return out.MaybeFlush();
+}
+
+bool MapRecordWriter::Write(std::span<const GeoPosition> targets,
+                            const AreaPrediction& area, Output& out) {
+  const Frame& frame = format_ == RecordFormat::kCsv    ? kCsvFrame
+                       : format_ == RecordFormat::kJson ? kJsonFrame
+                                                        : kJsonLinesFrame;
+  const bool array = format_ == RecordFormat::kJson;
   char record[kRecordRoom];
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    for (int h = area.first_hour; h < area.first_hour + area.hour_count; ++h) {
-      if (!csv) out.Append(first ? "\n" : ",\n");
-      first = false;
+  for (int h = area.first_hour; h < area.first_hour + area.hour_count; ++h) {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      if (array) out.Append(first_ ? "\n" : ",\n");
+      first_ = false;
       char* end =
           WriteRecord(frame, targets[i], h, area.paths[i], area.at(h, i),
-                      MapPointFigures(area, h, i, station), record);
+                      MapPointFigures(area, h, i, station_), record);
       out.Pending()->append(record, end);
       if (!out.MaybeFlush()) return false;
     }
   }
-  if (!csv) out.Append("\n]\n");
+  return true;
+}
+
+bool MapRecordWriter::End(Output& out) {
+  if (format_ == RecordFormat::kJson) out.Append("\n]\n");
   return out.MaybeFlush();
 }
 

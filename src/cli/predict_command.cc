@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/far_ends.h"
+#include "cli/number.h"
 #include "cli/options.h"
 #include "cli/path_report.h"
 #include "cli/shared_options.h"
@@ -50,10 +51,15 @@ constexpr const char kPredictHelpText[] =
     "Date and sun:\n"
     "  --date DATE      YYYY-MM-DD, or MM-DD in the current UTC year; default\n"
     "                   today (UTC).  Only the month and day enter the model\n"
-    "  --ssn N          smoothed sunspot number, above 0\n"
+    "  --ssn N          smoothed sunspot number, above 0 and at most 300 (the\n"
+    "                   highest smoothed monthly number on record is 285, in\n"
+    "                   1958: 300 leaves room for a strong cycle and keeps the\n"
+    "                   model near what it was made for)\n"
     "  --flux F         smoothed 10.7 cm solar flux, 65 or more, converted to a\n"
     "                   sunspot number as the classic dialogue converts it\n"
-    "                   (above 245 with a warning); give --ssn or --flux\n"
+    "                   (above 245 with a warning); its sunspot number must be\n"
+    "                   at most 300 (a flux up to about 345); give --ssn or\n"
+    "                   --flux\n"
     "\n"
     "Output:\n"
     "  --format F       table (the default): a header and the MUF, FOT, LUF\n"
@@ -89,9 +95,8 @@ constexpr const char kPredictHelpTail[] =
 void AppendFixedPointList(std::string* out) {
   constexpr int kRows = (kFixedPlaceCount + 1) / 2;
   auto entry = [](int n) {
-    std::string_view label = FixedTargetTable[static_cast<size_t>(n - 1)].TargetLabel;
-    if (label.starts_with("To ")) label.remove_prefix(3);
-    while (label.ends_with(' ')) label.remove_suffix(1);
+    const std::string_view label =
+        FixedPointName(FixedTargetTable[static_cast<size_t>(n - 1)].TargetLabel);
     return (n < 10 ? "   " : "  ") + std::to_string(n) + " " + std::string(label);
   };
   size_t left_width = 0;
@@ -170,12 +175,7 @@ bool ApplyPredictOption(const OptionArg& arg, const CommandEnv& env,
         return true;
       }
       int n = 0;
-      bool digits = !arg.value.empty() && arg.value.size() <= 2;
-      for (char c : arg.value) {
-        if (c < '0' || c > '9') digits = false;
-        n = n * 10 + (c - '0');
-      }
-      if (!digits || n < 1 || n > kFixedPlaceCount) {
+      if (!ParseWholeNumber(arg.value, kFixedPlaceCount, &n) || n < 1) {
         *err = BadValue(arg, "not a fixed point 1 to 15, or all");
         return false;
       }
@@ -351,7 +351,8 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
   writer->Begin(out.Pending());
   size_t index = 0;
   for (const Place& to : settings.far_ends) {
-    input.target_label = to.label;
+    // What the classic chart shows (the writers take the label of `to`).
+    input.target_label = to.chart_label.empty() ? to.label : to.chart_label;
     input.target = {to.lat_deg, to.lon_deg};
     for (const PathKind kind : kinds) {
       input.path = kind;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "cli/number.h"
 #include "cli/text.h"
 
 namespace hfpath {
@@ -17,7 +18,7 @@ constexpr float kLowestSnrDbHz = -20.0f;
 constexpr float kHighestSnrDbHz = 100.0f;
 
 bool InRange(std::string_view text, float low, float high, float* value) {
-  return ParseOptionNumber(text, value) && *value >= low && *value <= high;
+  return ParseDecimalNumber(text, value) && *value >= low && *value <= high;
 }
 
 bool ParseMode(std::string_view text, StationMode* mode) {
