@@ -67,7 +67,7 @@ TEST(PredictOptions, UsageErrorsSayWhatIsWrongAndWriteNothing) {
       {{"predict", "--from", "nowhere", "--to", "JO01", "--ssn", "100"},
        "--from 'nowhere': " + kNotAPosition},
       {kPredict, "a far end is required (--to, --to-file or --fixed)"},
-      {{"predict", "--from", "FN20", "--to", "JO01"}, "--ssn or --flux is required"},
+      {{"predict", "--from", "FN20", "--to", "JO01"}, "--ssn, --flux or --ssn-table is required"},
       {path({"--flux", "150"}), "--ssn and --flux exclude each other"},
       {{"predict", "--from", "FN20", "--to", "JO01", "--ssn", "0"},
        "--ssn '0': not a sunspot number above 0"},
@@ -207,7 +207,7 @@ TEST(MapOptions, UsageErrorsSayWhatIsWrongAndWriteNothing) {
   ExpectUsageErrors(run, {
       {with({"--colour", "never"}), "unknown option '--colour'"},
       {{"map", "--ssn", "100"}, "--from is required"},
-      {{"map", "--from", "FN20"}, "--ssn or --flux is required"},
+      {{"map", "--from", "FN20"}, "--ssn, --flux or --ssn-table is required"},
       {{"map", "--from", "FN20", "--ssn", "1e30"},
        "--ssn '1e30': a sunspot number above 300, the highest taken (the "
        "highest smoothed one on record is 285)"},
