@@ -107,6 +107,13 @@ TEST(PredictOptions, UsageErrorsSayWhatIsWrongAndWriteNothing) {
       {with({"--to-file", "crlf.txt"}), "crlf.txt:3: 'JO01 x': " + kNotAPosition},
       {with({"--to-file", "-"}), "standard input:2: 'FN2': " + kNotAPosition,
        "FN20\n\x1b[2JFN2\n"},
+      // Files without end are refused, not read until the memory is gone.
+      {with({"--to-file", "/dev/zero"}),
+       "--to-file '/dev/zero': line 1 is longer than 4096 bytes"},
+      {with({"--to-file", "-"}), "--to-file '-': line 1 is longer than 4096 bytes",
+       std::string(5000, 'A')},
+      {path({"--station", "/dev/zero"}),
+       "--station '/dev/zero': line 1 is longer than 4096 bytes"},
       // The station options and the saved station file.
       {path({"--power", "0"}), "--power '0': not a power from 0.01 to 10000000 W"},
       {path({"--power", "1e-400"}), "--power '1e-400': not a power from 0.01 to 10000000 W"},
@@ -206,6 +213,8 @@ TEST(MapOptions, UsageErrorsSayWhatIsWrongAndWriteNothing) {
   const auto with = [](std::vector<std::string> more) { return Join(kMap, more); };
   ExpectUsageErrors(run, {
       {with({"--colour", "never"}), "unknown option '--colour'"},
+      {with({"--station", "/dev/zero"}),
+       "--station '/dev/zero': line 1 is longer than 4096 bytes"},
       {{"map", "--ssn", "100"}, "--from is required"},
       {{"map", "--from", "FN20"}, "--ssn, --flux or --ssn-table is required"},
       {{"map", "--from", "FN20", "--ssn", "1e30"},
