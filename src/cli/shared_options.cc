@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -77,13 +78,13 @@ Applied ApplySharedOption(const OptionArg& arg, const UtcNow& now,
         *err = BadValue(arg, "a flux below 65");
         return Applied::kBad;
       }
-      const float ssn = FluxToSunspotNumber(flux);
-      if (std::isnan(ssn)) {  // the cube of the flux overflows
+      const std::optional<float> ssn = FluxToSunspotNumber(flux);
+      if (!ssn) {  // the cube of the flux overflows
         *err = BadValue(arg, "too large a flux to convert");
         return Applied::kBad;
       }
       settings->flux = flux;
-      settings->flux_ssn = ssn;
+      settings->flux_ssn = *ssn;
       return Applied::kDone;
     }
     case kOptionColor:
