@@ -3,7 +3,7 @@
 # this machine lacks.  Does nothing when everything is there.
 #
 #   scripts/install-deps.sh [GROUP...]     GROUP: run (the default), test,
-#                                          fuzz, accuracy
+#                                          fuzz, accuracy, igrf
 #
 # As root it runs apt-get itself, otherwise through sudo when sudo exists;
 # without either it prints the one apt-get line to run and exits 1.
@@ -19,16 +19,19 @@ set -euo pipefail
 #             (Python is Debian's own /usr/bin/python3)
 #   fuzz:     clang and its libFuzzer and sanitizer runtimes
 #   accuracy: the accuracy picture
+#   igrf:     the magnetic field that scripts/make-igrf-table.py turns into
+#             the engine's table (the build itself does not need it)
 group_run=(g++ cmake make libutf8proc-dev nlohmann-json3-dev)
 group_test=(libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin)
 group_fuzz=(clang libclang-rt-dev)
 group_accuracy=(gnuplot-nox)
+group_igrf=(casacore-data-igrf)
 
 # Groups whose work builds the program too.
 declare -A group_includes=([test]=run [fuzz]=run [accuracy]=run)
 
 usage() {
-  echo "usage: $0 [run|test|fuzz|accuracy]..." >&2
+  echo "usage: $0 [run|test|fuzz|accuracy|igrf]..." >&2
   exit 2
 }
 
@@ -36,7 +39,7 @@ usage() {
 wanted=()
 for group in "$@"; do
   case $group in
-    run | test | fuzz | accuracy) ;;
+    run | test | fuzz | accuracy | igrf) ;;
     *) usage ;;
   esac
   for g in ${group_includes[$group]:-} "$group"; do

@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kHeader =
     "from,to,from_lat,from_lon,to_lat,to_lon,date,ssn,distance_km,"
     "azimuth_deg,hops,utc,muf_mhz,fot_mhz,luf_mhz,open,path,"
-    "station_luf_mhz\r\n";
+    "station_luf_mhz,ssn_old_scale,ssn_table\r\n";
 
 void AppendField(std::string_view text, std::string* out) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -60,6 +60,17 @@ class CsvWriter : public PathWriter {
 
     const std::string_view path_kind =
         path.path == PathKind::kLong ? "long," : "short,";
+    // Empty unless a table gave the solar level: the model's figure, and
+    // the table with its month.
+    suffix_ = ",";
+    if (path.ssn_table != nullptr) {
+      AppendShortestFloat(path.ssn_table->old_scale_ssn, &suffix_);
+      suffix_.push_back(',');
+      AppendField(path.ssn_table->file + " " + path.ssn_table->month, &suffix_);
+    } else {
+      suffix_.push_back(',');
+    }
+    suffix_ += "\r\n";
 
     // Each hour's row is written into one buffer with no string per field:
     // the run of 10,000 far ends writes 240,000 of them.
@@ -81,15 +92,15 @@ class CsvWriter : public PathWriter {
       p = std::copy(path_kind.begin(), path_kind.end(), p);
       // Empty without a station or in an hour closed for it.
       if (h.station_luf_mhz) p = WriteShortestFloat(*h.station_luf_mhz, p);
-      *p++ = '\r';
-      *p++ = '\n';
       out->append(prefix_);
       out->append(row, p);
+      out->append(suffix_);
     }
   }
 
  private:
   std::string prefix_;
+  std::string suffix_;
 };
 
 }  // namespace

@@ -105,6 +105,14 @@ Json PathJson(const PathReport& path) {
   j["to"] = PlaceJson(*path.to);
   j["date"] = DateText(path.date);
   j["ssn"] = path.sunspot_number;
+  if (path.ssn_table != nullptr) {
+    // The table's figure above; the model ran with the older scale's.
+    j["ssn_old_scale"] = path.ssn_table->old_scale_ssn;
+    Json table = Json::object();
+    table["file"] = path.ssn_table->file;
+    table["month"] = path.ssn_table->month;
+    j["ssn_table"] = std::move(table);
+  }
   j["distance_km"] = path.distance_km;
   j["distance_miles"] = static_cast<std::int64_t>(path.distance_miles);
   j["azimuth_deg"] = path.azimuth_deg;

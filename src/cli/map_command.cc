@@ -28,7 +28,8 @@ namespace hfpath {
 namespace {
 
 constexpr const char kMapHelpText[] =
-    "Usage: hfpath map --from PLACE (--ssn N | --flux F) [OPTIONS]\n"
+    "Usage: hfpath map --from PLACE (--ssn N | --flux F | --ssn-table FILE)\n"
+    "                  [OPTIONS]\n"
     "\n"
     "Draws which amateur band reaches every place on Earth from your station\n"
     "in one UTC hour: each point coloured by the highest band open there\n"
@@ -42,8 +43,11 @@ constexpr const char kMapHelpText[] =
     "  --date DATE        YYYY-MM-DD, or MM-DD in the current UTC year; default\n"
     "                     today (UTC)\n"
     "  --ssn N            smoothed sunspot number, above 0\n"
-    "  --flux F           smoothed 10.7 cm solar flux, 65 or more; give --ssn\n"
-    "                     or --flux\n"
+    "  --flux F           smoothed 10.7 cm solar flux, 65 or more\n"
+    "  --ssn-table FILE   without --ssn and --flux: the date's month from a\n"
+    "                     table of predicted sunspot numbers (NOAA SWPC's JSON\n"
+    "                     or SILSO's text), converted to the model's older\n"
+    "                     scale (x 0.7); give --ssn, --flux or --ssn-table\n"
     "\n"
     "Map:\n"
     "  --utc H            the UTC hour to draw, 0 to 23, or 'all' for each of\n"
@@ -251,10 +255,18 @@ int WriteError(const std::string& name, int error, Output& err) {
   return kExitFailure;
 }
 
-// "SSN 104.96", or "flux 150 (SSN 104.96)".
-std::string SolarText(const SharedSettings& settings, float sunspot_number) {
+// "SSN 104.96", "flux 150 (SSN 104.96)", or "SSN 138.2 (table 2026-06,
+// 96.74 old scale)".
+std::string SolarText(const SharedSettings& settings, const SharedRun& run) {
+  const float sunspot_number = run.sunspot_number;
   std::string text;
-  if (settings.flux) {
+  if (run.ssn_table) {
+    text = "SSN ";
+    AppendShortestFloat(run.ssn_table->table_ssn, &text);
+    text += " (table " + run.ssn_table->month + ", ";
+    AppendShortestFloat(run.ssn_table->old_scale_ssn, &text);
+    text += " old scale)";
+  } else if (settings.flux) {
     text = "flux ";
     AppendShortestFloat(*settings.flux, &text);
     text += " (SSN ";
@@ -401,6 +413,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     return UsageError(message, err);
   }
   if (!settings.shared.from) settings.shared.from = station_run.from;
+  if (!settings.shared.ssn_table) settings.shared.ssn_table = station_run.ssn_table;
   SharedRun run;
   std::vector<std::string> warnings;
   if (!ResolveSharedSettings(settings.shared, now, &run, &warnings, &message)) {
@@ -461,7 +474,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     description.station = station;
     description.station_label = run.from.label;
     description.date_text = DateText(run.date);
-    description.solar_text = SolarText(settings.shared, run.sunspot_number);
+    description.solar_text = SolarText(settings.shared, run);
     description.utc_hour = request.first_hour;
     description.band = settings.band;
     if (station_in_effect) {

@@ -38,6 +38,15 @@ void AppendPathHeader(const PathReport& path, std::string* out) {
   out->append(DateText(path.date));
   out->append("  SSN ");
   AppendShortestFloat(path.sunspot_number, out);
+  if (path.ssn_table != nullptr) {
+    out->append(" (table ");
+    out->append(CleanLabel(path.ssn_table->file));
+    out->append(", ");
+    out->append(path.ssn_table->month);
+    out->append("; ");
+    AppendShortestFloat(path.ssn_table->old_scale_ssn, out);
+    out->append(" on the old scale)");
+  }
   out->append("\nPath     ");
   AppendFixed(path.distance_km, 0, out);
   out->append(" km  ");

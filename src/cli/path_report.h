@@ -14,6 +14,7 @@
 #include "map/bands.h"
 #include "cli/date.h"
 #include "cli/place.h"
+#include "cli/ssn_table.h"
 
 namespace hfpath {
 
@@ -39,7 +40,11 @@ struct PathReport {
   const Place* from = nullptr;
   const Place* to = nullptr;
   Date date;
+  // The solar level as the output shows it: the model's, or the table's
+  // figure as written when `ssn_table` is set (the model then ran with its
+  // old_scale_ssn).
   float sunspot_number = 0.0f;
+  const SsnFromTable* ssn_table = nullptr;
 
   float distance_km = 0.0f;
   float distance_miles = 0.0f;  // whole miles, as the classic header rounds

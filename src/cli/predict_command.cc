@@ -21,7 +21,8 @@ namespace hfpath {
 namespace {
 
 constexpr const char kPredictHelpText[] =
-    "Usage: hfpath predict --from PLACE (--ssn N | --flux F) [OPTIONS]\n"
+    "Usage: hfpath predict --from PLACE (--ssn N | --flux F | --ssn-table FILE)\n"
+    "                      [OPTIONS]\n"
     "                      (--to PLACE | --to-file FILE | --fixed N)...\n"
     "\n"
     "Predicts the MUF and LUF of every UTC hour from your station to each far\n"
@@ -53,7 +54,11 @@ constexpr const char kPredictHelpText[] =
     "  --ssn N          smoothed sunspot number, above 0\n"
     "  --flux F         smoothed 10.7 cm solar flux, 65 or more, converted to a\n"
     "                   sunspot number as the classic dialogue converts it\n"
-    "                   (above 245 with a warning); give --ssn or --flux\n"
+    "                   (above 245 with a warning)\n"
+    "  --ssn-table FILE without --ssn and --flux: the date's month from a table\n"
+    "                   of predicted sunspot numbers (NOAA SWPC's JSON or\n"
+    "                   SILSO's text), converted to the model's older scale\n"
+    "                   (x 0.7); give --ssn, --flux or --ssn-table\n"
     "\n"
     "Output:\n"
     "  --format F       table (the default): a header and the MUF, FOT, LUF\n"
@@ -291,6 +296,7 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
     return UsageError(message, err);
   }
   if (!settings.shared.from) settings.shared.from = station_run.from;
+  if (!settings.shared.ssn_table) settings.shared.ssn_table = station_run.ssn_table;
   if (settings.paths != PathChoice::kShort && settings.format == Format::kChart) {
     return UsageError("--path '" + settings.paths_text +
                           "': not with --format chart, which shows the short "
@@ -345,9 +351,13 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
         err.Flush();
         return kExitFailure;
       }
-      writer->Write(
-          MakePathReport(run.from, to, run.date, input, prediction, station),
-          out.Pending());
+      PathReport report =
+          MakePathReport(run.from, to, run.date, input, prediction, station);
+      if (run.ssn_table) {
+        report.sunspot_number = run.ssn_table->table_ssn;
+        report.ssn_table = &*run.ssn_table;
+      }
+      writer->Write(report, out.Pending());
       if (!out.MaybeFlush()) return ReportOutputError(out, err);
       ++index;
     }

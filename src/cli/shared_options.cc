@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "cli/far_ends.h"
+#include "cli/ssn_table.h"
 #include "cli/text.h"
 #include "hfpath/hfpath.h"
 
@@ -16,6 +18,33 @@ namespace {
 // The flux range of the conversion, as the dialogue checks it.
 constexpr float kLowestFlux = 65.0f;
 constexpr float kHighestFittedFlux = 245.0f;
+
+// The sunspot number of run->date's month from the table `choice` names.
+bool TakeFromTable(const SsnTableChoice& choice, SharedRun* run,
+                   std::string* err) {
+  const std::string quoted = choice.origin + " '" + CleanLabel(choice.path) + "': ";
+  std::string text, reason;
+  if (!ReadWholeFile(choice.path, 0, &text, &reason)) {
+    *err = quoted + reason;
+    return false;
+  }
+  SsnTable table;
+  if (!ParseSsnTable(choice.path == "-" ? "standard input" : choice.path, text,
+                     &table, err)) {
+    return false;
+  }
+  SsnFromTable figure;
+  figure.file = choice.path;
+  figure.month = MonthText(run->date.year, run->date.month);
+  if (!FindMonth(table, run->date.year, run->date.month, &figure.table_ssn)) {
+    *err = quoted + "no figure for " + figure.month;
+    return false;
+  }
+  figure.old_scale_ssn = OldScaleSunspotNumber(figure.table_ssn);
+  run->sunspot_number = figure.old_scale_ssn;
+  run->ssn_table = std::move(figure);
+  return true;
+}
 
 }  // namespace
 
@@ -87,6 +116,9 @@ Applied ApplySharedOption(const OptionArg& arg, const UtcNow& now,
       settings->flux_ssn = *ssn;
       return Applied::kDone;
     }
+    case kOptionSsnTable:
+      settings->ssn_table = SsnTableChoice{std::string(arg.value), "--ssn-table"};
+      return Applied::kDone;
     case kOptionColor:
       if (!ParseColorWhen(arg.value, &settings->color)) {
         *err = BadValue(arg, "not auto, always or never");
@@ -105,14 +137,20 @@ bool ResolveSharedSettings(const SharedSettings& settings, const UtcNow& now,
     *err = "--from is required";
     return false;
   }
-  if (settings.ssn.has_value() == settings.flux.has_value()) {
-    *err = settings.ssn ? "--ssn and --flux exclude each other"
-                        : "--ssn or --flux is required";
+  if (settings.ssn && settings.flux) {
+    *err = "--ssn and --flux exclude each other";
+    return false;
+  }
+  if (!settings.ssn && !settings.flux && !settings.ssn_table) {
+    *err = "--ssn, --flux or --ssn-table is required";
     return false;
   }
   run->from = *settings.from;
   run->date = settings.date.value_or(now.date);
   run->date_is_today = run->date == now.date;
+  if (!settings.ssn && !settings.flux) {
+    return TakeFromTable(*settings.ssn_table, run, err);
+  }
   if (settings.ssn) {
     run->sunspot_number = *settings.ssn;
     return true;

@@ -1,6 +1,7 @@
 // The options that every prediction command of the command line shares
-// (hfpath predict, hfpath map): --from, --date, --ssn, --flux, --color and
-// --help, with the rules that hold between them once all are read.
+// (hfpath predict, hfpath map): --from, --date, --ssn, --flux, --ssn-table,
+// --color and --help, with the rules that hold between them once all are
+// read.
 #ifndef CLI_SHARED_OPTIONS_H_
 #define CLI_SHARED_OPTIONS_H_
 
@@ -12,6 +13,7 @@
 #include "cli/date.h"
 #include "cli/options.h"
 #include "cli/place.h"
+#include "cli/ssn_table.h"
 #include "map/color.h"
 
 namespace hfpath {
@@ -25,17 +27,28 @@ enum SharedOptionId : int {
   kOptionSsn,
   kOptionFlux,
   kOptionColor,
+  kOptionSsnTable,
 };
 inline constexpr int kFirstCommandOptionId = 100;
 
-inline constexpr std::array<OptionSpec, 6> kSharedOptionSpecs = {{
+inline constexpr std::array<OptionSpec, 7> kSharedOptionSpecs = {{
     {"help", false, kOptionHelp, 'h'},
     {"from", true, kOptionFrom, 0},
     {"date", true, kOptionDate, 0},
     {"ssn", true, kOptionSsn, 0},
     {"flux", true, kOptionFlux, 0},
     {"color", true, kOptionColor, 0},
+    {"ssn-table", true, kOptionSsnTable, 0},
 }};
+
+// A table of predicted sunspot numbers to read (cli/ssn_table.h).
+struct SsnTableChoice {
+  std::string path;
+  // What a message about it starts with: "--ssn-table", or "FILE:3:
+  // ssn-table" for the station file's key.
+  std::string origin;
+};
+
 
 // The shared options as given; a later one replaces an earlier one.
 struct SharedSettings {
@@ -45,6 +58,8 @@ struct SharedSettings {
   std::optional<float> ssn;   // above 0
   std::optional<float> flux;  // 65 or more
   float flux_ssn = 0.0f;      // the sunspot number of `flux`
+  // Used when neither --ssn nor --flux is given.
+  std::optional<SsnTableChoice> ssn_table;
   ColorWhen color = ColorWhen::kAuto;
 };
 
@@ -65,12 +80,16 @@ struct SharedRun {
   Date date;
   bool date_is_today = false;
   float sunspot_number = 0.0f;  // as given, or converted from the flux
+  std::optional<SsnFromTable> ssn_table;  // set when the table gave it
 };
 
 // Checks what must hold between the options (a --from, exactly one of
-// --ssn and --flux), takes today (UTC) when no --date was given, and
-// converts a flux.  A flux above 245 adds a warning to *warnings.  On a
-// usage error returns false with *err.
+// --ssn and --flux, or else a table), takes today (UTC) when no --date was
+// given, and converts a flux.  Without --ssn and --flux, reads the table
+// and takes the date's month from it: a table that cannot be read, a bad
+// row ("FILE:LINE: ...") or a month it lacks is a usage error.  A flux
+// above 245 adds a warning to *warnings.  On a usage error returns false
+// with *err.
 bool ResolveSharedSettings(const SharedSettings& settings, const UtcNow& now,
                            SharedRun* run, std::vector<std::string>* warnings,
                            std::string* err);

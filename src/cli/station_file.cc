@@ -13,7 +13,7 @@ namespace hfpath {
 namespace {
 
 constexpr std::array<std::string_view, kStationKeyCount> kKeyNames = {
-    "from", "power", "gain", "far-gain", "mode", "snr"};
+    "from", "power", "gain", "far-gain", "mode", "snr", "ssn-table"};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -123,9 +123,16 @@ bool LoadStationFile(const StationFileChoice& choice,
                        : CleanLabel(*path) + ": " + reason;
     return false;
   }
-  const std::string name =
-      choice.path && *choice.path == "-" ? "standard input" : *path;
-  return ParseStationFile(name, text, texts, err);
+  const bool standard_input = choice.path && *choice.path == "-";
+  const std::string name = standard_input ? "standard input" : *path;
+  if (!ParseStationFile(name, text, texts, err)) return false;
+  std::optional<StationText>& table = (*texts)[StationKey::kSsnTable];
+  const size_t slash = path->rfind('/');
+  if (table && !standard_input && slash != std::string::npos &&
+      !table->value.empty() && table->value.front() != '/') {
+    table->value = path->substr(0, slash + 1) + table->value;
+  }
+  return true;
 }
 
 }  // namespace hfpath

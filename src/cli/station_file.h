@@ -18,10 +18,10 @@
 namespace hfpath {
 
 // The keys of the station file, each the name of an option.
-enum class StationKey { kFrom, kPower, kGain, kFarGain, kMode, kSnr };
-inline constexpr int kStationKeyCount = 6;
+enum class StationKey { kFrom, kPower, kGain, kFarGain, kMode, kSnr, kSsnTable };
+inline constexpr int kStationKeyCount = 7;
 
-// "from", "power", "gain", "far-gain", "mode", "snr".
+// "from", "power", "gain", "far-gain", "mode", "snr", "ssn-table".
 std::string_view StationKeyName(StationKey key);
 
 // One setting as text, with where it was given, for its message.
@@ -73,6 +73,7 @@ std::optional<std::string> DefaultStationPath(const char* xdg_config_home,
 
 // Reads and parses the station file `choice` names into *texts (left empty
 // when no file is read); --station - reads the descriptor `stdin_fd`.  A
+// relative ssn-table is taken as relative to the station file's folder.  A
 // missing default file is no error; a missing or unreadable --station FILE,
 // an unreadable default file or a bad line is: returns false with *err, e.g.
 // "--station 'x': No such file or directory".

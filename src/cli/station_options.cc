@@ -65,6 +65,10 @@ bool CheckValue(StationKey key, std::string_view text, Station* station,
       }
       *reason = "not an SNR from -20 to 100 dB-Hz";
       return false;
+    case StationKey::kSsnTable:
+      if (!text.empty()) return true;
+      *reason = "not a file name";
+      return false;
   }
   return false;
 }
@@ -163,6 +167,9 @@ bool ResolveStation(const StationOptions& options, const CommandEnv& env,
   Station unused;
   for (const StationKey key : keys) {
     if (!CheckText(key, *file[key], &unused, &run->from, err)) return false;
+  }
+  if (const std::optional<StationText>& table = file[StationKey::kSsnTable]) {
+    run->ssn_table = SsnTableChoice{table->value, table->origin};
   }
 
   const StationTexts merged = MergeStationTexts(file, options.command_line);

@@ -66,7 +66,7 @@ TEST_F(Predict, UsageErrorsSayWhatIsWrongAndWriteNothing) {
        "hfpath: --from 'nowhere': not a locator or latitude,longitude\n"},
       {ok, "", "hfpath: a far end is required (--to, --to-file or --fixed)\n"},
       {{"predict", "--from", "FN20", "--to", "JO01"}, "",
-       "hfpath: --ssn or --flux is required\n"},
+       "hfpath: --ssn, --flux or --ssn-table is required\n"},
       {with({"--to", "JO01", "--flux", "150"}), "",
        "hfpath: --ssn and --flux exclude each other\n"},
       {{"predict", "--from", "FN20", "--to", "JO01", "--ssn", "0"}, "",

@@ -120,7 +120,8 @@ TEST(CsvWriter, PythonReadsEveryFieldBack) {
   const std::vector<std::string> header = {
       "from", "to", "from_lat", "from_lon", "to_lat", "to_lon", "date", "ssn",
       "distance_km", "azimuth_deg", "hops", "utc", "muf_mhz", "fot_mhz",
-      "luf_mhz", "open", "path", "station_luf_mhz"};
+      "luf_mhz", "open", "path", "station_luf_mhz", "ssn_old_scale",
+      "ssn_table"};
   EXPECT_EQ(rows[0].get<std::vector<std::string>>(), header);
   for (size_t i = 1; i < rows.size(); ++i) {
     const auto row = rows[i].get<std::vector<std::string>>();
@@ -150,6 +151,8 @@ TEST(CsvWriter, PythonReadsEveryFieldBack) {
     } else {
       EXPECT_EQ(row[17], "") << i;
     }
+    EXPECT_EQ(row[18], "") << i;  // no table gave the solar level
+    EXPECT_EQ(row[19], "") << i;
   }
   EXPECT_TRUE(b.report.hours[0].station_luf_mhz.has_value());
   // The hours include closed ones, so both values of `open` are seen.

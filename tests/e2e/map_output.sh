@@ -47,7 +47,7 @@ Try 'hfpath map --help'."
 done <<'EOF'
 unknown_option|--from FN20 --ssn 100 --colour never|unknown option '--colour'
 no_from|--ssn 100|--from is required
-no_ssn|--from FN20|--ssn or --flux is required
+no_ssn|--from FN20|--ssn, --flux or --ssn-table is required
 hour_24|--from FN20 --ssn 100 --utc 24|--utc '24': not an hour 0 to 23, or all
 hour_sign|--from FN20 --ssn 100 --utc -1|--utc '-1': not an hour 0 to 23, or all
 projection|--from FN20 --ssn 100 --projection mercator|--projection 'mercator': not azimuthal or world
