@@ -22,9 +22,11 @@ constexpr float kHighestFittedFlux = 245.0f;
 // The sunspot number of run->date's month from the table `choice` names.
 bool TakeFromTable(const SsnTableChoice& choice, SharedRun* run,
                    std::string* err) {
-  const std::string quoted = choice.origin + " '" + CleanLabel(choice.path) + "': ";
+  const std::string quoted = choice.origin + " " + Quoted(choice.path) + ": ";
   std::string text, reason;
-  if (!ReadWholeFile(choice.path, 0, &text, &reason)) {
+  // A table in JSON may stand on one line: only the size is held down.
+  if (!ReadWholeFile(choice.path, 0, &text, &reason, FileKind::kAny,
+                     kMaxFileBytes)) {
     *err = quoted + reason;
     return false;
   }

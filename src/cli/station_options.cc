@@ -79,7 +79,7 @@ bool CheckText(StationKey key, const StationText& text, Station* station,
                std::optional<Place>* from, std::string* err) {
   std::string reason;
   if (CheckValue(key, text.value, station, from, &reason)) return true;
-  *err = text.origin + " '" + CleanLabel(text.value) + "': " + reason;
+  *err = text.origin + " " + Quoted(text.value) + ": " + reason;
   return false;
 }
 
