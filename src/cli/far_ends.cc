@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "cli/text.h"
-#include "model/fixed_targets.h"
+#include "input/fixed_targets.h"
 
 namespace hfpath {
 

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "checked/checked.h"
 #include "cli/map_records.h"
 #include "cli/number.h"
 #include "cli/options.h"
@@ -24,8 +23,6 @@
 #include "map/bands.h"
 #include "map/color.h"
 #include "map/map_picture.h"
-#include "model/failure.h"
-#include "model/sun_ephemeris.h"
 
 namespace hfpath {
 
@@ -467,18 +464,16 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   // The far ends and their figures.
   const GeoPosition station{run.from.lat_deg, run.from.lon_deg};
   PredictionInput input;
-  input.receiver_name = run.from.label;
-  input.receiver = station;
-  input.month = static_cast<float>(run.date.month);
-  input.day = static_cast<float>(run.date.day);
+  input.from = station;
+  input.month = run.date.month;
+  input.day = run.date.day;
   input.sunspot_number = run.sunspot_number;
-  input.sun_reading = SunReading::kDecimalDegrees;
   input.path = settings.path;
   const bool station_in_effect = station_run.station.has_value();
   if (station_in_effect) input.station = station_run.station->settings;
   AreaRequest request;
   request.path = input;
-  request.targets = GridPoints(settings.grid, station);
+  request.to = GridPoints(settings.grid, station);
   request.hour_count = 1;
   request.jobs = settings.jobs.value_or(AvailableProcessors());
   const int first_hour = settings.all_hours ? 0 : settings.utc.value_or(now.hour);
@@ -501,20 +496,18 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
       description.settings_text +=
           description.settings_text.empty() ? "long path" : ", long path";
     }
-    try {
-      // The sun of the date, as the sun report has it: the declination and
-      // the equation of time depend on the date alone.
-      const SunAtEnd sun =
-          ComputeSunAtEnd(station.lat_deg, -station.lon_deg, input.month,
-                          input.day, input.sun_reading);
-      description.sun_declination_deg = sun.SunDeclination;
-      description.equation_of_time_min = sun.EquationOfTime;
-    } catch (const FatalError& e) {
+    // The sun of the date, as the sun report has it: the declination and
+    // the equation of time depend on the date alone.
+    const SunPrediction sun = PredictSun(station, input.month, input.day,
+                                         static_cast<float>(request.first_hour));
+    if (!sun.ok()) {
       err.Append("hfpath: the sun of " + description.date_text + ": " +
-                 FailureMessage(ToFailureKind(e.kind())) + "\n");
+                 sun.message + "\n");
       err.Flush();
       return kExitFailure;
     }
+    description.sun_declination_deg = sun.sun.declination_deg;
+    description.equation_of_time_min = sun.sun.equation_of_time_min;
   }
 
   // Hour by hour: each hour is computed, then written (records) or kept as
@@ -527,18 +520,23 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   MapRecordWriter records(record_format, station_in_effect);
   bool written = picture || records.Begin(text);
   std::vector<PointFigures> figures;
-  if (picture) figures.reserve(request.targets.size() * hour_count);
+  if (picture) figures.reserve(request.to.size() * hour_count);
   FailureCount failures;
   for (int hour = first_hour; written && hour < first_hour + hour_count;
        ++hour) {
     request.first_hour = hour;
     const AreaPrediction area = PredictArea(request);
+    if (!area.ok()) {  // nothing was computed: a fault of this command
+      err.Append("hfpath: " + area.message + "\n");
+      err.Flush();
+      return kExitFailure;
+    }
     failures.Add(area);
     if (!picture) {
-      written = records.Write(request.targets, area, text);
+      written = records.Write(request.to, area, text);
       continue;
     }
-    for (std::size_t i = 0; i < request.targets.size(); ++i) {
+    for (std::size_t i = 0; i < request.to.size(); ++i) {
       figures.push_back(MapPointFigures(area, hour, i, station_in_effect));
     }
   }

@@ -74,8 +74,8 @@ constexpr Frame kJsonLinesFrame{kJsonBefore, WriteJsonFloat, "null", "\"",
 char* WriteRecord(const Frame& frame, GeoPosition target, int hour,
                   const AreaPath& path, const AreaHour& figures,
                   const PointFigures& drawn, char* p) {
-  const bool geometry = path.status == kAreaOk;
-  const bool ok = figures.status == kAreaOk;
+  const bool geometry = path.status == Status::kOk;
+  const bool ok = figures.status == Status::kOk;
   auto number = [&](int field, bool present, float x) {
     p = Copy(frame.before[field], p);
     p = present ? frame.number(x, p) : Copy(frame.none, p);
@@ -84,14 +84,15 @@ char* WriteRecord(const Frame& frame, GeoPosition target, int hour,
   number(1, true, target.lon_deg);
   p = Copy(frame.before[2], p);
   p = WriteSmallWhole(hour, p);
-  number(3, geometry, path.PathDistanceKm);
-  number(4, geometry, path.PathAzimuth);
+  number(3, geometry, path.distance_km);
+  number(4, geometry, path.azimuth_deg);
   p = Copy(frame.before[5], p);
-  p = geometry ? WriteSmallWhole(static_cast<int>(path.HopCount), p)
+  p = geometry ? WriteSmallWhole(path.hop_count, p)
                : Copy(frame.none, p);
-  number(6, ok, figures.PathMuf);
-  number(7, ok, figures.PathLuf);
-  number(8, ok && !std::isnan(figures.StationLuf), figures.StationLuf);
+  number(6, ok, figures.muf_mhz);
+  number(7, ok, figures.luf_mhz);
+  number(8, ok && figures.station_luf_mhz.has_value(),
+         figures.station_luf_mhz.value_or(0.0f));
   p = Copy(frame.before[9], p);
   const int band = HighestOpenBand(drawn);
   if (band >= 0) {
@@ -110,17 +111,17 @@ PointFigures MapPointFigures(const AreaPrediction& area, int hour,
                              std::size_t target, bool station) {
   const AreaHour& h = area.at(hour, target);
   PointFigures figures;
-  if (h.status != kAreaOk) {
+  if (h.status != Status::kOk) {
     figures.failed = true;
     return figures;
   }
-  figures.muf_mhz = h.PathMuf;
-  figures.fot_mhz = OptimumWorkingFrequency(h.PathMuf);
-  figures.hops = area.paths[target].HopCount;
+  figures.muf_mhz = h.muf_mhz;
+  figures.fot_mhz = OptimumWorkingFrequency(h.muf_mhz);
+  figures.hops = static_cast<float>(area.paths[target].hop_count);
   if (!station) {
-    figures.luf_mhz = h.PathLuf;
+    figures.luf_mhz = h.luf_mhz;
   } else {
-    figures.luf_mhz = std::isnan(h.StationLuf) ? h.PathMuf : h.StationLuf;
+    figures.luf_mhz = h.station_luf_mhz.value_or(h.muf_mhz);
   }
   return figures;
 }
@@ -129,9 +130,9 @@ void FailureCount::Add(const AreaPrediction& area) {
   for (const std::vector<AreaHour>& hour : area.hours) {
     total += hour.size();
     for (const AreaHour& h : hour) {
-      if (h.status == kAreaOk) continue;
+      if (h.status == Status::kOk) continue;
       ++failed;
-      ++by_kind[static_cast<std::size_t>(AreaFailureKind(h.status))];
+      ++by_status[static_cast<std::size_t>(h.status)];
     }
   }
 }
@@ -142,11 +143,14 @@ std::string FailureLine(const FailureCount& count, bool all_hours,
                      std::to_string(count.total) +
                      (all_hours ? " point-hours" : " points") + " failed:";
   const char* separator = " ";
-  for (std::size_t kind = 0; kind < count.by_kind.size(); ++kind) {
-    if (count.by_kind[kind] == 0) continue;
+  // In the order the classic program names them.
+  for (const Status status : {Status::kOverflow, Status::kDivisionByZero,
+                              Status::kIllegalFunctionCall}) {
+    const std::size_t n = count.by_status[static_cast<std::size_t>(status)];
+    if (n == 0) continue;
     line += separator;
-    line += FailureMessage(static_cast<FailureKind>(kind));
-    line += " (" + std::to_string(count.by_kind[kind]) + ")";
+    line += StatusMessage(status);
+    line += " (" + std::to_string(n) + ")";
     separator = ", ";
   }
   if (count.failed < count.total) {

@@ -39,7 +39,10 @@ PointFigures MapPointFigures(const AreaPrediction& area, int hour,
 struct FailureCount {
   std::size_t failed = 0;
   std::size_t total = 0;
-  std::array<std::size_t, 3> by_kind{};  // by FailureKind
+  // By status: only the model's failures count here.
+  std::array<std::size_t,
+             static_cast<std::size_t>(Status::kIllegalFunctionCall) + 1>
+      by_status{};
 
   void Add(const AreaPrediction& area);
 };

@@ -1,6 +1,7 @@
 #include "cli/shared_options.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "cli/far_ends.h"
@@ -106,20 +107,20 @@ Applied ApplySharedOption(const OptionArg& arg, const UtcNow& now,
         *err = BadValue(arg, "a flux below 65");
         return Applied::kBad;
       }
-      // NaN when the cube of the flux overflows.
-      const float ssn = FluxToSunspotNumber(flux);
-      if (!(ssn <= kHighestSunspotNumber)) {
+      // None when the cube of the flux overflows.
+      const std::optional<float> ssn = FluxToSunspotNumber(flux);
+      if (!ssn || !(*ssn <= kHighestSunspotNumber)) {
         std::string reason = "its sunspot number";
-        if (!std::isnan(ssn)) {
+        if (ssn) {
           reason += ' ';
-          AppendShortestFloat(ssn, &reason);
+          AppendShortestFloat(*ssn, &reason);
         }
         *err = BadValue(arg, reason + " is above 300, the highest taken");
         return Applied::kBad;
       }
       settings->flux = flux;
       settings->flux_text = std::string(arg.value);
-      settings->flux_ssn = ssn;
+      settings->flux_ssn = *ssn;
       return Applied::kDone;
     }
     case kOptionSsnTable:

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,9 @@
 namespace hfpath {
 namespace {
 
-constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+constexpr std::optional<float> kNone;
+constexpr Status kOk = Status::kOk;
+constexpr Status kOverflow = Status::kOverflow;
 
 struct Point {
   GeoPosition target;
@@ -52,17 +54,15 @@ struct Area {
   }
 };
 
-const AreaStatus kOverflow = AreaStatusOf(FailureKind::kOverflow);
-
 const std::vector<Point> kPoints = {
     // 20m is the highest band between the LUF and the MUF.
-    {{10.5f, -20.25f}, {1234.5f, 45.25f, 1.0f}, {14.5f, 3.25f, kNone}},
+    {{10.5f, -20.25f}, {kOk, 1234.5f, 45.25f, 1}, {kOk, 14.5f, 3.25f, kNone}},
     // The geometry failed: no figure at all.
-    {{-0.5f, 179.5f}, {0, 0, 0, kOverflow}, {0, 0, kNone, kOverflow}},
+    {{-0.5f, 179.5f}, {kOverflow, 0, 0, 0}, {kOverflow, 0, 0, kNone}},
     // The hour failed: the geometry stays.
-    {{45.0f, 0.0f}, {100.0f, 0.0f, 2.0f}, {0, 0, kNone, kOverflow}},
+    {{45.0f, 0.0f}, {kOk, 100.0f, 0.0f, 2}, {kOverflow, 0, 0, kNone}},
     // Open below every band.
-    {{-89.5f, 0.5f}, {20000.0f, 180.0f, 12.0f}, {1.5f, 0.25f, kNone}},
+    {{-89.5f, 0.5f}, {kOk, 20000.0f, 180.0f, 12}, {kOk, 1.5f, 0.25f, kNone}},
 };
 
 TEST(MapRecords, CsvWithoutAStation) {
@@ -100,9 +100,9 @@ TEST(MapRecords, JsonWithoutAStation) {
 // the station has none, and every band below its MUF counts as absorbed.
 TEST(MapRecords, StationLufDecidesTheBand) {
   const std::vector<Point> points = {
-      {{1.0f, 2.0f}, {500.0f, 90.0f, 1.0f}, {14.5f, 3.25f, 7.5f}},
-      {{1.0f, 3.0f}, {600.0f, 90.0f, 1.0f}, {14.5f, 3.25f, 14.2f}},
-      {{1.0f, 4.0f}, {700.0f, 90.0f, 1.0f}, {14.5f, 3.25f, kNone}},
+      {{1.0f, 2.0f}, {kOk, 500.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 7.5f}},
+      {{1.0f, 3.0f}, {kOk, 600.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 14.2f}},
+      {{1.0f, 4.0f}, {kOk, 700.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, kNone}},
   };
   const Area area(points);
   EXPECT_EQ(area.Records(RecordFormat::kCsv, true),
@@ -127,8 +127,8 @@ TEST(MapRecords, StationLufDecidesTheBand) {
 // a line.
 TEST(MapRecords, HoursStreamOneAfterAnother) {
   const std::vector<Point> points = {
-      {{1.0f, 2.0f}, {500.0f, 90.0f, 1.0f}, {14.5f, 3.25f, kNone}},
-      {{1.0f, 3.0f}, {600.0f, 90.0f, 1.0f}, {0, 0, kNone, kOverflow}},
+      {{1.0f, 2.0f}, {kOk, 500.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, kNone}},
+      {{1.0f, 3.0f}, {kOk, 600.0f, 90.0f, 1}, {kOverflow, 0, 0, kNone}},
   };
   Area seven(points);
   Area eight(points);
@@ -169,12 +169,12 @@ TEST(MapRecords, HoursStreamOneAfterAnother) {
 
 // Failures are counted over the hours as they come, by kind.
 TEST(MapRecords, FailuresAreCountedHourByHour) {
-  const AreaStatus kDivision = AreaStatusOf(FailureKind::kDivisionByZero);
+  constexpr Status kDivision = Status::kDivisionByZero;
   FailureCount count;
   count.Add(Area(kPoints).area);  // two of four failed, by overflow
   EXPECT_EQ(FailureLine(count, false, "drawn as no data"),
             "hfpath: 2 of 4 points failed: Overflow (2); drawn as no data\n");
-  count.Add(Area(std::vector<Point>{{{1.0f, 2.0f}, {0, 0, 0, kDivision}, {0, 0, kNone, kDivision}}}).area);
+  count.Add(Area(std::vector<Point>{{{1.0f, 2.0f}, {kDivision, 0, 0, 0}, {kDivision, 0, 0, kNone}}}).area);
   EXPECT_EQ(FailureLine(count, true, "written with empty figures"),
             "hfpath: 3 of 5 point-hours failed: Overflow (2), Division by zero "
             "(1); written with empty figures\n");
