@@ -12,6 +12,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+# The ITU-R coefficient files the tests read; the project never holds them.
+# A test that needs them and finds none says it was skipped.
+HFPATH_DATA ?= $(abspath ../shared/data/itu-r)
 
 .PHONY: run test build program deps deps-test install uninstall deb sanitize fuzz clean
 
@@ -37,7 +40,7 @@ build: deps-test
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	HFPATH_DATA="$(HFPATH_DATA)" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Everything that is installed is built first, the tests left out.
 install: program
@@ -67,6 +70,7 @@ sanitize: deps-test
 	@cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=abort_on_error=0:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	HFPATH_DATA="$(HFPATH_DATA)" \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # make fuzz  builds the libFuzzer targets (clang++, ASan, UBSan) in build-fuzz

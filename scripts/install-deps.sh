@@ -3,7 +3,7 @@
 # this machine lacks.  Does nothing when everything is there.
 #
 #   scripts/install-deps.sh [GROUP...]     GROUP: run (the default), test,
-#                                          fuzz, accuracy, deb
+#                                          fuzz, accuracy, igrf, deb
 #
 # As root it runs apt-get itself, otherwise through sudo when sudo exists;
 # without either it prints the one apt-get line to run and exits 1.
@@ -21,19 +21,22 @@ set -euo pipefail
 #             test and the Python module's (pybind11, pip, setuptools)
 #   fuzz:     clang and its libFuzzer and sanitizer runtimes
 #   accuracy: the accuracy picture
+#   igrf:     the magnetic field that scripts/make-igrf-table.py turns into
+#             the engine's table (the build itself does not need it)
 #   deb:      the Debian package (dpkg-shlibdeps computes its Depends)
 group_run=(g++ cmake make pkgconf libutf8proc-dev nlohmann-json3-dev libcpp-httplib-dev)
 group_test=(libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin
             dpkg-dev pybind11-dev python3-pybind11 python3-setuptools python3-pip)
 group_fuzz=(clang libclang-rt-dev)
 group_accuracy=(gnuplot-nox)
+group_igrf=(casacore-data-igrf)
 group_deb=(dpkg-dev)
 
 # Groups whose work builds the program too.
 declare -A group_includes=([test]=run [fuzz]=run [accuracy]=run [deb]=run)
 
 usage() {
-  echo "usage: $0 [run|test|fuzz|accuracy|deb]..." >&2
+  echo "usage: $0 [run|test|fuzz|accuracy|igrf|deb]..." >&2
   exit 2
 }
 
@@ -41,7 +44,7 @@ usage() {
 wanted=()
 for group in "$@"; do
   case $group in
-    run | test | fuzz | accuracy | deb) ;;
+    run | test | fuzz | accuracy | igrf | deb) ;;
     *) usage ;;
   esac
   for g in ${group_includes[$group]:-} "$group"; do

@@ -59,12 +59,12 @@ expect() {  # expect WHAT ACTUAL EXPECTED
 }
 
 RUN_PACKAGES="g++ cmake make pkgconf libutf8proc-dev nlohmann-json3-dev libcpp-httplib-dev"
-ALL_PACKAGES="$RUN_PACKAGES libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin dpkg-dev pybind11-dev python3-pybind11 python3-setuptools python3-pip clang libclang-rt-dev gnuplot-nox"
+ALL_PACKAGES="$RUN_PACKAGES libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin dpkg-dev pybind11-dev python3-pybind11 python3-setuptools python3-pip clang libclang-rt-dev gnuplot-nox casacore-data-igrf"
 
 # Everything there: no apt-get at all, whoever runs.
 m=$WORK/complete
 stub_machine "$m" 1000 no $ALL_PACKAGES
-run_script "$m" run test fuzz accuracy
+run_script "$m" run test fuzz accuracy igrf
 expect "nothing missing: status 0" "$rc" 0
 expect "nothing missing: apt-get is not called" "$(cat "$m/log")" ""
 
@@ -122,6 +122,11 @@ accuracy gnuplot-nox
 deb dpkg-dev
 EOF
 
+# The field table's group asks for the field alone: the build does not
+# need it.
+run_script "$m" igrf
+expect "group 'igrf' asks for the field's package" "$out" "apt-get install casacore-data-igrf"
+
 # No group but run and test names a fuzzing package; no name anywhere ends
 # in a version (clang-14, libclang-rt-14-dev, python3.11).
 run_script "$m" run test
@@ -129,7 +134,7 @@ case " $out " in
   *clang*) fail "run and test ask for a fuzzing package: $out" ;;
   *) pass "run and test ask for nothing of fuzzing" ;;
 esac
-run_script "$m" run test fuzz accuracy deb
+run_script "$m" run test fuzz accuracy igrf deb
 pinned=$(tr ' ' '\n' <<< "${out#apt-get install }" | grep -E -- '-[0-9]+(\.[0-9]+)*(-|$)|[0-9]\.[0-9]')
 expect "no package name pinned to a version" "$pinned" ""
 

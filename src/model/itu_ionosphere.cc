@@ -1,0 +1,206 @@
+#include "model/itu_ionosphere.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace hfpath {
+
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180.0;
+
+// Days of a 365-day year before each month.
+constexpr std::array<int, 12> kDaysBefore = {0,   31,  59,  90,  120, 151,
+                                             181, 212, 243, 273, 304, 334};
+
+// sin^n(x) for n = 0..count-1.
+template <std::size_t N>
+std::array<double, N> Powers(double x) {
+  std::array<double, N> out{};
+  out[0] = 1.0;
+  for (std::size_t n = 1; n < N; ++n) out[n] = out[n - 1] * x;
+  return out;
+}
+
+// The geographic terms of a map with layout `layout` (if2 or ifm3), ITU-R
+// P.1239: order 0 the powers sin^n(mu); order m >= 1, for each n, the pair
+// sin^n(mu) cos^m(lat) cos(m lon), then the same times sin(m lon).
+template <std::size_t J>
+std::array<double, J> GeographicTerms(const std::array<int, 10>& layout,
+                                      double lat_deg, double lon_deg,
+                                      double sin_mu) {
+  std::array<double, J> g{};
+  const auto sin_mu_n = Powers<16>(sin_mu);
+  const double cos_lat = std::cos(lat_deg * kDeg);
+  std::size_t j = 0;
+  for (int n = 0; n <= layout[0]; ++n) g[j++] = sin_mu_n[static_cast<std::size_t>(n)];
+  double cos_lat_m = 1.0;
+  for (int m = 1; m <= 8; ++m) {
+    const int pairs = (layout[static_cast<std::size_t>(m)] -
+                       layout[static_cast<std::size_t>(m - 1)]) / 2;
+    if (pairs <= 0) continue;
+    cos_lat_m *= cos_lat;
+    const double c = std::cos(m * lon_deg * kDeg) * cos_lat_m;
+    const double s = std::sin(m * lon_deg * kDeg) * cos_lat_m;
+    for (int n = 0; n < pairs; ++n) {
+      g[j++] = sin_mu_n[static_cast<std::size_t>(n)] * c;
+      g[j++] = sin_mu_n[static_cast<std::size_t>(n)] * s;
+    }
+  }
+  return g;
+}
+
+// sum over j of g[j] x map(k, j, s), for each k, interpolated to the
+// sunspot number.
+template <std::size_t K, std::size_t J, std::size_t N>
+std::array<double, K> Contract(const std::array<double, N>& map,
+                               const std::array<double, J>& g, double r) {
+  std::array<double, K> low{}, high{};
+  for (std::size_t j = 0; j < J; ++j) {
+    const double* a = &map[j * K];
+    const double* b = &map[(J + j) * K];
+    for (std::size_t k = 0; k < K; ++k) {
+      low[k] += g[j] * a[k];
+      high[k] += g[j] * b[k];
+    }
+  }
+  std::array<double, K> out{};
+  for (std::size_t k = 0; k < K; ++k) out[k] = low[k] + (high[k] - low[k]) * r / 100.0;
+  return out;
+}
+
+template <std::size_t K>
+double Series(const std::array<double, K>& c, const ItuHourTerms& t) {
+  double v = c[0];
+  for (std::size_t h = 0; 2 * h + 2 < K; ++h) {
+    v += c[2 * h + 1] * t.sin_ht[h] + c[2 * h + 2] * t.cos_ht[h];
+  }
+  return v;
+}
+
+}  // namespace
+
+double ItuSunspotNumber(double sunspot_number) {
+  return std::clamp(sunspot_number, 0.0, 160.0);
+}
+
+ItuSolarDay SolarDayOf(int month, double day) {
+  if (!(day >= 1.0)) day = 15.0;
+  const double n = kDaysBefore[static_cast<std::size_t>(std::clamp(month, 1, 12) - 1)] + day;
+  // A low-precision solar position (the fractional year's Fourier series
+  // of the declination and the equation of time, Spencer 1971): good to a
+  // few hundredths of a degree, far inside what a monthly median map needs.
+  const double g = 2.0 * std::numbers::pi / 365.0 * (n - 1.0);
+  const double dec = 0.006918 - 0.399912 * std::cos(g) + 0.070257 * std::sin(g) -
+                     0.006758 * std::cos(2 * g) + 0.000907 * std::sin(2 * g) -
+                     0.002697 * std::cos(3 * g) + 0.00148 * std::sin(3 * g);
+  const double eot_min = 229.18 * (0.000075 + 0.001868 * std::cos(g) -
+                                   0.032077 * std::sin(g) - 0.014615 * std::cos(2 * g) -
+                                   0.040849 * std::sin(2 * g));
+  return ItuSolarDay{dec / kDeg, eot_min / 60.0};
+}
+
+ItuPointMaps ContractMaps(const ItuMonthMaps& maps, double lat_deg,
+                          double lon_deg, double dip_deg,
+                          double sunspot_number) {
+  const double r = ItuSunspotNumber(sunspot_number);
+  // The modified dip of ITU-R P.1239: mu = atan(I / sqrt(cos lat)).
+  const double cos_lat = std::max(std::cos(lat_deg * kDeg), 1e-12);
+  const double mu = std::atan(dip_deg * kDeg / std::sqrt(cos_lat));
+  const double sin_mu = std::sin(mu);
+  ItuPointMaps p;
+  p.foF2 = Contract<kFoF2TimeTerms>(
+      maps.foF2,
+      GeographicTerms<kFoF2GeoTerms>(kFoF2Layout, lat_deg, lon_deg, sin_mu), r);
+  p.m3000 = Contract<kM3000TimeTerms>(
+      maps.m3000,
+      GeographicTerms<kM3000GeoTerms>(kM3000Layout, lat_deg, lon_deg, sin_mu), r);
+  return p;
+}
+
+ItuHourTerms HourTermsOf(double utc_hour) {
+  ItuHourTerms t;
+  const double T = (15.0 * utc_hour - 180.0) * kDeg;
+  for (std::size_t h = 0; h < 6; ++h) {
+    t.sin_ht[h] = std::sin(static_cast<double>(h + 1) * T);
+    t.cos_ht[h] = std::cos(static_cast<double>(h + 1) * T);
+  }
+  return t;
+}
+
+double FoF2Of(const ItuPointMaps& p, const ItuHourTerms& t) { return Series(p.foF2, t); }
+double M3000Of(const ItuPointMaps& p, const ItuHourTerms& t) { return Series(p.m3000, t); }
+
+ItuFoEPoint PrepareFoE(double lat_deg, double lon_deg, double sunspot_number,
+                       const ItuSolarDay& day) {
+  // ITU-R P.1239, foE: the equivalent 10.7 cm flux and its factor A, the
+  // latitude's B and C, and the night floor.
+  const double r = ItuSunspotNumber(sunspot_number);
+  const double phi = 63.7 + 0.728 * r + 0.00089 * r * r;
+  const double a = 1.0 + 0.0094 * (phi - 66.0);
+  const double cos_lat = std::cos(lat_deg * kDeg);
+  double m, x, y;
+  if (std::fabs(lat_deg) < 32.0) {
+    m = -1.93 + 1.92 * cos_lat;
+    x = 23.0;
+    y = 116.0;
+  } else {
+    m = 0.11 - 0.49 * cos_lat;
+    x = 92.0;
+    y = 35.0;
+  }
+  double n = lat_deg - day.declination_deg;
+  if (std::fabs(n) >= 80.0) n = 80.0;
+  const double b = std::pow(std::cos(n * kDeg), m);
+  const double c = x + y * cos_lat;
+
+  ItuFoEPoint p{};
+  p.lat_deg = lat_deg;
+  p.lon_deg = lon_deg;
+  p.sin_lat_sin_dec = std::sin(lat_deg * kDeg) * std::sin(day.declination_deg * kDeg);
+  p.cos_lat_cos_dec = cos_lat * std::cos(day.declination_deg * kDeg);
+  p.noon_shift_h = lon_deg / 15.0 + day.equation_of_time_h;
+  p.day_fourth = a * b * c;
+  p.p = std::fabs(lat_deg) <= 12.0 ? 1.31 : 1.2;
+  p.night_floor4 = 0.004 * (1.0 + 0.021 * phi) * (1.0 + 0.021 * phi);
+  // The sun sets where cos(chi) = 0: cos H0 = -tan(lat) tan(dec).
+  if (p.cos_lat_cos_dec > 0.0) {
+    const double cos_h0 = -p.sin_lat_sin_dec / p.cos_lat_cos_dec;
+    p.has_sunset = cos_h0 > -1.0 && cos_h0 < 1.0;
+    if (p.has_sunset) p.sunset_after_noon_h = std::acos(cos_h0) / kDeg / 15.0;
+  }
+  return p;
+}
+
+double SolarZenithDeg(const ItuFoEPoint& p, double utc_hour) {
+  const double hour_angle = 15.0 * (utc_hour + p.noon_shift_h - 12.0) * kDeg;
+  const double cos_chi = std::clamp(
+      p.sin_lat_sin_dec + p.cos_lat_cos_dec * std::cos(hour_angle), -1.0, 1.0);
+  return std::acos(cos_chi) / kDeg;
+}
+
+double FoEOf(const ItuFoEPoint& p, double utc_hour) {
+  const double chi = SolarZenithDeg(p, utc_hour);
+  double d;
+  if (chi <= 73.0) {
+    d = std::pow(std::cos(chi * kDeg), p.p);
+  } else if (chi < 90.0) {
+    const double dz = 6.27e-13 * std::pow(chi - 50.0, 8.0);
+    d = std::pow(std::cos((chi - dz) * kDeg), p.p);
+  } else {
+    // Hours since local sunset; with no sunset (polar night) the sun set
+    // long ago and the first night term is nil.
+    double h = 1e3;
+    if (p.has_sunset) {
+      const double local_from_noon = std::fmod(utc_hour + p.noon_shift_h - 12.0 + 48.0, 24.0);
+      h = std::fmod(local_from_noon - p.sunset_after_noon_h + 48.0, 24.0);
+    }
+    const double base = std::pow(0.072, p.p);
+    d = std::max(base * std::exp(-1.4 * h), base * std::exp(25.2 - 0.28 * chi));
+  }
+  const double fourth = std::max(p.day_fourth * d, p.night_floor4);
+  return std::sqrt(std::sqrt(fourth));
+}
+
+}  // namespace hfpath
