@@ -424,6 +424,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   const std::string name = to_stdout ? "standard output" : file.display_name();
 
   // The far ends and their figures.
+  if (env.map_grid_step_deg > 0.0f) settings.grid.step_deg = env.map_grid_step_deg;
   const GeoPosition station{run.from.lat_deg, run.from.lon_deg};
   PredictionInput input = start.input;
   input.path = settings.path;
