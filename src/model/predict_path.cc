@@ -20,8 +20,9 @@ FailureKind ToFailureKind(FatalKind kind) {
     case FatalKind::kDivisionByZero: return FailureKind::kDivisionByZero;
     case FatalKind::kIllegalFunctionCall:
       return FailureKind::kIllegalFunctionCall;
-    default: return FailureKind::kOverflow;
+    case FatalKind::kOverflow: return FailureKind::kOverflow;
   }
+  return FailureKind::kOverflow;
 }
 
 FatalKind ToFatalKind(FailureKind kind) {
