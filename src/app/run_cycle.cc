@@ -6,7 +6,7 @@
 #include "model/classic.h"
 #include "input/path_menu.h"
 #include "input/receiver_dialogue.h"
-#include "model/failure.h"
+#include "model/classic.h"
 #include "report/hourly_chart.h"
 #include "report/openings_file.h"
 #include "sun/sun_report.h"

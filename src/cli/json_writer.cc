@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "map/bands.h"
+#include "text/bands.h"
 #include "cli/station_options.h"
 #include "cli/writers.h"
 

@@ -19,8 +19,8 @@
 #include "cli/station_options.h"
 #include "cli/text.h"
 #include "hfpath/hfpath.h"
-#include "map/bands.h"
-#include "map/color.h"
+#include "text/bands.h"
+#include "text/color.h"
 #include "map/map_picture.h"
 
 namespace hfpath {

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/text.h"
-#include "map/bands.h"
+#include "text/bands.h"
 
 namespace hfpath {
 
@@ -114,7 +114,7 @@ PointFigures MapPointFigures(const AreaPrediction& area, int hour,
     return figures;
   }
   figures.muf_mhz = h.muf_mhz;
-  figures.fot_mhz = OptimumWorkingFrequency(h.muf_mhz);
+  figures.fot_mhz = kFotFactor * h.muf_mhz;
   figures.hops = static_cast<float>(area.paths[target].hop_count);
   if (!station) {
     figures.luf_mhz = h.luf_mhz;

@@ -9,7 +9,6 @@
 namespace hfpath {
 
 FailureKind ToFailureKind(FatalKind kind);
-FatalKind ToFatalKind(FailureKind kind);
 
 }  // namespace hfpath
 
