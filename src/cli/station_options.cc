@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "cli/number.h"
 #include "cli/text.h"
 
 namespace hfpath {
@@ -12,7 +13,7 @@ namespace {
 
 // The ranges are the engine's (hfpath.h), which checks them again.
 bool InRange(std::string_view text, float low, float high, float* value) {
-  return ParseOptionNumber(text, value) && *value >= low && *value <= high;
+  return ParseDecimalNumber(text, value) && *value >= low && *value <= high;
 }
 
 bool ParseMode(std::string_view text, StationMode* mode) {
@@ -195,7 +196,7 @@ bool ResolveStation(const StationOptions& options, const CommandEnv& env,
 }
 
 std::vector<OptionSpec> PredictionOptionSpecs(
-    std::initializer_list<OptionSpec> own) {
+    const std::vector<OptionSpec>& own) {
   std::vector<OptionSpec> specs(kSharedOptionSpecs.begin(),
                                 kSharedOptionSpecs.end());
   specs.insert(specs.end(), kStationOptionSpecs.begin(),
