@@ -19,6 +19,7 @@
 #include "cli/prediction_command.h"
 #include "cli/shared_options.h"
 #include "cli/station_options.h"
+#include "cli/terminal_writer.h"
 #include "cli/text.h"
 #include "hfpath/hfpath.h"
 #include "map/bands.h"
@@ -520,7 +521,13 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
         ColorWanted(start.shared.color, terminal, env.no_color)
             ? ColorDepthFromColorterm(env.colorterm)
             : ColorDepth::kNone;
-    text.Append(RenderTerminal(description, figures, columns, rows, depth));
+    // Written so that Ctrl-C leaves no colour and no half character.
+    int error = 0;
+    if (!WriteTerminalPicture(
+            RenderTerminal(description, figures, columns, rows, depth),
+            depth != ColorDepth::kNone, text, &error)) {
+      return WriteError(name, error, err);
+    }
   }
   if (!text.Flush()) return WriteError(name, text.error(), err);
   if (!to_stdout && !file.Finish(&message)) {

@@ -362,6 +362,8 @@ void WriteLegendLine(const LegendLine& line, const MapDescription& description, 
 
 std::string RenderTerminal(const MapDescription& description, std::span<const PointFigures> figures,
                            int columns, int rows, ColorDepth depth) {
+  columns = std::min(columns, kMaxTerminalColumns);
+  rows = std::min(rows, kMaxTerminalRows);
   const bool colour = depth != ColorDepth::kNone;
   const std::vector<LegendEntry> entries = LegendEntries(description);
   std::vector<LegendLine> legend;

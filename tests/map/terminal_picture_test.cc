@@ -94,6 +94,27 @@ TEST(TerminalPicture, FitsTheWindowAndEndsInAReset) {
   }
 }
 
+// A window beyond the largest picture gets a picture of the largest size,
+// not one of its own size (65535 x 65535 ran out of memory).
+TEST(TerminalPicture, AHugeWindowGetsTheLargestPicture) {
+  for (const Projection projection : {Projection::kAzimuthal, Projection::kWorld}) {
+    MapDescription d = SyntheticDescription(projection);
+    const auto figures = SyntheticFigures(d.grid, d.station);
+    const std::string largest = RenderTerminal(d, figures, kMaxTerminalColumns,
+                                               kMaxTerminalRows, ColorDepth::kPalette256);
+    EXPECT_EQ(RenderTerminal(d, figures, 65535, 65535, ColorDepth::kPalette256), largest);
+    const auto lines = Lines(largest.substr(0, largest.size() - 1));
+    EXPECT_LE(static_cast<int>(lines.size()), kMaxTerminalRows - 1);
+    // The picture fills the largest size in one direction at least.
+    int widest = 0;
+    for (const auto& line : lines) widest = std::max(widest, Cells(line));
+    EXPECT_LE(widest, kMaxTerminalColumns);
+    EXPECT_TRUE(widest > kMaxTerminalColumns - 100 ||
+                static_cast<int>(lines.size()) == kMaxTerminalRows - 1)
+        << widest << " x " << lines.size();
+  }
+}
+
 TEST(TerminalPicture, ShowsTheWholeLegendWhereTheWindowHasRoom) {
   // Wide and low windows too: the legend takes a second column beside the
   // map rather than losing its last lines.
