@@ -1,8 +1,8 @@
 // Colours of the command line's pictures (hfpath predict, hfpath map): the
 // SGR escape sequences they use, and whether to use them at all.  Nothing
 // else of a terminal is touched: no cursor moves, no modes.
-#ifndef MAP_COLOR_H_
-#define MAP_COLOR_H_
+#ifndef TEXT_COLOR_H_
+#define TEXT_COLOR_H_
 
 #include <cstdint>
 #include <string>
@@ -65,4 +65,4 @@ void AppendSgrColor(std::string* out, Rgb color, bool background, ColorDepth dep
 
 }  // namespace hfpath
 
-#endif  // MAP_COLOR_H_
+#endif  // TEXT_COLOR_H_
