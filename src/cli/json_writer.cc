@@ -13,7 +13,7 @@
 
 #include "cli/json_text.h"
 #include "cli/station_options.h"
-#include "map/bands.h"
+#include "text/bands.h"
 #include "cli/writers.h"
 
 namespace hfpath {

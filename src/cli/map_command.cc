@@ -22,8 +22,8 @@
 #include "cli/terminal_writer.h"
 #include "cli/text.h"
 #include "hfpath/hfpath.h"
-#include "map/bands.h"
-#include "map/color.h"
+#include "text/bands.h"
+#include "text/color.h"
 #include "map/map_picture.h"
 
 namespace hfpath {

@@ -9,7 +9,7 @@
 
 #include "cli/json_text.h"
 #include "cli/text.h"
-#include "map/bands.h"
+#include "text/bands.h"
 
 namespace hfpath {
 
@@ -106,7 +106,7 @@ PointFigures MapPointFigures(const AreaPrediction& area, int hour,
     return figures;
   }
   figures.muf_mhz = h.muf_mhz;
-  figures.fot_mhz = OptimumWorkingFrequency(h.muf_mhz);
+  figures.fot_mhz = kFotFactor * h.muf_mhz;
   figures.hops = static_cast<float>(area.paths[target].hop_count);
   if (!station) {
     figures.luf_mhz = h.luf_mhz;

@@ -15,7 +15,7 @@
 #include "cli/text.h"
 #include "cli/writers.h"
 #include "hfpath/hfpath.h"
-#include "map/color.h"
+#include "text/color.h"
 #include "input/fixed_targets.h"
 
 namespace hfpath {

@@ -14,7 +14,7 @@
 #include "cli/options.h"
 #include "cli/place.h"
 #include "cli/ssn_table.h"
-#include "map/color.h"
+#include "text/color.h"
 
 namespace hfpath {
 

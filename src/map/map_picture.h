@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "hfpath/hfpath.h"
-#include "map/bands.h"
-#include "map/color.h"
+#include "text/bands.h"
+#include "text/color.h"
 
 namespace hfpath {
 

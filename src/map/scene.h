@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "map/color.h"
+#include "text/color.h"
 #include "map/map_picture.h"
 #include "map/projection.h"
 #include "map/terminator.h"
@@ -115,8 +115,8 @@ struct SvgPlacement {
 };
 SvgPlacement OneHourSvgPlacement(Projection projection);
 
-// Kilometres per degree of arc, as the path geometry counts them.
-inline constexpr double kKmPerDegree = 111.1;
+// Kilometres per degree of arc, as the engine counts them.
+inline constexpr double kKmPerDegreeOfArc = static_cast<double>(kKmPerDegree);
 
 }  // namespace hfpath
 

@@ -7,17 +7,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "map/map_picture.h"
 #include "map/projection.h"
 #include "map/scene.h"
+#include "text/cell_width.h"
+#include "text/utf8.h"
 
 namespace hfpath {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 constexpr int kWidth = 1000;          // pixels across a one-hour picture
 constexpr double kMapLeft = 20.0;     // the map's frame, pixels
@@ -152,7 +154,7 @@ struct CellGeometry {
   }
 
   static std::array<double, 3> UnitVector(LatLon p) {
-    const double phi = p.lat_deg * kPi / 180.0, lambda = p.lon_deg * kPi / 180.0;
+    const double phi = p.lat_deg * std::numbers::pi / 180.0, lambda = p.lon_deg * std::numbers::pi / 180.0;
     return {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
   }
 };
@@ -286,8 +288,8 @@ class SvgMap {
       AppendPoint(out, MapProjection::AzimuthalPlane(bearing, 180.0));
     }
     *out += "\"/>\n";
-    for (double km = 5000.0; km / kKmPerDegree < 180.0; km += 5000.0) {
-      AppendCircle(out, km / kKmPerDegree / 180.0, "fill=\"none\" " + stroke + " stroke-width=\"0.6\"");
+    for (double km = 5000.0; km / kKmPerDegreeOfArc < 180.0; km += 5000.0) {
+      AppendCircle(out, km / kKmPerDegreeOfArc / 180.0, "fill=\"none\" " + stroke + " stroke-width=\"0.6\"");
     }
     AppendCircle(out, 1.0, "fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"");
     if (!labels) return;
@@ -295,8 +297,8 @@ class SvgMap {
       const PlanePoint p = MapProjection::AzimuthalPlane(bearing, 180.0 * (1.0 + 16.0 / scale_));
       AppendText(out, X(p), Y(p) + 4.0, 11, std::to_string(bearing), " text-anchor=\"middle\"");
     }
-    for (double km = 5000.0; km / kKmPerDegree < 180.0; km += 5000.0) {
-      const PlanePoint p = MapProjection::AzimuthalPlane(0.0, km / kKmPerDegree);
+    for (double km = 5000.0; km / kKmPerDegreeOfArc < 180.0; km += 5000.0) {
+      const PlanePoint p = MapProjection::AzimuthalPlane(0.0, km / kKmPerDegreeOfArc);
       AppendText(out, X(p) + 3.0, Y(p) - 3.0, 10, std::to_string(static_cast<int>(km)) + " km",
                  " fill=\"#d0d0d0\"");
     }
@@ -390,7 +392,7 @@ class SvgMap {
   // seam of page white between neighbouring rings.
   void AppendSector(std::string* out, double b0, double b1, double r0, double r1) const {
     auto at = [&](double bearing, double radius) {
-      const double a = bearing * kPi / 180.0;
+      const double a = bearing * std::numbers::pi / 180.0;
       return std::pair<double, double>{origin_x_ + radius * std::sin(a), origin_y_ - radius * std::cos(a)};
     };
     auto point = [&](std::pair<double, double> p) {
@@ -433,12 +435,13 @@ class SvgMap {
 // A generous estimate of the width of `text` in pixels at `size` in a
 // bold sans-serif: DejaVu Sans Bold, the widest of the common ones, is
 // about 0.35 em for a blank and at most about 0.78 em for a letter or digit
-// (counting each UTF-8 character once).
+// (a character a terminal gives two cells counts twice, a combining mark
+// not at all).
 double BoldTextWidth(const std::string& text, int size) {
   double em = 0.0;
-  for (const unsigned char c : text) {
-    if ((c & 0xC0) == 0x80) continue;
-    em += c == ' ' ? 0.35 : 0.78;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = NextChar(text, &i);
+    em += c == U' ' ? 0.35 : 0.78 * DisplayWidth(c);
   }
   return em * size;
 }
