@@ -113,6 +113,9 @@ inline constexpr int kHoursPerDay = 24;
 // FOT = kFotFactor x MUF, the usual working rule.
 inline constexpr float kFotFactor = 0.85f;
 
+// distance_km = kKmPerDegree x the great-circle distance in degrees of arc.
+inline constexpr float kKmPerDegree = 111.1f;
+
 // One UTC hour of the path.
 struct PathHour {
   float muf_mhz = 0.0f;  // the lower MUF of the first and the last hop

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <unordered_map>
 
 #include "map/coastline.h"
@@ -11,8 +12,7 @@
 namespace hfpath {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRad = kPi / 180.0;
+constexpr double kRad = std::numbers::pi / 180.0;
 
 // Day colours of the bands, 160 m (violet) to 6 m (magenta).
 constexpr int kBandTotal = static_cast<int>(kBandCount);
@@ -414,9 +414,9 @@ std::vector<Polyline> FrameOnPlane(const MapProjection& projection) {
   for (int bearing = 0; bearing < 360; bearing += 30) {
     lines.push_back({{0.0, 0.0}, MapProjection::AzimuthalPlane(bearing, 180.0)});
   }
-  for (double km = 5000.0; km / kKmPerDegree < 180.0; km += 5000.0) {
+  for (double km = 5000.0; km / kKmPerDegreeOfArc < 180.0; km += 5000.0) {
     Polyline ring;
-    for (int i = 0; i <= 720; ++i) ring.push_back(MapProjection::AzimuthalPlane(i / 2.0, km / kKmPerDegree));
+    for (int i = 0; i <= 720; ++i) ring.push_back(MapProjection::AzimuthalPlane(i / 2.0, km / kKmPerDegreeOfArc));
     lines.push_back(std::move(ring));
   }
   return lines;

@@ -115,8 +115,8 @@ struct SvgPlacement {
 };
 SvgPlacement OneHourSvgPlacement(Projection projection);
 
-// Kilometres per degree of arc, as the path geometry counts them.
-inline constexpr double kKmPerDegree = 111.1;
+// Kilometres per degree of arc, as the engine counts them.
+inline constexpr double kKmPerDegreeOfArc = static_cast<double>(kKmPerDegree);
 
 }  // namespace hfpath
 

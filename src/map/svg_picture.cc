@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,6 @@
 namespace hfpath {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 constexpr int kWidth = 1000;          // pixels across a one-hour picture
 constexpr double kMapLeft = 20.0;     // the map's frame, pixels
@@ -154,7 +154,7 @@ struct CellGeometry {
   }
 
   static std::array<double, 3> UnitVector(LatLon p) {
-    const double phi = p.lat_deg * kPi / 180.0, lambda = p.lon_deg * kPi / 180.0;
+    const double phi = p.lat_deg * std::numbers::pi / 180.0, lambda = p.lon_deg * std::numbers::pi / 180.0;
     return {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
   }
 };
@@ -288,8 +288,8 @@ class SvgMap {
       AppendPoint(out, MapProjection::AzimuthalPlane(bearing, 180.0));
     }
     *out += "\"/>\n";
-    for (double km = 5000.0; km / kKmPerDegree < 180.0; km += 5000.0) {
-      AppendCircle(out, km / kKmPerDegree / 180.0, "fill=\"none\" " + stroke + " stroke-width=\"0.6\"");
+    for (double km = 5000.0; km / kKmPerDegreeOfArc < 180.0; km += 5000.0) {
+      AppendCircle(out, km / kKmPerDegreeOfArc / 180.0, "fill=\"none\" " + stroke + " stroke-width=\"0.6\"");
     }
     AppendCircle(out, 1.0, "fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"");
     if (!labels) return;
@@ -297,8 +297,8 @@ class SvgMap {
       const PlanePoint p = MapProjection::AzimuthalPlane(bearing, 180.0 * (1.0 + 16.0 / scale_));
       AppendText(out, X(p), Y(p) + 4.0, 11, std::to_string(bearing), " text-anchor=\"middle\"");
     }
-    for (double km = 5000.0; km / kKmPerDegree < 180.0; km += 5000.0) {
-      const PlanePoint p = MapProjection::AzimuthalPlane(0.0, km / kKmPerDegree);
+    for (double km = 5000.0; km / kKmPerDegreeOfArc < 180.0; km += 5000.0) {
+      const PlanePoint p = MapProjection::AzimuthalPlane(0.0, km / kKmPerDegreeOfArc);
       AppendText(out, X(p) + 3.0, Y(p) - 3.0, 10, std::to_string(static_cast<int>(km)) + " km",
                  " fill=\"#d0d0d0\"");
     }
@@ -392,7 +392,7 @@ class SvgMap {
   // seam of page white between neighbouring rings.
   void AppendSector(std::string* out, double b0, double b1, double r0, double r1) const {
     auto at = [&](double bearing, double radius) {
-      const double a = bearing * kPi / 180.0;
+      const double a = bearing * std::numbers::pi / 180.0;
       return std::pair<double, double>{origin_x_ + radius * std::sin(a), origin_y_ - radius * std::cos(a)};
     };
     auto point = [&](std::pair<double, double> p) {

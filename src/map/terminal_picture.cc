@@ -281,8 +281,7 @@ struct LegendLine {
   std::string text;
 };
 
-void WriteLegendLine(const LegendLine& line, const MapDescription& description, ColorDepth depth,
-                     int width, CellWriter* writer) {
+void WriteLegendLine(const LegendLine& line, ColorDepth depth, int width, CellWriter* writer) {
   int used = 0;
   if (line.entry == nullptr) {
     writer->Text(FitText(line.text, width, &used));
@@ -310,7 +309,6 @@ void WriteLegendLine(const LegendLine& line, const MapDescription& description, 
     writer->Cell(glyph, ink, std::nullopt);
     writer->Cell(marker ? ' ' : glyph, ink, std::nullopt);
   }
-  (void)description;
   writer->Text(" " + FitText(line.text, width - kLegendSwatchWidth, &used));
 }
 
@@ -380,7 +378,7 @@ std::string RenderTerminal(const MapDescription& description, std::span<const Po
       if (index >= legend_count) break;
       if (k > 0) writer.Text(std::string(kLegendGap, ' '));
       const int width = std::min(legend_width, columns - left - k * (legend_width + kLegendGap));
-      WriteLegendLine(legend[index], description, depth, width, &writer);
+      WriteLegendLine(legend[index], depth, width, &writer);
       // Pad to the next legend column.
       if (k + 1 < count && index + per_column < legend_count) {
         int shown = 0;

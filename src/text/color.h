@@ -32,9 +32,6 @@ bool ParseColorWhen(std::string_view text, ColorWhen* when);
 // terminal and the value of NO_COLOR (null when unset).
 bool ColorWanted(ColorWhen when, bool output_is_terminal, const char* no_color);
 
-// ColorWanted for the file descriptor `fd` and this process's NO_COLOR.
-bool ColorWantedFor(ColorWhen when, int fd);
-
 // How a picture shows colour in a terminal.
 enum class ColorDepth {
   kNone,        // no escape sequence at all
