@@ -302,7 +302,7 @@ bool ResolveMapFormat(const MapSettings& settings, MapFormat* format,
       }
     }
   }
-  const std::string output = "--output '" + CleanLabel(settings.output) + "': ";
+  const std::string output = "--output " + Quoted(settings.output) + ": ";
   if (settings.format) {
     if (named && *named != *settings.format) {
       *err = output + "its extension names " +
@@ -314,8 +314,8 @@ bool ResolveMapFormat(const MapSettings& settings, MapFormat* format,
     return true;
   }
   if (!extension.empty() && !named) {
-    *err = output + "the map writes no '" + CleanLabel(extension) +
-           "' file (.svg, .csv, .json or .jsonl; or give --format)";
+    *err = output + "the map writes no " + Quoted(extension) +
+           " file (.svg, .csv, .json or .jsonl; or give --format)";
     return false;
   }
   *format = named.value_or(MapFormat::kTerm);
@@ -424,6 +424,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   const std::string name = to_stdout ? "standard output" : file.display_name();
 
   // The far ends and their figures.
+  if (env.map_grid_step_deg > 0.0f) settings.grid.step_deg = env.map_grid_step_deg;
   const GeoPosition station{run.from.lat_deg, run.from.lon_deg};
   PredictionInput input = start.input;
   input.path = settings.path;
