@@ -289,6 +289,12 @@ AreaPrediction PredictArea(const AreaRequest& request);
 // "Overflow" (a flux whose cube reaches 2^127).
 std::optional<float> FluxToSunspotNumber(float flux);
 
+// The centre of the Maidenhead locator `locator`: 2, 4, 6 or 8 characters
+// (field letters A-R, square digits, subsquare letters A-X, extended square
+// digits; letters in either case), e.g. "FN20" gives 40.5 N, 75 W.  None
+// for any other text.
+std::optional<GeoPosition> LocatorCentre(const std::string& locator);
+
 }  // namespace hfpath
 
 #endif  // HFPATH_HFPATH_H_
