@@ -10,6 +10,7 @@
 #define MAP_MAP_PICTURE_H_
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -115,12 +116,28 @@ std::string RenderTerminal(const MapDescription& description,
 std::string RenderSvg(const MapDescription& description,
                       std::span<const PointFigures> figures);
 
-// All 24 hours as one SVG sheet of small maps with one legend.  `figures`
-// holds the hours one after another: hour h is
-// figures[h * grid.size(), (h + 1) * grid.size()).
-// REQUIRES: figures.size() == 24 * description.grid.size().
-std::string RenderSvgSheet(const MapDescription& description,
-                           std::span<const PointFigures> figures);
+// All 24 hours as one SVG sheet of small maps with one legend, drawn hour
+// by hour, so that only one hour's figures need be at hand: the texts of
+// Begin, of Hour for each hour 0 to 23 in order, and of End, one after
+// another, are the document.
+class SvgSheet {
+ public:
+  explicit SvgSheet(const MapDescription& description);
+  ~SvgSheet();
+  SvgSheet(const SvgSheet&) = delete;
+  SvgSheet& operator=(const SvgSheet&) = delete;
+
+  std::string Begin();
+  // The small map of the next hour (0 first).
+  // REQUIRES: figures.size() == description.grid.size(); at most 24 calls.
+  std::string Hour(std::span<const PointFigures> figures);
+  std::string End();
+
+ private:
+  struct Layout;
+  std::unique_ptr<Layout> layout_;
+  std::string legend_;  // made by Begin, written by End
+};
 
 }  // namespace hfpath
 

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -679,29 +680,51 @@ std::string RenderSvg(const MapDescription& description,
   return out;
 }
 
-std::string RenderSvgSheet(const MapDescription& description,
-                           std::span<const PointFigures> figures) {
-  const bool world = description.grid.projection == Projection::kWorld;
-  const int across = world ? 4 : 6;
-  const double cell_width = world ? 240.0 : 160.0;
-  const double map_width = cell_width - 10.0;
-  const double map_height = world ? map_width / 2.0 : map_width;
-  const double cell_height = map_height + 24.0;
-  const double top = 60.0;
-  const int down = 24 / across;
-  const double legend_top = top + down * cell_height + 24.0;
-  const int width = static_cast<int>(kMapLeft * 2 + across * cell_width);
+// Where the sheet puts its small maps and its legend, and what every hour
+// shares.
+struct SvgSheet::Layout {
+  explicit Layout(const MapDescription& d)
+      : description(d),
+        world(d.grid.projection == Projection::kWorld),
+        across(world ? 4 : 6),
+        cell_width(world ? 240.0 : 160.0),
+        map_width(cell_width - 10.0),
+        map_height(world ? map_width / 2.0 : map_width),
+        cell_height(map_height + 24.0),
+        cells(description) {}
 
-  std::string legend;
+  static constexpr double kTop = 60.0;
+  const MapDescription description;
+  const bool world;
+  const int across;
+  const double cell_width;
+  const double map_width;
+  const double map_height;
+  const double cell_height;
+  const CellGeometry cells;
+  int next_hour = 0;
+};
+
+SvgSheet::SvgSheet(const MapDescription& description)
+    : layout_(std::make_unique<Layout>(description)) {}
+
+SvgSheet::~SvgSheet() = default;
+
+std::string SvgSheet::Begin() {
+  const Layout& l = *layout_;
+  const int down = 24 / l.across;
+  const double legend_top = Layout::kTop + down * l.cell_height + 24.0;
+  const int width = static_cast<int>(kMapLeft * 2 + l.across * l.cell_width);
+  legend_.clear();
   const double legend_bottom =
-      AppendLegend(&legend, description, kMapLeft, legend_top);
+      AppendLegend(&legend_, l.description, kMapLeft, legend_top);
   const int height = static_cast<int>(std::ceil(legend_bottom + 10.0));
 
   std::string out;
-  AppendHeader(&out, description, width, height, true);
+  AppendHeader(&out, l.description, width, height, true);
   // The coast and the frame are the same in every small map: drawn once,
   // placed 24 times.
-  const SvgMap unit(description, 0.0, 0.0, map_width / 2.0);
+  const SvgMap unit(l.description, 0.0, 0.0, l.map_width / 2.0);
   std::string coast;
   unit.AppendCoastData(&coast);
   out += "<defs>\n<g id=\"coast\">\n";
@@ -709,33 +732,35 @@ std::string RenderSvgSheet(const MapDescription& description,
   out += "</g>\n<g id=\"frame\">\n";
   unit.AppendFrame(&out, false);
   out += "</g>\n</defs>\n";
-  const std::size_t n = description.grid.size();
-  const CellGeometry cells(description);
-  for (int hour = 0; hour < 24; ++hour) {
-    const double left = kMapLeft + (hour % across) * cell_width;
-    const double cell_top = top + (hour / across) * cell_height;
-    const double ox = left + map_width / 2.0,
-                 oy = cell_top + 18.0 + map_height / 2.0;
-    const SvgMap map(description, ox, oy, map_width / 2.0);
-    const auto hour_figures = figures.subspan(hour * n, n);
-    char label[16];
-    std::snprintf(label, sizeof label, "%02d:00 UTC", hour);
-    AppendText(&out, left, cell_top + 12.0, 12, label);
-    map.AppendCells(&out, cells, hour_figures, hour);
-    std::string at = " transform=\"translate(";
-    AppendPixels(&at, ox);
-    at += ' ';
-    AppendPixels(&at, oy);
-    at += ")\"";
-    out += "<use xlink:href=\"#frame\"" + at + "/>\n";
-    map.AppendHopLines(&out, hour_figures, 0.6);
-    out += "<use xlink:href=\"#coast\"" + at + "/>\n";
-    map.AppendSun(&out, hour, 1.0);
-    map.AppendStation(&out, 2.0);
-  }
-  out += legend;
-  out += "</svg>\n";
   return out;
 }
+
+std::string SvgSheet::Hour(std::span<const PointFigures> figures) {
+  Layout& l = *layout_;
+  const int hour = l.next_hour++;
+  const double left = kMapLeft + (hour % l.across) * l.cell_width;
+  const double cell_top = Layout::kTop + (hour / l.across) * l.cell_height;
+  const double ox = left + l.map_width / 2.0,
+               oy = cell_top + 18.0 + l.map_height / 2.0;
+  const SvgMap map(l.description, ox, oy, l.map_width / 2.0);
+  std::string out;
+  char label[16];
+  std::snprintf(label, sizeof label, "%02d:00 UTC", hour);
+  AppendText(&out, left, cell_top + 12.0, 12, label);
+  map.AppendCells(&out, l.cells, figures, hour);
+  std::string at = " transform=\"translate(";
+  AppendPixels(&at, ox);
+  at += ' ';
+  AppendPixels(&at, oy);
+  at += ")\"";
+  out += "<use xlink:href=\"#frame\"" + at + "/>\n";
+  map.AppendHopLines(&out, figures, 0.6);
+  out += "<use xlink:href=\"#coast\"" + at + "/>\n";
+  map.AppendSun(&out, hour, 1.0);
+  map.AppendStation(&out, 2.0);
+  return out;
+}
+
+std::string SvgSheet::End() { return legend_ + "</svg>\n"; }
 
 }  // namespace hfpath

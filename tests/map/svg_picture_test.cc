@@ -16,6 +16,15 @@
 namespace hfpath {
 namespace {
 
+// The sheet of a day's figures (hour h at h * grid.size()), hour by hour.
+std::string Sheet(const MapDescription& d, std::span<const PointFigures> day) {
+  SvgSheet sheet(d);
+  std::string svg = sheet.Begin();
+  const std::size_t n = d.grid.size();
+  for (std::size_t h = 0; h < 24; ++h) svg += sheet.Hour(day.subspan(h * n, n));
+  return svg + sheet.End();
+}
+
 const std::filesystem::path kHere =
     std::filesystem::path(__FILE__).parent_path();
 
@@ -130,7 +139,7 @@ TEST(SvgPicture, KeepsTheTitleInsideThePage) {
       for (int h = 0; h < 24; ++h)
         day.insert(day.end(), hour.begin(), hour.end());
       const std::string svg = file.Write(
-          "map.svg", sheet ? RenderSvgSheet(d, day) : RenderSvg(d, hour));
+          "map.svg", sheet ? Sheet(d, day) : RenderSvg(d, hour));
       const std::string png = file.dir() + "/map.png";
       int status = -1;
       const std::string converted =
@@ -181,7 +190,7 @@ TEST(SvgPicture, SheetHasTwentyFourMapsAndOneLegend) {
   std::vector<PointFigures> day;
   for (int hour = 0; hour < 24; ++hour)
     day.insert(day.end(), one_hour.begin(), one_hour.end());
-  const auto summary = file.Summary(RenderSvgSheet(d, day));
+  const auto summary = file.Summary(Sheet(d, day));
   for (const char* hour :
        {"text 00:00 UTC", "text 12:00 UTC", "text 23:00 UTC"}) {
     EXPECT_TRUE(Has(summary, hour)) << hour;
@@ -205,7 +214,7 @@ TEST(SvgPicture, StaysWithinItsSizeWithTheEnginesFigures) {
     const auto day = EngineFigures(d, 6, 21, 150.0f, 0, 24);
     const std::string hour = RenderSvg(
         d, std::span(day).subspan(d.utc_hour * d.grid.size(), d.grid.size()));
-    const std::string sheet = RenderSvgSheet(d, day);
+    const std::string sheet = Sheet(d, day);
     const char* what = projection == Projection::kWorld ? "world" : "azimuthal";
     EXPECT_LT(hour.size(), 1000000u) << what;
     EXPECT_LT(sheet.size(), 8000000u) << what;
