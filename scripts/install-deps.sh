@@ -22,7 +22,7 @@ set -euo pipefail
 #   igrf:     the magnetic field that scripts/make-igrf-table.py turns into
 #             the engine's table (the build itself does not need it)
 group_run=(g++ cmake make libutf8proc-dev nlohmann-json3-dev)
-group_test=(libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin)
+group_test=(libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin curl)
 group_fuzz=(clang libclang-rt-dev)
 group_accuracy=(gnuplot-nox)
 group_igrf=(casacore-data-igrf)

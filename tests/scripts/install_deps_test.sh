@@ -59,7 +59,7 @@ expect() {  # expect WHAT ACTUAL EXPECTED
 }
 
 RUN_PACKAGES="g++ cmake make libutf8proc-dev nlohmann-json3-dev"
-ALL_PACKAGES="$RUN_PACKAGES libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin clang libclang-rt-dev gnuplot-nox casacore-data-igrf"
+ALL_PACKAGES="$RUN_PACKAGES libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin curl clang libclang-rt-dev gnuplot-nox casacore-data-igrf"
 
 # Everything there: no apt-get at all, whoever runs.
 m=$WORK/complete
@@ -70,7 +70,7 @@ expect "nothing missing: apt-get is not called" "$(cat "$m/log")" ""
 
 # Root, tmux and jq missing: update, then install just those two.
 m=$WORK/root
-stub_machine "$m" 0 yes $RUN_PACKAGES libgtest-dev libbenchmark-dev python3 groff-base librsvg2-bin
+stub_machine "$m" 0 yes $RUN_PACKAGES libgtest-dev libbenchmark-dev python3 groff-base librsvg2-bin curl
 run_script "$m" test
 expect "root: status 0" "$rc" 0
 expect "root: apt-get itself, update first, only the missing packages" "$(cat "$m/log")" \
@@ -115,7 +115,7 @@ while read -r group needs; do
   expect "group '$group' asks for the program's packages and $needs" "${absent# }" ""
 done <<EOF
 run g++ cmake libutf8proc-dev nlohmann-json3-dev
-test libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin
+test libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin curl
 fuzz clang libclang-rt-dev
 accuracy gnuplot-nox
 EOF
