@@ -26,6 +26,17 @@ struct ItuSolarDay {
 };
 ItuSolarDay SolarDayOf(int month, double day);
 
+// One month's maps taken at one sunspot number (linear between the two
+// sets, ItuSunspotNumber), worked out once for all the points of a
+// prediction or an area.
+struct ItuSunspotMaps {
+  int month = 0;
+  double sunspot_number = 0.0;  // as given
+  std::array<double, kFoF2TimeTerms * kFoF2GeoTerms> foF2{};
+  std::array<double, kM3000TimeTerms * kM3000GeoTerms> m3000{};
+};
+ItuSunspotMaps AtSunspotNumber(const ItuMonthMaps& maps, double sunspot_number);
+
 // The maps at a point for one month and sunspot number: foF2 and
 // M(3000)F2 as Fourier series in T = 15 UT - 180 degrees (the mean, then
 // sin(h T), cos(h T) for each harmonic h).
@@ -38,6 +49,8 @@ struct ItuPointMaps {
 // mu = atan(I / sqrt(cos lat)) (I the magnetic dip at 300 km, degrees),
 // latitude and longitude (degrees North and East), summed once, and the two
 // sunspot sets taken linearly at ItuSunspotNumber(sunspot_number).
+ItuPointMaps ContractMaps(const ItuSunspotMaps& maps, double lat_deg,
+                          double lon_deg, double dip_deg);
 ItuPointMaps ContractMaps(const ItuMonthMaps& maps, double lat_deg,
                           double lon_deg, double dip_deg,
                           double sunspot_number);
@@ -48,6 +61,9 @@ struct ItuHourTerms {
   std::array<double, 6> cos_ht;
 };
 ItuHourTerms HourTermsOf(double utc_hour);
+// The same for whole hours from a table worked out once.
+// REQUIRES: 0 <= utc_hour <= 23.
+const ItuHourTerms& WholeHourTerms(int utc_hour);
 
 double FoF2Of(const ItuPointMaps& p, const ItuHourTerms& t);   // MHz
 double M3000Of(const ItuPointMaps& p, const ItuHourTerms& t);  // M(3000)F2
@@ -61,6 +77,7 @@ struct ItuFoEPoint {
   double day_fourth;     // A B C of foE^4 = A B C D
   double p;              // the exponent of cos(chi)
   double night_floor4;   // 0.004 (1 + 0.021 Phi)^2, the least foE^4
+  double night_base;     // 0.072^p
   // Hours of sunset after local solar noon; none in polar day or night.
   bool has_sunset;
   double sunset_after_noon_h;
