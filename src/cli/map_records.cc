@@ -67,13 +67,15 @@ constexpr std::string_view kJsonBefore[] = {
     ",\"muf_mhz\":",     ",\"luf_mhz\":",     ",\"station_luf_mhz\":",
     ",\"band\":"};
 constexpr Frame kJsonFrame{kJsonBefore, WriteJsonFloat, "null", "\"", "}"};
+constexpr Frame kJsonLinesFrame{kJsonBefore, WriteJsonFloat, "null", "\"",
+                                "}\n"};
 
 // One record: far end `target` at `hour`.
 char* WriteRecord(const Frame& frame, GeoPosition target, int hour,
                   const AreaPath& path, const AreaHour& figures,
                   const PointFigures& drawn, char* p) {
-  const bool geometry = path.status == kAreaOk;
-  const bool ok = figures.status == kAreaOk;
+  const bool geometry = path.status == Status::kOk;
+  const bool ok = figures.status == Status::kOk;
   auto number = [&](int field, bool present, float x) {
     p = Copy(frame.before[field], p);
     p = present ? frame.number(x, p) : Copy(frame.none, p);
@@ -82,14 +84,15 @@ char* WriteRecord(const Frame& frame, GeoPosition target, int hour,
   number(1, true, target.lon_deg);
   p = Copy(frame.before[2], p);
   p = WriteSmallWhole(hour, p);
-  number(3, geometry, path.PathDistanceKm);
-  number(4, geometry, path.PathAzimuth);
+  number(3, geometry, path.distance_km);
+  number(4, geometry, path.azimuth_deg);
   p = Copy(frame.before[5], p);
-  p = geometry ? WriteSmallWhole(static_cast<int>(path.HopCount), p)
+  p = geometry ? WriteSmallWhole(path.hop_count, p)
                : Copy(frame.none, p);
-  number(6, ok, figures.PathMuf);
-  number(7, ok, figures.PathLuf);
-  number(8, ok && !std::isnan(figures.StationLuf), figures.StationLuf);
+  number(6, ok, figures.muf_mhz);
+  number(7, ok, figures.luf_mhz);
+  number(8, ok && figures.station_luf_mhz.has_value(),
+         figures.station_luf_mhz.value_or(0.0f));
   p = Copy(frame.before[9], p);
   const int band = HighestOpenBand(drawn);
   if (band >= 0) {
@@ -108,40 +111,88 @@ PointFigures MapPointFigures(const AreaPrediction& area, int hour,
                              std::size_t target, bool station) {
   const AreaHour& h = area.at(hour, target);
   PointFigures figures;
-  if (h.status != kAreaOk) {
+  if (h.status != Status::kOk) {
     figures.failed = true;
     return figures;
   }
-  figures.muf_mhz = h.PathMuf;
-  figures.fot_mhz = OptimumWorkingFrequency(h.PathMuf);
-  figures.hops = area.paths[target].HopCount;
+  figures.muf_mhz = h.muf_mhz;
+  figures.fot_mhz = OptimumWorkingFrequency(h.muf_mhz);
+  figures.hops = static_cast<float>(area.paths[target].hop_count);
   if (!station) {
-    figures.luf_mhz = h.PathLuf;
+    figures.luf_mhz = h.luf_mhz;
   } else {
-    figures.luf_mhz = std::isnan(h.StationLuf) ? h.PathMuf : h.StationLuf;
+    figures.luf_mhz = h.station_luf_mhz.value_or(h.muf_mhz);
   }
   return figures;
 }
 
-bool WriteMapRecords(RecordFormat format, std::span<const GeoPosition> targets,
-                     const AreaPrediction& area, bool station, Output& out) {
-  const bool csv = format == RecordFormat::kCsv;
-  const Frame& frame = csv ? kCsvFrame : kJsonFrame;
-  out.Append(csv ? kCsvHeader : "[");
-  bool first = true;
+void FailureCount::Add(const AreaPrediction& area) {
+  for (const std::vector<AreaHour>& hour : area.hours) {
+    total += hour.size();
+    for (const AreaHour& h : hour) {
+      if (h.status == Status::kOk) continue;
+      ++failed;
+      ++by_status[static_cast<std::size_t>(h.status)];
+    }
+  }
+}
+
+std::string FailureLine(const FailureCount& count, bool all_hours,
+                        std::string_view shown) {
+  std::string line = "hfpath: " + std::to_string(count.failed) + " of " +
+                     std::to_string(count.total) +
+                     (all_hours ? " point-hours" : " points") + " failed:";
+  const char* separator = " ";
+  // In the order the classic program names them.
+  for (const Status status : {Status::kOverflow, Status::kDivisionByZero,
+                              Status::kIllegalFunctionCall}) {
+    const std::size_t n = count.by_status[static_cast<std::size_t>(status)];
+    if (n == 0) continue;
+    line += separator;
+    line += StatusMessage(status);
+    line += " (" + std::to_string(n) + ")";
+    separator = ", ";
+  }
+  if (count.failed < count.total) {
+    line += "; ";
+    line += shown;
+  }
+  line += '\n';
+  return line;
+}
+
+MapRecordWriter::MapRecordWriter(RecordFormat format, bool station)
+    : format_(format), station_(station) {}
+
+bool MapRecordWriter::Begin(Output& out) {
+  if (format_ == RecordFormat::kCsv) out.Append(kCsvHeader);
+  if (format_ == RecordFormat::kJson) out.Append("[");
+  return out.MaybeFlush();
+}
+
+bool MapRecordWriter::Write(std::span<const GeoPosition> targets,
+                            const AreaPrediction& area, Output& out) {
+  const Frame& frame = format_ == RecordFormat::kCsv    ? kCsvFrame
+                       : format_ == RecordFormat::kJson ? kJsonFrame
+                                                        : kJsonLinesFrame;
+  const bool array = format_ == RecordFormat::kJson;
   char record[kRecordRoom];
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    for (int h = area.first_hour; h < area.first_hour + area.hour_count; ++h) {
-      if (!csv) out.Append(first ? "\n" : ",\n");
-      first = false;
+  for (int h = area.first_hour; h < area.first_hour + area.hour_count; ++h) {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      if (array) out.Append(first_ ? "\n" : ",\n");
+      first_ = false;
       char* end =
           WriteRecord(frame, targets[i], h, area.paths[i], area.at(h, i),
-                      MapPointFigures(area, h, i, station), record);
+                      MapPointFigures(area, h, i, station_), record);
       out.Pending()->append(record, end);
       if (!out.MaybeFlush()) return false;
     }
   }
-  if (!csv) out.Append("\n]\n");
+  return true;
+}
+
+bool MapRecordWriter::End(Output& out) {
+  if (format_ == RecordFormat::kJson) out.Append("\n]\n");
   return out.MaybeFlush();
 }
 

@@ -1,10 +1,8 @@
 #include "cli/place.h"
 
-#include <charconv>
-#include <limits>
 #include <string>
-#include <system_error>
 
+#include "cli/number.h"
 #include "cli/text.h"
 
 namespace hfpath {
@@ -32,54 +30,6 @@ int LetterIndex(char c, int count) {
 
 int DigitIndex(char c) { return IsDigit(c) ? c - '0' : -1; }
 
-// A decimal number: an optional sign, digits with at most one point and at
-// least one digit, an optional exponent ("e" or "E", an optional sign,
-// digits), as the shortest float texts of the writers have it; no "inf" or
-// "nan".  *value is the nearest float, *signed_text whether a sign was
-// written.
-bool ParseDecimal(std::string_view text, float* value, bool* signed_text) {
-  *signed_text = false;
-  if (text.empty()) return false;
-  bool negative = false;
-  if (text.front() == '+' || text.front() == '-') {
-    negative = text.front() == '-';
-    *signed_text = true;
-    text.remove_prefix(1);
-  }
-  size_t i = 0;
-  int digits = 0;
-  int points = 0;
-  for (; i < text.size(); ++i) {
-    if (IsDigit(text[i])) {
-      ++digits;
-    } else if (text[i] == '.') {
-      ++points;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0 || points > 1) return false;
-  if (i < text.size()) {
-    if (text[i] != 'e' && text[i] != 'E') return false;
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    int exponent_digits = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i) ++exponent_digits;
-    if (exponent_digits == 0 || i < text.size()) return false;
-  }
-  float magnitude = 0.0f;
-  const std::from_chars_result r = std::from_chars(
-      text.data(), text.data() + text.size(), magnitude);
-  // A magnitude beyond float's range is out of range for a position too.
-  if (r.ec == std::errc::result_out_of_range) {
-    magnitude = std::numeric_limits<float>::infinity();
-  } else if (r.ec != std::errc() || r.ptr != text.data() + text.size()) {
-    return false;
-  }
-  *value = negative ? -magnitude : magnitude;
-  return true;
-}
-
 enum class Axis { kLatitude, kLongitude };
 
 // One coordinate of "LAT,LON" (blanks already trimmed): a signed number, or
@@ -88,32 +38,34 @@ bool ParseCoordinate(std::string_view text, Axis axis, float* value,
                      std::string* err) {
   const bool latitude = axis == Axis::kLatitude;
   float sign = 1.0f;
-  bool lettered = false;
+  char hemisphere = 0;
   if (!text.empty()) {
     const char last = Upper(text.back());
-    const bool north_south = last == 'N' || last == 'S';
-    const bool east_west = last == 'E' || last == 'W';
-    if (north_south || east_west) {
-      if (north_south != latitude) {
-        *err = latitude ? "E or W on the latitude" : "N or S on the longitude";
-        return false;
-      }
-      lettered = true;
+    if (last == 'N' || last == 'S' || last == 'E' || last == 'W') {
+      hemisphere = last;
       sign = (last == 'S' || last == 'W') ? -1.0f : 1.0f;
       text.remove_suffix(1);
       text = TrimBlanks(text);
     }
   }
+  // The number first: "nan" ends in N, but is no number with a hemisphere.
   bool signed_text = false;
   float number = 0.0f;
-  if (!ParseDecimal(text, &number, &signed_text)) {
+  if (!ParseDecimalNumber(text, &number, &signed_text)) {
     *err = kNotAPosition;
     return false;
   }
-  if (lettered && signed_text) {
-    *err = latitude ? "a sign and N or S on the latitude"
-                    : "a sign and E or W on the longitude";
-    return false;
+  if (hemisphere != 0) {
+    const bool north_south = hemisphere == 'N' || hemisphere == 'S';
+    if (north_south != latitude) {
+      *err = latitude ? "E or W on the latitude" : "N or S on the longitude";
+      return false;
+    }
+    if (signed_text) {
+      *err = latitude ? "a sign and N or S on the latitude"
+                      : "a sign and E or W on the longitude";
+      return false;
+    }
   }
   number = sign * number;
   const float limit = latitude ? 90.0f : 180.0f;

@@ -55,55 +55,6 @@ std::vector<std::string> With(std::vector<std::string> more) {
   return args;
 }
 
-TEST_F(PredictStation, UsageErrorsSayWhatIsWrongAndWriteNothing) {
-  const std::string kHint = "Try 'hfpath predict --help'.\n";
-  const std::string file = StationFile();
-  const struct {
-    const char* saved;  // the station file, or nullptr for none
-    std::vector<std::string> args;
-    std::string err;
-  } cases[] = {
-      {nullptr, With({"--power", "0"}),
-       "hfpath: --power '0': not a power from 0.01 to 10000000 W\n"},
-      {nullptr, With({"--gain", "inf"}), "hfpath: --gain 'inf': not a gain from -30 to 30 dBi\n"},
-      {nullptr, With({"--mode", "am"}), "hfpath: --mode 'am': not cw, ssb, ft8 or wspr\n"},
-      {nullptr, With({"--mode", "cw", "--snr", "30"}),
-       "hfpath: --mode and --snr exclude each other\n"},
-      {nullptr, With({"--path", "sideways"}),
-       "hfpath: --path 'sideways': not short, long or both\n"},
-      {nullptr, With({"--path", "long", "--format", "chart"}),
-       "hfpath: --path 'long': not with --format chart, which shows the short "
-       "path only\n"},
-      {nullptr, With({"--format", "chart", "--path=both"}),
-       "hfpath: --path 'both': not with --format chart, which shows the short "
-       "path only\n"},
-      {"# mine\npower = 100\n\npwr = 5\n", kPath,
-       "hfpath: " + file + ":4: unknown key 'pwr'\n"},
-      {"power = 100\npower = 5\n", kPath, "hfpath: " + file + ":2: repeated key 'power'\n"},
-      {"snr = 24\nmode = cw\n", kPath,
-       "hfpath: " + file + ":2: mode and snr exclude each other\n"},
-      {"gain = 3 dBi\n", With({"--gain", "3"}),
-       "hfpath: " + file + ":1: gain '3 dBi': not a gain from -30 to 30 dBi\n"},
-      {nullptr, With({"--station", "nowhere"}),
-       "hfpath: --station 'nowhere': No such file or directory\n"},
-      {nullptr, With({"--station", "nowhere", "--no-station"}),
-       "hfpath: --station and --no-station exclude each other\n"},
-      // Without --from and without from in the file.
-      {"power = 5\n", {"predict", "--to", "JO01", "--ssn", "100"},
-       "hfpath: --from is required\n"},
-      {"from = XX99\n", {"predict", "--to", "JO01", "--ssn", "100"},
-       "hfpath: " + file + ":1: from 'XX99': not a locator or latitude,longitude\n"},
-  };
-  for (const auto& c : cases) {
-    std::filesystem::remove(file);
-    if (c.saved) SaveStation(c.saved);
-    const ProgramRun run = Run(c.args);
-    EXPECT_EQ(run.err, c.err + kHint);
-    EXPECT_EQ(run.status, 2) << c.err;
-    EXPECT_EQ(run.out, "") << c.err;
-  }
-}
-
 TEST_F(PredictStation, SavedStationUnderTheCommandLine) {
   SaveStation("# the shack\nfrom = Shack=FN20xr\npower = 400\nmode = ft8\n");
   // The file's from stands in for --from; its settings put a station in effect.

@@ -21,8 +21,8 @@ namespace {
 using test_support::RunPython;
 
 struct Record {
-  Place from{"Home, \"the shack\"", 40.5f, -75.0f};
-  Place to{"JO01", 51.5f, 1.0f};
+  Place from{"Home, \"the shack\"", 40.5f, -75.0f, ""};
+  Place to{"JO01", 51.5f, 1.0f, ""};
   PathReport report;
 
   Record() {
@@ -100,7 +100,7 @@ print(json.dumps(rows))
 TEST(CsvWriter, PythonReadsEveryFieldBack) {
   Record a;
   Record b;
-  b.to = Place{"Tokyo", 35.6875f, 139.75f};
+  b.to = Place{"Tokyo", 35.6875f, 139.75f, ""};
   MakeLongWithStation(b, kStation);
   const std::unique_ptr<PathWriter> writer = MakeCsvWriter();
   const std::string csv = Write(*writer, {&a.report, &b.report});
@@ -182,7 +182,7 @@ print(json.dumps(paths))
 TEST(JsonWriter, PythonReadsArraysAndLinesBack) {
   Record a;
   Record b;
-  b.to = Place{"Tokyo", 35.6875f, 139.75f};
+  b.to = Place{"Tokyo", 35.6875f, 139.75f, ""};
   MakeLongWithStation(b, kStation);
   for (bool lines : {false, true}) {
     const std::unique_ptr<PathWriter> writer = MakeJsonWriter(lines);

@@ -1,0 +1,58 @@
+#include "model/reliability.h"
+
+#include <cmath>
+
+namespace hfpath {
+
+// Fitted on voacap-rel.csv.gz and on nothing else, by
+//   gzip -dc voacap-rel.csv.gz | hfpath_calibrate_reliability --fit
+// (bench/calibrate_reliability.cc: the amateur bands 40 m to 10 m of all
+// 30,240 rows, the mean absolute difference plus half the share of
+// open/closed disagreements at 0.5 minimised) with the classic model's MUF.
+// These four figures are the only ones of this file that come from a fit.
+// The fit wants the day's MUF seldom much below the median and often well
+// above it: VOACAP keeps a band's reliability up to near the median MUF and
+// lets it fall off slowly above.
+const ReliabilitySpread kFittedSpread = {
+    0.053,  // muf_below
+    0.231,  // muf_above
+    12.76,  // snr_below_db
+    6.74,   // snr_above_db
+};
+
+namespace {
+
+// Beyond this many standard deviations the share is 0 or 1 to far better
+// than the two decimals anybody reads; the tail is not worked out.
+constexpr double kSaturatedZ = 8.5;
+
+// The standard normal distribution function.
+double NormalCdf(double z) {
+  if (z >= kSaturatedZ) return 1.0;
+  if (z <= -kSaturatedZ) return 0.0;
+  return 0.5 * std::erfc(-z * 0.70710678118654752440);
+}
+
+}  // namespace
+
+double MufShare(double freq_mhz, double muf_mhz,
+                const ReliabilitySpread& spread) {
+  if (!(muf_mhz > 0.0)) return 0.0;
+  const double width =
+      (freq_mhz <= muf_mhz ? spread.muf_below : spread.muf_above) * muf_mhz;
+  return NormalCdf((muf_mhz - freq_mhz) / width);
+}
+
+double SnrShare(double margin_db, const ReliabilitySpread& spread) {
+  const double width = margin_db >= 0.0 ? spread.snr_below_db : spread.snr_above_db;
+  return NormalCdf(margin_db / width);
+}
+
+double Reliability(double margin_db, double freq_mhz, double muf_mhz,
+                   const ReliabilitySpread& spread) {
+  const double muf_share = MufShare(freq_mhz, muf_mhz, spread);
+  if (muf_share == 0.0) return 0.0;
+  return muf_share * SnrShare(margin_db, spread);
+}
+
+}  // namespace hfpath

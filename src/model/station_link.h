@@ -1,0 +1,139 @@
+// The link budget of a station over a path, band by band: the median SNR
+// at the far end, the reliability of each band in an hour, and the station
+// LUF (the lowest frequency whose median SNR reaches the required one).
+//
+// The median margin at f MHz, dB, is
+//   M(f) = P + G(a, f) + Gf(a, f) - 0.6 - 32.45 - 20 log10 f - 20 log10 p
+//          - 2 (n - 1) - 9.14 + 204 - Fa(f) - SNR - K / (f + 1)^2
+// with P the power in dBW, G and Gf the two antennas' gains toward the
+// path's elevation angle a, p the slant range of the hops in km, n the hop
+// count, Fa the noise figure at the receiving end (model/noise.h), SNR the
+// required SNR in dB-Hz and K the absorption strength of the hour in
+// dB MHz^2; the median SNR in dB-Hz is M(f) + SNR.  Between the bands the
+// gains are interpolated (linear in log f, flat outside the bands), so
+// that M is continuous for the LUF's root.
+//
+// A new model, worked in double from the engine's floats.  Pure.
+#ifndef MODEL_STATION_LINK_H_
+#define MODEL_STATION_LINK_H_
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "model/antenna.h"
+#include "model/noise.h"
+#include "model/reliability.h"
+
+namespace hfpath {
+
+// The most frequencies a StationLink judges.
+inline constexpr std::size_t kMaxLinkBands = 32;
+
+// One end's antenna: a pattern, or a fixed gain at every angle.
+struct LinkAntenna {
+  std::optional<Antenna> pattern;  // none: gain_dbi at every angle
+  double gain_dbi = 0.0;
+};
+
+struct LinkStation {
+  double power_w = 100.0;
+  double snr_dbhz = 44.0;
+  LinkAntenna own;  // the station's antenna
+  LinkAntenna far;  // the far end's
+  NoiseEnvironment noise = NoiseEnvironment::kResidential;
+};
+
+// One band of one hour.
+struct BandFigure {
+  double snr_dbhz = 0.0;  // the median SNR at the far end, dB-Hz
+  double rel = 0.0;       // the reliability, 0..1
+  double gain_dbi = 0.0;      // the own antenna toward the path
+  double far_gain_dbi = 0.0;  // the far end's
+};
+
+// A station and the frequencies it is judged at, made once for a run: the
+// noise of each band and, on request, each antenna's gains tabulated over
+// the elevation angle (0.1 degree steps, read off linearly), so that many
+// paths whose angles differ cost no antenna formula each.
+class StationLink {
+ public:
+
+  // REQUIRES: band_mhz increasing, 1 to kMaxLinkBands figures > 0;
+  // station.power_w > 0.
+  StationLink(const LinkStation& station, std::vector<double> band_mhz,
+              bool tabulate, const ReliabilitySpread& spread = kFittedSpread);
+
+  const LinkStation& station() const { return station_; }
+  std::size_t band_count() const { return band_mhz_.size(); }
+  double band_mhz(std::size_t band) const { return band_mhz_[band]; }
+  double noise_fa_db(std::size_t band) const { return noise_fa_db_[band]; }
+  double log_band(std::size_t band) const { return log_band_[band]; }
+  // -20 log10 f - Fa(f) at band `band`: the part of M that depends on the
+  // band's frequency alone.
+  double band_db(std::size_t band) const { return band_db_[band]; }
+  const ReliabilitySpread& spread() const { return spread_; }
+
+  // The gain of one end's antenna toward `elevation_deg` at band `band`.
+  double OwnGainDbi(std::size_t band, double elevation_deg) const {
+    return Gain(station_.own, own_table_, band, elevation_deg);
+  }
+  double FarGainDbi(std::size_t band, double elevation_deg) const {
+    return Gain(station_.far, far_table_, band, elevation_deg);
+  }
+
+ private:
+  double Gain(const LinkAntenna& antenna, const std::vector<double>& table,
+              std::size_t band, double elevation_deg) const;
+  std::vector<double> Tabulate(const LinkAntenna& antenna) const;
+
+  LinkStation station_;
+  std::vector<double> band_mhz_;
+  std::vector<double> noise_fa_db_;
+  std::vector<double> log_band_;
+  std::vector<double> band_db_;
+  ReliabilitySpread spread_;
+  std::vector<double> own_table_;  // empty: not tabulated
+  std::vector<double> far_table_;
+};
+
+// The budget of one path at one elevation angle (for the classic model one
+// per path; where the angle changes with the hour, one per hour).
+class PathLink {
+ public:
+  // REQUIRES: HopCount >= 1, the geometry of a path the engine predicted;
+  // `link` outlives this.
+  PathLink(const StationLink& link, float HopCount, float HopAngleDeg,
+           float ElevationDeg);
+
+  // M at band `band` in an hour with this absorption sum, dB.
+  double BandMarginDb(std::size_t band, float AbsorptionSum) const;
+  // M(f) at any f > 0, dB.
+  double MarginDb(double freq_mhz, float AbsorptionSum) const;
+
+  // The figures of every band in an hour: out[b] for band b.
+  // REQUIRES: out holds link.band_count() figures.
+  void Bands(float AbsorptionSum, float PathMuf, BandFigure* out) const;
+
+  // The station LUF of the hour, MHz: the lowest f from 1 MHz up to the
+  // MUF with M(f) >= 0, rounded to float; 1 when M(1) >= 0.  None when the
+  // hour is closed for the station: the MUF below 1 MHz, M(MUF) < 0, or the
+  // rounded LUF not below the MUF.
+  std::optional<float> Luf(float AbsorptionSum, float PathMuf) const;
+
+ private:
+  // M(f) and dM/df.
+  double Margin(double f, double k, double* slope) const;
+  double Root(double k, double lo, double m_lo, double hi, double m_hi) const;
+
+  const StationLink& link_;
+  float hop_count_;
+  double elevation_deg_;
+  double fixed_db_;  // M less its terms in f, the gains and K
+  std::array<double, kMaxLinkBands> gain_db_{};  // G + Gf at each band
+};
+
+}  // namespace hfpath
+
+#endif  // MODEL_STATION_LINK_H_

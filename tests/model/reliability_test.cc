@@ -1,0 +1,149 @@
+#include "model/reliability.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/station_link.h"
+#include "model/station_luf.h"
+
+namespace hfpath {
+namespace {
+
+constexpr ReliabilitySpread kRound{0.1, 0.2, 10.0, 5.0};
+
+// The split normal's shares at whole standard deviations: Phi(1) = 0.84134,
+// Phi(2) = 0.97725.
+TEST(Reliability, SharesOfTheTwoSpreads) {
+  EXPECT_NEAR(MufShare(10.0, 10.0, kRound), 0.5, 1e-12);
+  EXPECT_NEAR(MufShare(9.0, 10.0, kRound), 0.84134, 1e-5);   // 1 sigma below
+  EXPECT_NEAR(MufShare(12.0, 10.0, kRound), 0.15866, 1e-5);  // 1 sigma above
+  EXPECT_NEAR(MufShare(14.0, 10.0, kRound), 0.02275, 1e-5);
+  EXPECT_EQ(MufShare(5.0, 0.0, kRound), 0.0);
+  EXPECT_NEAR(SnrShare(0.0, kRound), 0.5, 1e-12);
+  EXPECT_NEAR(SnrShare(10.0, kRound), 0.84134, 1e-5);
+  EXPECT_NEAR(SnrShare(-10.0, kRound), 0.02275, 1e-5);
+  EXPECT_NEAR(Reliability(10.0, 9.0, 10.0, kRound), 0.84134 * 0.84134, 1e-5);
+  EXPECT_EQ(SnrShare(1000.0, kRound), 1.0);
+  EXPECT_EQ(SnrShare(-1000.0, kRound), 0.0);
+}
+
+// An hour as the engine hands it over.
+struct Hour {
+  float HopCount, HopAngleDeg, ElevationDeg, AbsorptionSum, PathMuf;
+};
+constexpr Hour kHours[] = {
+    {1, 30, 1.622f, 3.170f, 30},  {1, 30, 1.622f, 0.5f, 12},
+    {2, 15.5f, 13.46f, 0.1f, 12}, {3, 27.876f, 4.54f, 1.2f, 25},
+    {1, 5, 40, 0.01f, 8},         {4, 30, 3.0f, 0.3f, 18},
+};
+const std::vector<double> kBandMhz = {1.85, 3.6,  5.36,  7.1,  10.12, 14.1,
+                                      18.1, 21.2, 24.93, 28.5, 50.1};
+
+std::vector<BandFigure> FiguresOf(const LinkStation& station, const Hour& h) {
+  const StationLink link(station, kBandMhz, false);
+  const PathLink path(link, h.HopCount, h.HopAngleDeg, h.ElevationDeg);
+  std::vector<BandFigure> out(kBandMhz.size());
+  path.Bands(h.AbsorptionSum, h.PathMuf, out.data());
+  return out;
+}
+
+LinkStation Dipoles() {
+  LinkStation s;
+  s.own.pattern = Antenna{AntennaKind::kDipole, 10.0};
+  s.far.pattern = Antenna{AntennaKind::kDipole, 10.0};
+  return s;
+}
+
+// More power, more gain or less noise never lowers a reliability; a higher
+// required SNR never raises one; every reliability is within 0..1.
+TEST(Reliability, StrongerStationsNeverDoWorse) {
+  std::vector<std::pair<LinkStation, LinkStation>> pairs;  // weaker, stronger
+  LinkStation a = Dipoles(), b = Dipoles();
+  b.power_w = 1000.0;
+  pairs.emplace_back(a, b);
+  b = a;
+  b.own.pattern = Antenna{AntennaKind::kYagi, 10.0};
+  pairs.emplace_back(a, b);
+  b = a;
+  b.snr_dbhz = 13.0;
+  pairs.emplace_back(a, b);
+  for (NoiseEnvironment quieter :
+       {NoiseEnvironment::kResidential, NoiseEnvironment::kRural,
+        NoiseEnvironment::kQuiet}) {
+    b = a;
+    b.noise = quieter;
+    pairs.emplace_back(a, b);
+    a = b;
+  }
+  LinkStation fixed_low, fixed_high;
+  fixed_high.own.gain_dbi = 6.0;
+  pairs.emplace_back(fixed_low, fixed_high);
+  for (const auto& [weak, strong] : pairs) {
+    for (const Hour& h : kHours) {
+      const std::vector<BandFigure> w = FiguresOf(weak, h);
+      const std::vector<BandFigure> s = FiguresOf(strong, h);
+      for (size_t band = 0; band < w.size(); ++band) {
+        EXPECT_GE(w[band].rel, 0.0);
+        EXPECT_LE(s[band].rel, 1.0);
+        EXPECT_LE(w[band].rel, s[band].rel) << band << " MUF " << h.PathMuf;
+      }
+    }
+  }
+}
+
+TEST(Reliability, FallsWithTheRequiredSnr) {
+  const Hour h = kHours[2];
+  double last = 2.0;
+  for (double snr : {-20.0, 6.0, 13.0, 24.0, 44.0, 60.0, 100.0}) {
+    LinkStation s = Dipoles();
+    s.snr_dbhz = snr;
+    const double rel = FiguresOf(s, h)[4].rel;  // 30 m, below the MUF
+    EXPECT_LE(rel, last) << snr;
+    last = rel;
+  }
+  EXPECT_LT(last, 0.01);
+}
+
+// The station LUF is the root of the margin, and with isotropes in
+// residential noise it stays within a hair of the budget of
+// model/station_luf.h, which counts no galactic noise.
+TEST(StationLink, LufIsTheMarginsRoot) {
+  for (const LinkStation& station :
+       {LinkStation{1000, 24, {}, {}, NoiseEnvironment::kResidential}, Dipoles()}) {
+    const StationLink link(station, kBandMhz, false);
+    for (const Hour& h : kHours) {
+      const PathLink path(link, h.HopCount, h.HopAngleDeg, h.ElevationDeg);
+      const std::optional<float> luf = path.Luf(h.AbsorptionSum, h.PathMuf);
+      if (!luf) {
+        EXPECT_LT(path.MarginDb(h.PathMuf, h.AbsorptionSum), 0.0);
+        continue;
+      }
+      if (*luf > 1.0f) {
+        EXPECT_NEAR(path.MarginDb(*luf, h.AbsorptionSum), 0.0, 1e-4) << *luf;
+      }
+      if (!station.own.pattern) {
+        const std::optional<float> old =
+            StationLuf({1000, 0, 0, 24}, h.HopCount, h.HopAngleDeg,
+                       h.ElevationDeg, h.AbsorptionSum, h.PathMuf);
+        ASSERT_TRUE(old);
+        EXPECT_NEAR(*luf, *old, 0.05f);  // the galactic noise: 0.1 dB near 9 MHz
+      }
+    }
+  }
+}
+
+// The tabulated gains read off within 0.01 dB of the formula's.
+TEST(StationLink, TabulatedGainsAgree) {
+  const StationLink direct(Dipoles(), kBandMhz, false);
+  const StationLink table(Dipoles(), kBandMhz, true);
+  for (size_t band = 0; band < kBandMhz.size(); ++band) {
+    for (double a : {1.5, 3.05, 7.77, 13.46, 40.0, 89.95}) {
+      EXPECT_NEAR(table.OwnGainDbi(band, a), direct.OwnGainDbi(band, a), 0.01)
+          << band << " " << a;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hfpath
