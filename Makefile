@@ -5,6 +5,8 @@
 #                 (/usr/local; PREFIX=~/.local for your own account), below
 #                 DESTDIR when that is set
 # make uninstall  removes what the last install put in place
+# make deb        builds the Debian package of what make install installs,
+#                 in $(BUILD) (hfpath_VERSION_ARCH.deb)
 # Each installs the Debian packages its work needs first
 # (scripts/install-deps.sh).
 BUILD ?= build
@@ -14,7 +16,7 @@ PREFIX ?= /usr/local
 # A test that needs them and finds none says it was skipped.
 HFPATH_DATA ?= $(abspath ../shared/data/itu-r)
 
-.PHONY: run test build program deps deps-test install uninstall sanitize fuzz clean
+.PHONY: run test build program deps deps-test install uninstall deb sanitize fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh run
@@ -44,6 +46,11 @@ test: build
 install: program
 	@cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+deb: program
+	@bash scripts/install-deps.sh deb
+	@cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && cpack -G DEB
 
 # Removes every file that install_manifest.txt lists (its last line has no
 # line feed), under the same DESTDIR as the install.

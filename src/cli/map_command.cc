@@ -83,7 +83,8 @@ constexpr const char kMapHelpText[] =
     "                     extension\n"
     "  -o, --output FILE  write FILE ('-' is standard output) and nothing else;\n"
     "                     it is opened before anything is computed, and a\n"
-    "                     regular file is replaced only once it is whole\n"
+    "                     regular file is replaced only once it is whole,\n"
+    "                     keeping its owner, group and permission bits\n"
     "  --color WHEN       auto (the default: colour when standard output is a\n"
     "                     terminal and NO_COLOR is unset or empty), always, never\n"
     "  -h, --help         show this help and exit\n"
@@ -452,14 +453,14 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   const bool to_stdout = settings.output == kStandardOutputName;
   OutputFile file;
   if (!to_stdout && !file.Open(settings.output, &message)) {
-    err.Append("hfpath: " + settings.output + ": " + message + "\n");
+    err.Append("hfpath: " + Shown(settings.output) + ": " + message + "\n");
     err.Flush();
     return kExitFailure;
   }
   std::optional<Output> file_out;
   if (!to_stdout) file_out.emplace(file.fd(), size_t{1} << 16);
   Output& text = to_stdout ? out : *file_out;
-  const std::string name = to_stdout ? "standard output" : settings.output;
+  const std::string name = to_stdout ? "standard output" : file.display_name();
 
   // The far ends and their figures.
   const GeoPosition station{run.from.lat_deg, run.from.lon_deg};
@@ -568,7 +569,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   }
   if (!text.Flush()) return WriteError(name, text.error(), err);
   if (!to_stdout && !file.Finish(&message)) {
-    err.Append("hfpath: " + settings.output + ": " + message + "\n");
+    err.Append("hfpath: " + Shown(settings.output) + ": " + message + "\n");
     err.Flush();
     return kExitFailure;
   }
