@@ -71,4 +71,47 @@ std::string NoItuDataMessage(const DataSearch& search, bool itu_asked) {
   return message;
 }
 
+const char* ModelName(IonosphereModel model) {
+  return model == IonosphereModel::kItuR ? "itu" : "classic";
+}
+
+bool ParseModelName(std::string_view text, IonosphereModel* model) {
+  IonosphereModel m;
+  if (text == "itu") {
+    m = IonosphereModel::kItuR;
+  } else if (text == "classic") {
+    m = IonosphereModel::kClassic;
+  } else {
+    return false;
+  }
+  if (model) *model = m;
+  return true;
+}
+
+ModelOutcome ResolveModel(std::optional<IonosphereModel> asked,
+                          const std::optional<std::string>& data_option, int month,
+                          const CommandEnv& env, ModelRun* run, std::string* note,
+                          std::string* err) {
+  note->clear();
+  *run = ModelRun{};
+  if (asked == IonosphereModel::kClassic) return ModelOutcome::kReady;
+  const DataSearch search = FindItuData(data_option ? &*data_option : nullptr, env);
+  if (!search.folder) {
+    if (asked == IonosphereModel::kItuR) {
+      *err = NoItuDataMessage(search, true);
+      return ModelOutcome::kFailed;
+    }
+    *note = NoItuDataMessage(search, false);
+    return ModelOutcome::kReady;
+  }
+  const ModelDataLoad load = LoadModelData(*search.folder, month);
+  if (!load.ok()) {
+    *err = load.message;
+    return ModelOutcome::kFailed;
+  }
+  run->model = IonosphereModel::kItuR;
+  run->data = load.data;
+  return ModelOutcome::kReady;
+}
+
 }  // namespace hfpath

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/itu_data.h"
 #include "cli/map_records.h"
 #include "cli/number.h"
 #include "cli/options.h"
@@ -376,6 +377,7 @@ void TerminalSize(int fd, int* columns, int* rows) {
 
 std::string MapHelp() {
   std::string text = kMapHelpText;
+  text += kModelOptionsHelp;
   text += kStationOptionsHelp;
   return text;
 }
@@ -447,6 +449,22 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     err.Append("hfpath: " + warning + "\n");
   }
   err.Flush();
+  ModelRun model;
+  {
+    std::string note;
+    const std::optional<IonosphereModel> asked =
+        settings.shared.model ? settings.shared.model : station_run.model;
+    if (ResolveModel(asked, settings.shared.data, run.date.month, env, &model, &note,
+                     &message) == ModelOutcome::kFailed) {
+      err.Append("hfpath: " + message + "\n");
+      err.Flush();
+      return kExitFailure;
+    }
+    if (!note.empty()) {
+      err.Append("hfpath: " + note + "\n");
+      err.Flush();
+    }
+  }
 
   // Where the text goes, opened before anything is computed: standard
   // output, or the file, replaced only once it is whole.
@@ -470,6 +488,8 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   input.day = run.date.day;
   input.sunspot_number = run.sunspot_number;
   input.path = settings.path;
+  input.model = model.model;
+  input.model_data = model.data;
   const bool station_in_effect = station_run.station.has_value();
   if (station_in_effect) input.station = station_run.station->settings;
   AreaRequest request;
@@ -490,6 +510,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     description.solar_text = SolarText(settings.shared, run);
     description.utc_hour = first_hour;
     description.band = settings.band;
+    description.model_text = std::string("model ") + ModelName(model.model);
     if (station_in_effect) {
       description.settings_text = StationSummary(*station_run.station);
     }
@@ -518,7 +539,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
                                          : format == MapFormat::kJson
                                                ? RecordFormat::kJson
                                                : RecordFormat::kJsonLines;
-  MapRecordWriter records(record_format, station_in_effect);
+  MapRecordWriter records(record_format, station_in_effect, ModelName(model.model));
   bool written = picture || records.Begin(text);
   std::vector<PointFigures> figures;
   if (picture) figures.reserve(request.to.size() * hour_count);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/far_ends.h"
+#include "cli/itu_data.h"
 #include "cli/number.h"
 #include "cli/options.h"
 #include "cli/path_report.h"
@@ -27,8 +28,8 @@ constexpr const char kPredictHelpText[] =
     "                      (--to PLACE | --to-file FILE | --fixed N)...\n"
     "\n"
     "Predicts the MUF and LUF of every UTC hour from your station to each far\n"
-    "end, with the model of the classic program, and writes the paths in the\n"
-    "order their options stand.\n"
+    "end, with the ITU-R ionosphere or the model of the classic program (see\n"
+    "Model), and writes the paths in the order their options stand.\n"
     "\n"
     "Places:\n"
     "  --from PLACE     your station (required, unless the station file has it)\n"
@@ -72,7 +73,8 @@ constexpr const char kPredictHelpText[] =
     "                   bands: the amateur bands by UTC hour, '#' open at or\n"
     "                     below the FOT, '+' open above it, '.' closed\n"
     "                   chart: the classic prediction screen, 25 rows and a\n"
-    "                     line with a form feed after each path\n"
+    "                     line with a form feed after each path; the classic\n"
+    "                     model always (not with --model itu)\n"
     "                   csv: one row per path and hour (RFC 4180)\n"
     "                   json: an array of path objects\n"
     "                   jsonl: one path object a line\n"
@@ -254,6 +256,7 @@ std::string FailureText(size_t index, const Place& from, const Place& to,
 
 std::string PredictHelp() {
   std::string text = kPredictHelpText;
+  text += kModelOptionsHelp;
   text += kStationOptionsHelp;
   text += kPredictHelpTail;
   AppendFixedPointList(&text);
@@ -297,6 +300,13 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
   }
   if (!settings.shared.from) settings.shared.from = station_run.from;
   if (!settings.shared.ssn_table) settings.shared.ssn_table = station_run.ssn_table;
+  // The chart is the classic screen: it keeps the classic model.
+  if (settings.format == Format::kChart &&
+      settings.shared.model == IonosphereModel::kItuR) {
+    return UsageError("--model itu: not with --format chart, the classic screen, "
+                      "which keeps the classic model",
+                      err);
+  }
   if (settings.paths != PathChoice::kShort && settings.format == Format::kChart) {
     return UsageError("--path '" + settings.paths_text +
                           "': not with --format chart, which shows the short "
@@ -315,6 +325,22 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
     err.Append("hfpath: " + warning + "\n");
   }
   err.Flush();
+  ModelRun model;
+  if (settings.format != Format::kChart) {
+    std::string note;
+    const std::optional<IonosphereModel> asked =
+        settings.shared.model ? settings.shared.model : station_run.model;
+    if (ResolveModel(asked, settings.shared.data, run.date.month, env, &model, &note,
+                     &message) == ModelOutcome::kFailed) {
+      err.Append("hfpath: " + message + "\n");
+      err.Flush();
+      return kExitFailure;
+    }
+    if (!note.empty()) {
+      err.Append("hfpath: " + note + "\n");
+      err.Flush();
+    }
+  }
 
   WriterOptions writer_options;
   writer_options.color =
@@ -328,6 +354,8 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
   input.month = run.date.month;
   input.day = run.date.day;
   input.sunspot_number = run.sunspot_number;
+  input.model = model.model;
+  input.model_data = model.data;
   const Station* station =
       station_run.station ? &*station_run.station : nullptr;
   if (station != nullptr) input.station = station->settings;

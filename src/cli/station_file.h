@@ -19,10 +19,10 @@
 namespace hfpath {
 
 // The keys of the station file, each the name of an option.
-enum class StationKey { kFrom, kPower, kGain, kFarGain, kMode, kSnr, kSsnTable };
-inline constexpr int kStationKeyCount = 7;
+enum class StationKey { kFrom, kPower, kGain, kFarGain, kMode, kSnr, kSsnTable, kModel };
+inline constexpr int kStationKeyCount = 8;
 
-// "from", "power", "gain", "far-gain", "mode", "snr", "ssn-table".
+// "from", "power", "gain", "far-gain", "mode", "snr", "ssn-table", "model".
 std::string_view StationKeyName(StationKey key);
 
 // One setting as text, with where it was given, for its message.

@@ -73,6 +73,7 @@ struct MapDescription {
   // kBands, and the points show good / open above the FOT / skip / absorbed.
   int band = -1;
   std::string settings_text;  // the station settings for the title; empty when none
+  std::string model_text;     // "model itu" or "model classic"
   // The sun on that date, as the sun report has it (SunAtEnd of the
   // receiver): degrees, and minutes of apparent minus mean solar time.
   float sun_declination_deg = 0.0f;

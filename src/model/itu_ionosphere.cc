@@ -61,15 +61,15 @@ std::array<double, J> GeographicTerms(const std::array<int, 10>& layout,
   return g;
 }
 
-// sum over j of g[j] x map(k, j), for each k.
+// sum over j of g[j] x map(k, j), for each k (K even: two at a time).
 template <std::size_t K, std::size_t J, std::size_t N>
 std::array<double, K> Contract(const std::array<double, N>& map,
                                const std::array<double, J>& g) {
   static_assert(N == K * J);
   std::array<double, K> out{};
   for (std::size_t j = 0; j < J; ++j) {
-    const double* a = &map[j * K];
-    for (std::size_t k = 0; k < K; ++k) out[k] += g[j] * a[k];
+    const double gj = g[j];
+    for (std::size_t k = 0; k < K; ++k) out[k] += gj * map[j * K + k];
   }
   return out;
 }
@@ -81,6 +81,20 @@ double Series(const std::array<double, K>& c, const ItuHourTerms& t) {
     v += c[2 * h + 1] * t.sin_ht[h] + c[2 * h + 2] * t.cos_ht[h];
   }
   return v;
+}
+
+// The file's two sets (set s at (s * J + j) * K + k) taken at r = R / 100
+// into the padded layout j * Stride + k.
+template <int K, int J, std::size_t Stride, std::size_t N, std::size_t M>
+void TakeAt(const std::array<double, N>& file, double r, std::array<double, M>& to) {
+  static_assert(N == 2 * K * J && M == Stride * J);
+  for (std::size_t j = 0; j < J; ++j) {
+    for (std::size_t k = 0; k < K; ++k) {
+      const double low = file[j * K + k];
+      const double high = file[(J + j) * K + k];
+      to[j * Stride + k] = low + (high - low) * r;
+    }
+  }
 }
 
 }  // namespace
@@ -110,28 +124,32 @@ ItuSunspotMaps AtSunspotNumber(const ItuMonthMaps& maps, double sunspot_number) 
   ItuSunspotMaps out;
   out.month = maps.month;
   out.sunspot_number = sunspot_number;
-  constexpr std::size_t f2 = kFoF2TimeTerms * kFoF2GeoTerms;
-  for (std::size_t i = 0; i < f2; ++i) {
-    out.foF2[i] = maps.foF2[i] + (maps.foF2[f2 + i] - maps.foF2[i]) * r;
-  }
-  constexpr std::size_t m3 = kM3000TimeTerms * kM3000GeoTerms;
-  for (std::size_t i = 0; i < m3; ++i) {
-    out.m3000[i] = maps.m3000[i] + (maps.m3000[m3 + i] - maps.m3000[i]) * r;
-  }
+  TakeAt<kFoF2TimeTerms, kFoF2GeoTerms, kFoF2Stride>(maps.foF2, r, out.foF2);
+  TakeAt<kM3000TimeTerms, kM3000GeoTerms, kM3000Stride>(maps.m3000, r, out.m3000);
   return out;
 }
 
-ItuPointMaps ContractMaps(const ItuSunspotMaps& maps, double lat_deg,
-                          double lon_deg, double dip_deg) {
+ItuGeographicTerms GeographicTermsAt(double lat_deg, double lon_deg, double dip_deg) {
   // The modified dip of ITU-R P.1239: mu = atan(I / sqrt(cos lat)).
   const double cos_lat = std::max(std::cos(lat_deg * kDeg), 1e-12);
   const double mu = std::atan(dip_deg * kDeg / std::sqrt(cos_lat));
   const PointHarmonics h = HarmonicsAt(lat_deg, lon_deg, std::sin(mu));
-  ItuPointMaps p;
-  p.foF2 = Contract<kFoF2TimeTerms>(maps.foF2, GeographicTerms<kFoF2GeoTerms>(kFoF2Layout, h));
-  p.m3000 =
-      Contract<kM3000TimeTerms>(maps.m3000, GeographicTerms<kM3000GeoTerms>(kM3000Layout, h));
-  return p;
+  return ItuGeographicTerms{GeographicTerms<kFoF2GeoTerms>(kFoF2Layout, h),
+                            GeographicTerms<kM3000GeoTerms>(kM3000Layout, h)};
+}
+
+FoF2Series ContractFoF2(const ItuSunspotMaps& maps, const ItuGeographicTerms& g) {
+  return Contract<kFoF2Stride>(maps.foF2, g.foF2);
+}
+
+M3000Series ContractM3000(const ItuSunspotMaps& maps, const ItuGeographicTerms& g) {
+  return Contract<kM3000Stride>(maps.m3000, g.m3000);
+}
+
+ItuPointMaps ContractMaps(const ItuSunspotMaps& maps, double lat_deg,
+                          double lon_deg, double dip_deg) {
+  const ItuGeographicTerms g = GeographicTermsAt(lat_deg, lon_deg, dip_deg);
+  return ItuPointMaps{ContractFoF2(maps, g), ContractM3000(maps, g)};
 }
 
 ItuPointMaps ContractMaps(const ItuMonthMaps& maps, double lat_deg,
@@ -161,6 +179,8 @@ const ItuHourTerms& WholeHourTerms(int utc_hour) {
 
 double FoF2Of(const ItuPointMaps& p, const ItuHourTerms& t) { return Series(p.foF2, t); }
 double M3000Of(const ItuPointMaps& p, const ItuHourTerms& t) { return Series(p.m3000, t); }
+double FoF2Of(const FoF2Series& c, const ItuHourTerms& t) { return Series(c, t); }
+double M3000Of(const M3000Series& c, const ItuHourTerms& t) { return Series(c, t); }
 
 ItuFoEPoint PrepareFoE(double lat_deg, double lon_deg, double sunspot_number,
                        const ItuSolarDay& day) {

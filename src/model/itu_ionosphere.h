@@ -8,6 +8,7 @@
 #define MODEL_ITU_IONOSPHERE_H_
 
 #include <array>
+#include <cstddef>
 
 #include "model/itu_coefficients.h"
 
@@ -26,14 +27,22 @@ struct ItuSolarDay {
 };
 ItuSolarDay SolarDayOf(int month, double day);
 
+// The time terms of a point's series as kept, each padded with a zero to
+// an even count, so that the contraction runs two terms at a time.
+inline constexpr std::size_t kFoF2Stride = 14;
+inline constexpr std::size_t kM3000Stride = 10;
+using FoF2Series = std::array<double, kFoF2Stride>;
+using M3000Series = std::array<double, kM3000Stride>;
+
 // One month's maps taken at one sunspot number (linear between the two
 // sets, ItuSunspotNumber), worked out once for all the points of a
 // prediction or an area.
 struct ItuSunspotMaps {
   int month = 0;
   double sunspot_number = 0.0;  // as given
-  std::array<double, kFoF2TimeTerms * kFoF2GeoTerms> foF2{};
-  std::array<double, kM3000TimeTerms * kM3000GeoTerms> m3000{};
+  // (j, k) at [j * stride + k]; the padding is zero.
+  std::array<double, kFoF2Stride * kFoF2GeoTerms> foF2{};
+  std::array<double, kM3000Stride * kM3000GeoTerms> m3000{};
 };
 ItuSunspotMaps AtSunspotNumber(const ItuMonthMaps& maps, double sunspot_number);
 
@@ -41,8 +50,8 @@ ItuSunspotMaps AtSunspotNumber(const ItuMonthMaps& maps, double sunspot_number);
 // M(3000)F2 as Fourier series in T = 15 UT - 180 degrees (the mean, then
 // sin(h T), cos(h T) for each harmonic h).
 struct ItuPointMaps {
-  std::array<double, kFoF2TimeTerms> foF2;
-  std::array<double, kM3000TimeTerms> m3000;
+  FoF2Series foF2;
+  M3000Series m3000;
 };
 
 // ITU-R P.1239, the numerical maps: the geographic terms in modified dip
@@ -51,6 +60,16 @@ struct ItuPointMaps {
 // sunspot sets taken linearly at ItuSunspotNumber(sunspot_number).
 ItuPointMaps ContractMaps(const ItuSunspotMaps& maps, double lat_deg,
                           double lon_deg, double dip_deg);
+
+// The same in two parts, for a point that needs M(3000)F2 alone: the
+// geographic terms of both maps, then each map's contraction.
+struct ItuGeographicTerms {
+  std::array<double, kFoF2GeoTerms> foF2;
+  std::array<double, kM3000GeoTerms> m3000;
+};
+ItuGeographicTerms GeographicTermsAt(double lat_deg, double lon_deg, double dip_deg);
+FoF2Series ContractFoF2(const ItuSunspotMaps& maps, const ItuGeographicTerms& g);
+M3000Series ContractM3000(const ItuSunspotMaps& maps, const ItuGeographicTerms& g);
 ItuPointMaps ContractMaps(const ItuMonthMaps& maps, double lat_deg,
                           double lon_deg, double dip_deg,
                           double sunspot_number);
@@ -67,6 +86,8 @@ const ItuHourTerms& WholeHourTerms(int utc_hour);
 
 double FoF2Of(const ItuPointMaps& p, const ItuHourTerms& t);   // MHz
 double M3000Of(const ItuPointMaps& p, const ItuHourTerms& t);  // M(3000)F2
+double FoF2Of(const FoF2Series& c, const ItuHourTerms& t);
+double M3000Of(const M3000Series& c, const ItuHourTerms& t);
 
 // What foE needs at a point, on the day.
 struct ItuFoEPoint {

@@ -123,15 +123,24 @@ ItuPathModel::Point& ItuPathModel::PointAt(double from_station_km) {
   return points_.back();
 }
 
-ItuPathModel::Point& ItuPathModel::MappedPointAt(double from_station_km) {
+ItuPathModel::Point& ItuPathModel::FieldPointAt(double from_station_km) {
   Point& p = PointAt(from_station_km);
-  if (!p.mapped) {
+  if (!p.has_field) {
     const MagneticField field = FieldAt(p.lat_deg, p.lon_deg);
     p.gyro_mhz = field.gyro_mhz;
-    p.maps = ContractMaps(maps_, p.lat_deg, p.lon_deg, field.dip_deg);
-    p.mapped = true;
+    p.terms = GeographicTermsAt(p.lat_deg, p.lon_deg, field.dip_deg);
+    p.has_field = true;
   }
   return p;
+}
+
+double ItuPathModel::M3000At(double from_station_km, const ItuHourTerms& t) {
+  Point& p = FieldPointAt(from_station_km);
+  if (!p.has_m3000) {
+    p.m3000 = ContractM3000(maps_, p.terms);
+    p.has_m3000 = true;
+  }
+  return M3000Of(p.m3000, t);
 }
 
 double ItuPathModel::FoEAt(double from_station_km, double utc_hour) {
@@ -149,13 +158,18 @@ double ItuPathModel::FoEOf(Point& p, double utc_hour) {
 ItuPathModel::PointFigures ItuPathModel::FiguresAt(double from_station_km,
                                                    const ItuHourTerms& t,
                                                    double utc_hour) {
-  Point& p = MappedPointAt(from_station_km);
-  return PointFigures{FoF2Of(p.maps, t), M3000Of(p.maps, t), p.gyro_mhz, &p, utc_hour, this};
+  const double m3000 = M3000At(from_station_km, t);
+  Point& p = PointAt(from_station_km);
+  if (!p.has_foF2) {
+    p.foF2 = ContractFoF2(maps_, p.terms);
+    p.has_foF2 = true;
+  }
+  return PointFigures{FoF2Of(p.foF2, t), m3000, p.gyro_mhz, &p, utc_hour, this};
 }
 
-ItuHour ItuPathModel::Mode(const PointFigures& mid) {
+ItuHour ItuPathModel::Mode(double mid_m3000) {
   ItuHour out{};
-  out.mirror_height_km = MirrorHeightKm(mid.m3000);
+  out.mirror_height_km = MirrorHeightKm(mid_m3000);
   // The lowest-order F2 mode: the fewest hops, none longer than
   // kItuMaxHopKm, whose elevation at the mirror height is at least
   // kItuMinElevationDeg (P.533).  A hop of length D leaves at
@@ -191,7 +205,7 @@ const ItuPathModel::HopTrig& ItuPathModel::HopTrigOf(int hops) {
 ItuHour ItuPathModel::P533AtHour(double utc_hour) {
   const ItuHourTerms t = TermsOf(utc_hour);
   const PointFigures mid = FiguresAt(distance_km_ / 2.0, t, utc_hour);
-  ItuHour out = Mode(mid);
+  ItuHour out = Mode(mid.m3000);
   out.muf_mhz = ShortPathMuf(mid, out, t, utc_hour);
   return out;
 }
@@ -199,19 +213,20 @@ ItuHour ItuPathModel::P533AtHour(double utc_hour) {
 ItuHour ItuPathModel::AtHour(double utc_hour) {
   const ItuHourTerms t = TermsOf(utc_hour);
   const double d = distance_km_;
+  // The hops at the mirror height of the midpoint, which is all a long
+  // path takes from there.
+  ItuHour out = Mode(M3000At(d / 2.0, t));
+  if (d >= kItuBlendEndKm) {
+    out.f2_muf_mhz = LongPathF2Muf(t, utc_hour);
+    out.muf_mhz = out.f2_muf_mhz;
+    return out;
+  }
   const PointFigures mid = FiguresAt(d / 2.0, t, utc_hour);
-  ItuHour out = Mode(mid);
-
   if (d <= kItuLongMethodKm) {
     out.muf_mhz = ShortPathMuf(mid, out, t, utc_hour);
     return out;
   }
   const double long_f2 = LongPathF2Muf(t, utc_hour);
-  if (d >= kItuBlendEndKm) {
-    out.f2_muf_mhz = long_f2;
-    out.muf_mhz = long_f2;
-    return out;
-  }
   // From 4000 km to kItuBlendEndKm the two methods are weighed linearly
   // by the distance, so that the MUF runs on without a step: at 4000 km
   // the P.533 method of the lowest-order mode (its hops as the path really

@@ -90,10 +90,14 @@ class ItuPathModel {
     double lat_deg, lon_deg;
     double gyro_mhz;
     ItuFoEPoint foE;
-    // The maps and the field, worked out when first asked for: the points
-    // of the E layer need neither.
-    bool mapped = false;
-    ItuPointMaps maps;
+    // The field and each map, worked out when first asked for: the points
+    // of the E layer need none, the midpoint of a long path M(3000)F2 alone.
+    bool has_field = false;
+    bool has_foF2 = false;
+    bool has_m3000 = false;
+    ItuGeographicTerms terms;
+    FoF2Series foF2;
+    M3000Series m3000;
     // foE of the last hour asked for.
     double foE_hour = -1.0;
     double foE_mhz = 0.0;
@@ -108,14 +112,15 @@ class ItuPathModel {
   };
   // The point `from_station_km` along the path, prepared on first use.
   Point& PointAt(double from_station_km);
-  Point& MappedPointAt(double from_station_km);
+  Point& FieldPointAt(double from_station_km);
+  double M3000At(double from_station_km, const ItuHourTerms& t);
   // foE at a point, kept for the hour.
   double FoEOf(Point& p, double utc_hour);
   double FoEAt(double from_station_km, double utc_hour);
   PointFigures FiguresAt(double from_station_km, const ItuHourTerms& t,
                          double utc_hour);
   // The lowest-order F2 mode at the mirror height of the midpoint.
-  ItuHour Mode(const PointFigures& mid);
+  ItuHour Mode(double mid_m3000);
   // cos and sin of half a hop's angle at the centre, for `hops` hops.
   struct HopTrig {
     double cos_half, sin_half;
