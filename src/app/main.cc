@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<hfpath::Backend> backend = hfpath::MakeBackend(&error);
   if (!backend) {
-    std::fprintf(stderr, "hfpath: %s\n", error.c_str());
+    // The reason names the program itself ("hfpath needs a terminal ...").
+    std::fprintf(stderr, "%s\n", error.c_str());
     return hfpath::kExitTooSmall;
   }
   hfpath::ProgramState state;

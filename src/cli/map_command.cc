@@ -17,12 +17,14 @@
 #include "cli/number.h"
 #include "cli/options.h"
 #include "cli/output_file.h"
+#include "cli/prediction_command.h"
 #include "cli/shared_options.h"
 #include "cli/station_options.h"
+#include "cli/terminal_writer.h"
 #include "cli/text.h"
 #include "hfpath/hfpath.h"
-#include "map/bands.h"
-#include "map/color.h"
+#include "text/bands.h"
+#include "text/color.h"
 #include "map/map_picture.h"
 
 namespace hfpath {
@@ -116,18 +118,16 @@ enum MapOptionId : int {
   kOptionPath,
 };
 
-std::vector<OptionSpec> MapOptionSpecs() {
-  return PredictionOptionSpecs({
-      {"utc", true, kOptionUtc, 0},
-      {"projection", true, kOptionProjection, 0},
-      {"band", true, kOptionBand, 0},
-      {"format", true, kOptionFormat, 0},
-      {"output", true, kOptionOutput, 'o'},
-      {"grid", true, kOptionGrid, 0},
-      {"jobs", true, kOptionJobs, 0},
-      {"path", true, kOptionPath, 0},
-  });
-}
+const std::vector<OptionSpec> kMapOptionSpecs = {
+    {"utc", true, kOptionUtc, 0},
+    {"projection", true, kOptionProjection, 0},
+    {"band", true, kOptionBand, 0},
+    {"format", true, kOptionFormat, 0},
+    {"output", true, kOptionOutput, 'o'},
+    {"grid", true, kOptionGrid, 0},
+    {"jobs", true, kOptionJobs, 0},
+    {"path", true, kOptionPath, 0},
+};
 
 enum class MapFormat { kTerm, kSvg, kCsv, kJson, kJsonLines };
 
@@ -157,8 +157,6 @@ std::string_view FormatName(MapFormat format) {
 constexpr int kMaxJobs = 1024;
 
 struct MapSettings {
-  SharedSettings shared;
-  StationOptions station;
   PathKind path = PathKind::kShort;
   std::optional<int> utc;  // unset: the current hour
   bool all_hours = false;
@@ -325,12 +323,6 @@ bool ResolveMapFormat(const MapSettings& settings, MapFormat* format,
   return true;
 }
 
-int UsageError(const std::string& message, Output& err) {
-  err.Append("hfpath: " + message + "\nTry 'hfpath map --help'.\n");
-  err.Flush();
-  return kExitUsage;
-}
-
 int WriteError(const std::string& name, int error, Output& err) {
   err.Append("hfpath: " + name + ": " + std::strerror(error) + "\n");
   err.Flush();
@@ -349,9 +341,7 @@ std::string SolarText(const SharedSettings& settings, const SharedRun& run) {
     AppendShortestFloat(run.ssn_table->old_scale_ssn, &text);
     text += " old scale)";
   } else if (settings.flux) {
-    text = "flux ";
-    AppendShortestFloat(*settings.flux, &text);
-    text += " (SSN ";
+    text = "flux " + settings.flux_text + " (SSN ";
     AppendShortestFloat(sunspot_number, &text);
     text += ")";
   } else {
@@ -395,76 +385,31 @@ int AvailableProcessors() {
 
 int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
            Output& err) {
-  const std::vector<OptionSpec> specs = MapOptionSpecs();
-  std::vector<OptionArg> args;
-  std::string message;
-  if (!ParseOptions(argc, argv, specs, &args, &message)) {
-    return UsageError(message, err);
-  }
-  for (const OptionArg& arg : args) {
-    if (arg.id == kOptionHelp) {
-      out.Append(MapHelp());
-      if (out.Flush()) return kExitOk;
-      return WriteError("standard output", out.error(), err);
-    }
-  }
-
-  const UtcNow now = UtcAt(env.now);
   MapSettings settings;
-  for (const OptionArg& arg : args) {
-    switch (ApplySharedOrStationOption(arg, now, &settings.shared,
-                                       &settings.station, &message)) {
-      case Applied::kDone:
-        continue;
-      case Applied::kBad:
-        return UsageError(message, err);
-      case Applied::kNotShared:
-        break;
-    }
-    if (!ApplyMapOption(arg, &settings, &message)) {
-      return UsageError(message, err);
-    }
-  }
-  StationRun station_run;
-  if (!ResolveStation(settings.station, env, &station_run, &message)) {
-    return UsageError(message, err);
-  }
-  if (!settings.shared.from) settings.shared.from = station_run.from;
-  if (!settings.shared.ssn_table) settings.shared.ssn_table = station_run.ssn_table;
-  SharedRun run;
-  std::vector<std::string> warnings;
-  if (!ResolveSharedSettings(settings.shared, now, &run, &warnings, &message)) {
-    return UsageError(message, err);
-  }
   MapFormat format = MapFormat::kTerm;
-  if (!ResolveMapFormat(settings, &format, &message)) {
-    return UsageError(message, err);
-  }
-  if (settings.all_hours && format == MapFormat::kTerm) {
-    return UsageError("--utc all draws a sheet of 24 maps: give --format svg, "
-                      "csv, json or jsonl",
-                      err);
-  }
-  for (const std::string& warning : warnings) {
-    err.Append("hfpath: " + warning + "\n");
-  }
-  err.Flush();
-  ModelRun model;
-  {
-    std::string note;
-    const std::optional<IonosphereModel> asked =
-        settings.shared.model ? settings.shared.model : station_run.model;
-    if (ResolveModel(asked, settings.shared.data, run.date.month, env, &model, &note,
-                     &message) == ModelOutcome::kFailed) {
-      err.Append("hfpath: " + message + "\n");
-      err.Flush();
-      return kExitFailure;
+  CommandParts parts;
+  parts.name = "map";
+  parts.own_options = kMapOptionSpecs;
+  parts.help = MapHelp;
+  parts.apply = [&](const OptionArg& arg, std::string* message) {
+    return ApplyMapOption(arg, &settings, message);
+  };
+  parts.check = [&](const CommandStart&, std::string* message) {
+    if (!ResolveMapFormat(settings, &format, message)) return false;
+    if (settings.all_hours && format == MapFormat::kTerm) {
+      *message = "--utc all draws a sheet of 24 maps: give --format svg, csv, "
+                 "json or jsonl";
+      return false;
     }
-    if (!note.empty()) {
-      err.Append("hfpath: " + note + "\n");
-      err.Flush();
-    }
+    return true;
+  };
+  CommandStart start;
+  if (const std::optional<int> status =
+          StartPredictionCommand(argc, argv, env, parts, out, err, &start)) {
+    return *status;
   }
+  const SharedRun& run = start.run;
+  std::string message;
 
   // Where the text goes, opened before anything is computed: standard
   // output, or the file, replaced only once it is whole.
@@ -482,22 +427,15 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
 
   // The far ends and their figures.
   const GeoPosition station{run.from.lat_deg, run.from.lon_deg};
-  PredictionInput input;
-  input.from = station;
-  input.month = run.date.month;
-  input.day = run.date.day;
-  input.sunspot_number = run.sunspot_number;
+  PredictionInput input = start.input;
   input.path = settings.path;
-  input.model = model.model;
-  input.model_data = model.data;
-  const bool station_in_effect = station_run.station.has_value();
-  if (station_in_effect) input.station = station_run.station->settings;
+  const bool station_in_effect = start.station_in_effect() != nullptr;
   AreaRequest request;
   request.path = input;
   request.to = GridPoints(settings.grid, station);
   request.hour_count = 1;
   request.jobs = settings.jobs.value_or(AvailableProcessors());
-  const int first_hour = settings.all_hours ? 0 : settings.utc.value_or(now.hour);
+  const int first_hour = settings.all_hours ? 0 : settings.utc.value_or(start.now.hour);
   const int hour_count = settings.all_hours ? kHoursPerDay : 1;
 
   const bool picture = format == MapFormat::kTerm || format == MapFormat::kSvg;
@@ -507,12 +445,12 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     description.station = station;
     description.station_label = run.from.label;
     description.date_text = DateText(run.date);
-    description.solar_text = SolarText(settings.shared, run);
+    description.solar_text = SolarText(start.shared, run);
     description.utc_hour = first_hour;
     description.band = settings.band;
-    description.model_text = std::string("model ") + ModelName(model.model);
+    description.model_text = std::string("model ") + ModelName(input.model);
     if (station_in_effect) {
-      description.settings_text = StationSummary(*station_run.station);
+      description.settings_text = StationSummary(*start.station_in_effect());
     }
     if (settings.path == PathKind::kLong) {
       description.settings_text +=
@@ -539,7 +477,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
                                          : format == MapFormat::kJson
                                                ? RecordFormat::kJson
                                                : RecordFormat::kJsonLines;
-  MapRecordWriter records(record_format, station_in_effect, ModelName(model.model));
+  MapRecordWriter records(record_format, station_in_effect, ModelName(input.model));
   bool written = picture || records.Begin(text);
   std::vector<PointFigures> figures;
   if (picture) figures.reserve(request.to.size() * hour_count);
@@ -583,10 +521,16 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     int columns = 80, rows = 24;
     TerminalSize(fd, &columns, &rows);
     const ColorDepth depth =
-        ColorWanted(settings.shared.color, terminal, env.no_color)
+        ColorWanted(start.shared.color, terminal, env.no_color)
             ? ColorDepthFromColorterm(env.colorterm)
             : ColorDepth::kNone;
-    text.Append(RenderTerminal(description, figures, columns, rows, depth));
+    // Written so that Ctrl-C leaves no colour and no half character.
+    int error = 0;
+    if (!WriteTerminalPicture(
+            RenderTerminal(description, figures, columns, rows, depth),
+            depth != ColorDepth::kNone, text, &error)) {
+      return WriteError(name, error, err);
+    }
   }
   if (!text.Flush()) return WriteError(name, text.error(), err);
   if (!to_stdout && !file.Finish(&message)) {

@@ -7,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "cli/json_text.h"
 #include "cli/text.h"
-#include "map/bands.h"
+#include "text/bands.h"
 
 namespace hfpath {
 
@@ -30,15 +29,6 @@ char* WriteSmallWhole(int x, char* p) {
   *p++ = static_cast<char>('0' + x % 10);
   return p;
 }
-
-// JSON numbers as hfpath predict's JSON writes them: nlohmann-json with
-// float as its number type, the fewest digits that read back to the same
-// float (a whole number as "20000.0").
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector,
-                                  std::string, bool, std::int64_t,
-                                  std::uint64_t, float>;
-
-char* WriteJsonFloat(float x, char* p) { return Copy(Json(x).dump(), p); }
 
 // How a format frames the fields: what precedes field i (0 to 9), how a
 // number is written, what a missing one is, how a text is quoted, what
@@ -120,7 +110,7 @@ PointFigures MapPointFigures(const AreaPrediction& area, int hour,
     return figures;
   }
   figures.muf_mhz = h.muf_mhz;
-  figures.fot_mhz = OptimumWorkingFrequency(h.muf_mhz);
+  figures.fot_mhz = kFotFactor * h.muf_mhz;
   figures.hops = static_cast<float>(h.hop_count);
   if (!station) {
     figures.luf_mhz = h.luf_mhz;

@@ -10,12 +10,13 @@
 #include "cli/number.h"
 #include "cli/options.h"
 #include "cli/path_report.h"
+#include "cli/prediction_command.h"
 #include "cli/shared_options.h"
 #include "cli/station_options.h"
 #include "cli/text.h"
 #include "cli/writers.h"
 #include "hfpath/hfpath.h"
-#include "map/color.h"
+#include "text/color.h"
 #include "input/fixed_targets.h"
 
 namespace hfpath {
@@ -127,22 +128,18 @@ enum PredictOptionId : int {
   kOptionPath,
 };
 
-std::vector<OptionSpec> PredictOptionSpecs() {
-  return PredictionOptionSpecs({
-      {"to", true, kOptionTo, 0},
-      {"to-file", true, kOptionToFile, 0},
-      {"fixed", true, kOptionFixed, 0},
-      {"format", true, kOptionFormat, 0},
-      {"path", true, kOptionPath, 0},
-  });
-}
+const std::vector<OptionSpec> kPredictOptionSpecs = {
+    {"to", true, kOptionTo, 0},
+    {"to-file", true, kOptionToFile, 0},
+    {"fixed", true, kOptionFixed, 0},
+    {"format", true, kOptionFormat, 0},
+    {"path", true, kOptionPath, 0},
+};
 
 // Which ways round the Earth each far end is predicted.
 enum class PathChoice { kShort, kLong, kBoth };
 
 struct PredictSettings {
-  SharedSettings shared;
-  StationOptions station;
   std::vector<Place> far_ends;  // in command-line order
   Format format = Format::kTable;
   PathChoice paths = PathChoice::kShort;
@@ -214,14 +211,6 @@ bool ApplyPredictOption(const OptionArg& arg, const CommandEnv& env,
   }
 }
 
-int UsageError(const std::string& message, Output& err) {
-  err.Append("hfpath: ");
-  err.Append(message);
-  err.Append("\nTry 'hfpath predict --help'.\n");
-  err.Flush();
-  return kExitUsage;
-}
-
 // "path 3 (Home to Tokyo): Overflow in the MUF of the first hop at 05 UTC";
 // ", long path" after the far end's label for a long path.
 std::string FailureText(size_t index, const Place& from, const Place& to,
@@ -265,100 +254,51 @@ std::string PredictHelp() {
 
 int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
                Output& err) {
-  const std::vector<OptionSpec> specs = PredictOptionSpecs();
-  std::vector<OptionArg> args;
-  std::string message;
-  if (!ParseOptions(argc, argv, specs, &args, &message)) {
-    return UsageError(message, err);
-  }
-  for (const OptionArg& arg : args) {
-    if (arg.id == kOptionHelp) {
-      out.Append(PredictHelp());
-      return out.Flush() ? kExitOk : ReportOutputError(out, err);
-    }
-  }
-
-  const UtcNow now = UtcAt(env.now);
   PredictSettings settings;
-  for (const OptionArg& arg : args) {
-    switch (ApplySharedOrStationOption(arg, now, &settings.shared,
-                                       &settings.station, &message)) {
-      case Applied::kDone:
-        continue;
-      case Applied::kBad:
-        return UsageError(message, err);
-      case Applied::kNotShared:
-        break;
-    }
-    if (!ApplyPredictOption(arg, env, &settings, &message)) {
-      return UsageError(message, err);
-    }
-  }
-  StationRun station_run;
-  if (!ResolveStation(settings.station, env, &station_run, &message)) {
-    return UsageError(message, err);
-  }
-  if (!settings.shared.from) settings.shared.from = station_run.from;
-  if (!settings.shared.ssn_table) settings.shared.ssn_table = station_run.ssn_table;
+  CommandParts parts;
+  parts.name = "predict";
+  parts.own_options = kPredictOptionSpecs;
+  parts.help = PredictHelp;
+  parts.apply = [&](const OptionArg& arg, std::string* message) {
+    return ApplyPredictOption(arg, env, &settings, message);
+  };
   // The chart is the classic screen: it keeps the classic model.
-  if (settings.format == Format::kChart &&
-      settings.shared.model == IonosphereModel::kItuR) {
-    return UsageError("--model itu: not with --format chart, the classic screen, "
-                      "which keeps the classic model",
-                      err);
-  }
-  if (settings.paths != PathChoice::kShort && settings.format == Format::kChart) {
-    return UsageError("--path '" + settings.paths_text +
-                          "': not with --format chart, which shows the short "
-                          "path only",
-                      err);
-  }
-  SharedRun run;
-  std::vector<std::string> warnings;
-  if (!ResolveSharedSettings(settings.shared, now, &run, &warnings, &message)) {
-    return UsageError(message, err);
-  }
-  if (settings.far_ends.empty()) {
-    return UsageError("a far end is required (--to, --to-file or --fixed)", err);
-  }
-  for (const std::string& warning : warnings) {
-    err.Append("hfpath: " + warning + "\n");
-  }
-  err.Flush();
-  ModelRun model;
-  if (settings.format != Format::kChart) {
-    std::string note;
-    const std::optional<IonosphereModel> asked =
-        settings.shared.model ? settings.shared.model : station_run.model;
-    if (ResolveModel(asked, settings.shared.data, run.date.month, env, &model, &note,
-                     &message) == ModelOutcome::kFailed) {
-      err.Append("hfpath: " + message + "\n");
-      err.Flush();
-      return kExitFailure;
+  parts.classic_only = [&]() { return settings.format == Format::kChart; };
+  parts.check = [&](const CommandStart& start, std::string* message) {
+    if (settings.format == Format::kChart &&
+        start.shared.model == IonosphereModel::kItuR) {
+      *message = "--model itu: not with --format chart, the classic screen, "
+                 "which keeps the classic model";
+      return false;
     }
-    if (!note.empty()) {
-      err.Append("hfpath: " + note + "\n");
-      err.Flush();
+    if (settings.paths != PathChoice::kShort && settings.format == Format::kChart) {
+      *message = "--path '" + settings.paths_text +
+                 "': not with --format chart, which shows the short path only";
+      return false;
     }
+    if (settings.far_ends.empty()) {
+      *message = "a far end is required (--to, --to-file or --fixed)";
+      return false;
+    }
+    return true;
+  };
+  CommandStart start;
+  if (const std::optional<int> status =
+          StartPredictionCommand(argc, argv, env, parts, out, err, &start)) {
+    return *status;
   }
+  const SharedRun& run = start.run;
+  const UtcNow& now = start.now;
 
   WriterOptions writer_options;
   writer_options.color =
-      ColorWanted(settings.shared.color, env.stdout_is_terminal, env.no_color);
+      ColorWanted(start.shared.color, env.stdout_is_terminal, env.no_color);
   if (run.date_is_today) writer_options.current_hour = now.hour;
   std::unique_ptr<PathWriter> writer =
       MakeWriter(settings.format, writer_options);
 
-  PredictionInput input;
-  input.from = {run.from.lat_deg, run.from.lon_deg};
-  input.month = run.date.month;
-  input.day = run.date.day;
-  input.sunspot_number = run.sunspot_number;
-  input.model = model.model;
-  input.model_data = model.data;
-  const Station* station =
-      station_run.station ? &*station_run.station : nullptr;
-  if (station != nullptr) input.station = station->settings;
+  PredictionInput input = start.input;
+  const Station* station = start.station_in_effect();
   std::vector<PathKind> kinds;
   if (settings.paths != PathChoice::kLong) kinds.push_back(PathKind::kShort);
   if (settings.paths != PathChoice::kShort) kinds.push_back(PathKind::kLong);

@@ -15,7 +15,7 @@
 #include "cli/place.h"
 #include "cli/ssn_table.h"
 #include "hfpath/hfpath.h"
-#include "map/color.h"
+#include "text/color.h"
 
 namespace hfpath {
 

@@ -22,9 +22,6 @@ namespace hfpath {
 enum class StationKey { kFrom, kPower, kGain, kFarGain, kMode, kSnr, kSsnTable, kModel };
 inline constexpr int kStationKeyCount = 8;
 
-// "from", "power", "gain", "far-gain", "mode", "snr", "ssn-table", "model".
-std::string_view StationKeyName(StationKey key);
-
 // One setting as text, with where it was given, for its message.
 struct StationText {
   std::string value;

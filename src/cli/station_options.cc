@@ -206,7 +206,7 @@ bool ResolveStation(const StationOptions& options, const CommandEnv& env,
 }
 
 std::vector<OptionSpec> PredictionOptionSpecs(
-    std::initializer_list<OptionSpec> own) {
+    const std::vector<OptionSpec>& own) {
   std::vector<OptionSpec> specs(kSharedOptionSpecs.begin(),
                                 kSharedOptionSpecs.end());
   specs.insert(specs.end(), kStationOptionSpecs.begin(),

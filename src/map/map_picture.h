@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "hfpath/hfpath.h"
-#include "map/bands.h"
-#include "map/color.h"
+#include "text/bands.h"
+#include "text/color.h"
 
 namespace hfpath {
 
@@ -84,9 +84,16 @@ struct MapDescription {
 // (LUF < f < MUF), or -1 when none is (or the point failed).
 int HighestOpenBand(const PointFigures& point);
 
+// The largest terminal picture: a window larger than this gets a picture of
+// this size in its top left corner, so that a huge window (65535 x 65535)
+// cannot take the memory and the minutes its cells would.
+inline constexpr int kMaxTerminalColumns = 1000;
+inline constexpr int kMaxTerminalRows = 500;
+
 // The map of one hour as a terminal picture of at most `columns` cells
 // across and `rows - 1` lines (the last row stays free for the prompt; one
-// line at least), legend beside or below it; every line ends in a line
+// line at least), `columns` and `rows` taken at most kMaxTerminalColumns and
+// kMaxTerminalRows, legend beside or below it; every line ends in a line
 // feed, and with colour the last one ends in ESC [0m before it.  A window
 // below about 20 x 8 gets the title, cut to fit, and what else fits.
 // REQUIRES: figures.size() == description.grid.size(); columns, rows >= 1.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "map/color.h"
+#include "text/color.h"
 #include "map/map_picture.h"
 #include "map/projection.h"
 #include "map/terminator.h"

@@ -13,6 +13,8 @@
 #include "map/map_picture.h"
 #include "map/projection.h"
 #include "map/scene.h"
+#include "text/cell_width.h"
+#include "text/utf8.h"
 
 namespace hfpath {
 namespace {
@@ -433,12 +435,13 @@ class SvgMap {
 // A generous estimate of the width of `text` in pixels at `size` in a
 // bold sans-serif: DejaVu Sans Bold, the widest of the common ones, is
 // about 0.35 em for a blank and at most about 0.78 em for a letter or digit
-// (counting each UTF-8 character once).
+// (a character a terminal gives two cells counts twice, a combining mark
+// not at all).
 double BoldTextWidth(const std::string& text, int size) {
   double em = 0.0;
-  for (const unsigned char c : text) {
-    if ((c & 0xC0) == 0x80) continue;
-    em += c == ' ' ? 0.35 : 0.78;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = NextChar(text, &i);
+    em += c == U' ' ? 0.35 : 0.78 * DisplayWidth(c);
   }
   return em * size;
 }

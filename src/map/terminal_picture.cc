@@ -10,58 +10,14 @@
 #include "map/map_picture.h"
 #include "map/projection.h"
 #include "map/scene.h"
+#include "text/cell_width.h"
+#include "text/utf8.h"
 
 namespace hfpath {
 namespace {
 
 constexpr int kLegendGap = 2;         // blanks between the map and a legend beside it
 constexpr int kLegendSwatchWidth = 3;  // swatch or letter, then blanks
-
-// The display width of UTF-8 text: two cells for the wide East Asian
-// ranges, one for every other character.
-int DisplayWidth(char32_t c) {
-  const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-                    (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-                    (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-                    (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
-                    (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x3FFFD);
-  return wide ? 2 : 1;
-}
-
-// `text` cut to at most `width` display cells, whole characters only.
-std::string FitText(const std::string& text, int width, int* used) {
-  std::string out;
-  int cells = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    const int w = DisplayWidth(c);
-    if (cells + w > width) break;
-    out.append(text, i, length);
-    cells += w;
-    i += length;
-  }
-  *used = cells;
-  return out;
-}
-
-void AppendUtf8(std::string* out, char32_t c) {
-  if (c < 0x80) {
-    *out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    *out += static_cast<char>(0xC0 | (c >> 6));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    *out += static_cast<char>(0xE0 | (c >> 12));
-    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 constexpr char32_t kUpperHalf = 0x2580;
 constexpr char32_t kLowerHalf = 0x2584;
@@ -92,7 +48,7 @@ class CellWriter {
       fg_ = fg;
       bg_ = bg;
     }
-    AppendUtf8(out_, c);
+    AppendUtf8(c, out_);
   }
 
   void Text(const std::string& text) {
@@ -325,8 +281,7 @@ struct LegendLine {
   std::string text;
 };
 
-void WriteLegendLine(const LegendLine& line, const MapDescription& description, ColorDepth depth,
-                     int width, CellWriter* writer) {
+void WriteLegendLine(const LegendLine& line, ColorDepth depth, int width, CellWriter* writer) {
   int used = 0;
   if (line.entry == nullptr) {
     writer->Text(FitText(line.text, width, &used));
@@ -354,7 +309,6 @@ void WriteLegendLine(const LegendLine& line, const MapDescription& description, 
     writer->Cell(glyph, ink, std::nullopt);
     writer->Cell(marker ? ' ' : glyph, ink, std::nullopt);
   }
-  (void)description;
   writer->Text(" " + FitText(line.text, width - kLegendSwatchWidth, &used));
 }
 
@@ -362,6 +316,8 @@ void WriteLegendLine(const LegendLine& line, const MapDescription& description, 
 
 std::string RenderTerminal(const MapDescription& description, std::span<const PointFigures> figures,
                            int columns, int rows, ColorDepth depth) {
+  columns = std::min(columns, kMaxTerminalColumns);
+  rows = std::min(rows, kMaxTerminalRows);
   const bool colour = depth != ColorDepth::kNone;
   const std::vector<LegendEntry> entries = LegendEntries(description);
   std::vector<LegendLine> legend;
@@ -422,7 +378,7 @@ std::string RenderTerminal(const MapDescription& description, std::span<const Po
       if (index >= legend_count) break;
       if (k > 0) writer.Text(std::string(kLegendGap, ' '));
       const int width = std::min(legend_width, columns - left - k * (legend_width + kLegendGap));
-      WriteLegendLine(legend[index], description, depth, width, &writer);
+      WriteLegendLine(legend[index], depth, width, &writer);
       // Pad to the next legend column.
       if (k + 1 < count && index + per_column < legend_count) {
         int shown = 0;

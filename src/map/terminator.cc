@@ -15,14 +15,4 @@ double SunAltitudeDeg(const SunState& sun, LatLon p) {
   return 90.0 - ArcDistanceDeg(SubsolarPoint(sun), p);
 }
 
-std::vector<LatLon> TerminatorLoop(const SunState& sun, int count) {
-  const LatLon subsolar = SubsolarPoint(sun);
-  std::vector<LatLon> loop;
-  loop.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    loop.push_back(Destination(subsolar, 360.0 * i / count, 90.0));
-  }
-  return loop;
-}
-
 }  // namespace hfpath

@@ -202,6 +202,9 @@ int Serve(int argc, char** argv) {
   server.set_read_timeout(5);
   server.set_write_timeout(5);
   server.set_payload_max_length(0);  // no request has a body
+  // The headers and the body go out in separate writes: without this the
+  // body waits for the client's delayed acknowledgement of the headers.
+  server.set_tcp_nodelay(true);
   int listen_fd = -1;
   server.set_socket_options([&listen_fd](int fd) {
     int on = 1;

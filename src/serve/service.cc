@@ -48,8 +48,6 @@ void SetError(int status, std::string_view message, httplib::Response& res) {
   res.set_content(ErrorJson(message), kJsonType);
 }
 
-std::string Quoted(std::string_view text) { return "'" + CleanLabel(text) + "'"; }
-
 // The options of the query's parameters ("--name=value"), each checked to
 // be one of `allowed` and given once; false with *err naming the parameter.
 bool QueryOptions(const httplib::Params& params,

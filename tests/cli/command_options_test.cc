@@ -303,3 +303,30 @@ TEST(MapOptions, AnOutputThatCannotBeOpenedIsAnErrorAtOnce) {
 
 }  // namespace
 }  // namespace hfpath
+
+namespace hfpath {
+namespace {
+
+// --help wins over every other option, good or bad, in both commands.
+TEST(CommandOptions, HelpWinsOverBadValues) {
+  test_support::InProcess run;
+  const struct {
+    std::vector<std::string> args;
+    std::string begins;
+  } cases[] = {
+      {{"predict", "--to", "XX99", "--help"}, "Usage: hfpath predict "},
+      {{"predict", "-h", "--ssn", "1e30"}, "Usage: hfpath predict "},
+      {{"map", "--utc", "99", "--help"}, "Usage: hfpath map "},
+      {{"map", "-o", "map.png", "-h", "--format", "csv"}, "Usage: hfpath map "},
+  };
+  for (const auto& c : cases) {
+    const test_support::CommandRun r = run.Run(c.args);
+    EXPECT_EQ(r.status, 0) << c.begins;
+    EXPECT_EQ(r.err, "") << c.begins;
+    EXPECT_TRUE(r.out.starts_with(c.begins)) << r.out.substr(0, 80);
+  }
+  EXPECT_FALSE(std::filesystem::exists(run.dir() + "/map.png"));
+}
+
+}  // namespace
+}  // namespace hfpath

@@ -13,7 +13,7 @@
 
 #include "cli/cli_harness.h"
 #include "cli/station_options.h"
-#include "map/color.h"
+#include "text/color.h"
 
 namespace hfpath {
 namespace {
@@ -40,7 +40,7 @@ struct Record {
       HourReport& hour = r.hours[h];
       hour.muf_mhz = 8.0f + 0.7f * static_cast<float>(h);
       hour.luf_mhz = 1.2f * static_cast<float>(h);
-      hour.fot_mhz = OptimumWorkingFrequency(hour.muf_mhz);
+      hour.fot_mhz = kFotFactor * hour.muf_mhz;
       hour.open = hour.luf_mhz < hour.muf_mhz;
       for (size_t b = 0; b < kBandCount; ++b) {
         hour.bands[b] = BandStateAt(kBands[b].freq_mhz, hour.muf_mhz,

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "map/color.h"
+#include "text/color.h"
 #include "map/map_picture.h"
+#include "text/cell_width.h"
 #include "map/synthetic_figures.h"
 
 namespace hfpath {
@@ -34,18 +35,18 @@ std::vector<std::string> SgrParameters(const std::string& text) {
   return sequences;
 }
 
-// Display cells of a line: SGR sequences take none, every other UTF-8
-// character one (the picture uses no wide characters).
+// Display cells of a line: SGR sequences take none, every other character
+// the cells a terminal gives it (an emoji two, a combining accent none).
 int Cells(const std::string& line) {
-  int cells = 0;
+  std::string shown;
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '\x1b') {
       i = line.find('m', i);
       continue;
     }
-    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++cells;
+    shown += line[i];
   }
-  return cells;
+  return TextWidth(shown);
 }
 
 // The numbers of an SGR parameter text "38;5;196".
@@ -91,6 +92,52 @@ TEST(TerminalPicture, FitsTheWindowAndEndsInAReset) {
         }
       }
     }
+  }
+}
+
+// A label of wide characters fits the window, and one of letters with
+// combining accents is cut only at the window's edge.
+TEST(TerminalPicture, MeasuresLabelsInTerminalCells) {
+  std::string rockets, accented;
+  for (int i = 0; i < 40; ++i) rockets += "\xF0\x9F\x9A\x80";  // U+1F680
+  for (int i = 0; i < 60; ++i) accented += "e\xCC\x81";          // e U+0301
+  for (const std::string& label : {rockets, accented}) {
+    MapDescription d = SyntheticDescription(Projection::kAzimuthal);
+    d.station_label = label;
+    const auto figures = SyntheticFigures(d.grid, d.station);
+    const std::string picture = RenderTerminal(d, figures, 80, 24, ColorDepth::kNone);
+    const auto lines = Lines(picture.substr(0, picture.size() - 1));
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) EXPECT_LE(Cells(line), 80) << line;
+    if (label == accented) {
+      std::size_t shown = 0;
+      for (std::size_t at = 0; (at = lines[0].find("e\xCC\x81", at)) != std::string::npos; at += 3) {
+        ++shown;
+      }
+      EXPECT_TRUE(shown == 60 || Cells(lines[0]) >= 79) << shown << " shown: " << lines[0];
+      EXPECT_GT(shown, 43u) << lines[0];
+    }
+  }
+}
+
+// A window beyond the largest picture gets a picture of the largest size,
+// not one of its own size (65535 x 65535 ran out of memory).
+TEST(TerminalPicture, AHugeWindowGetsTheLargestPicture) {
+  for (const Projection projection : {Projection::kAzimuthal, Projection::kWorld}) {
+    MapDescription d = SyntheticDescription(projection);
+    const auto figures = SyntheticFigures(d.grid, d.station);
+    const std::string largest = RenderTerminal(d, figures, kMaxTerminalColumns,
+                                               kMaxTerminalRows, ColorDepth::kPalette256);
+    EXPECT_EQ(RenderTerminal(d, figures, 65535, 65535, ColorDepth::kPalette256), largest);
+    const auto lines = Lines(largest.substr(0, largest.size() - 1));
+    EXPECT_LE(static_cast<int>(lines.size()), kMaxTerminalRows - 1);
+    // The picture fills the largest size in one direction at least.
+    int widest = 0;
+    for (const auto& line : lines) widest = std::max(widest, Cells(line));
+    EXPECT_LE(widest, kMaxTerminalColumns);
+    EXPECT_TRUE(widest > kMaxTerminalColumns - 100 ||
+                static_cast<int>(lines.size()) == kMaxTerminalRows - 1)
+        << widest << " x " << lines.size();
   }
 }
 

@@ -1,8 +1,5 @@
-#include "map/color.h"
+#include "text/color.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <cstring>
 
 namespace hfpath {
@@ -32,10 +29,6 @@ bool ColorWanted(ColorWhen when, bool output_is_terminal, const char* no_color) 
   // An empty NO_COLOR counts as unset, as the convention has it.
   const bool no_color_set = no_color != nullptr && no_color[0] != '\0';
   return output_is_terminal && !no_color_set;
-}
-
-bool ColorWantedFor(ColorWhen when, int fd) {
-  return ColorWanted(when, isatty(fd) == 1, std::getenv("NO_COLOR"));
 }
 
 namespace {

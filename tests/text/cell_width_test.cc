@@ -1,4 +1,4 @@
-#include "console/cell_width.h"
+#include "text/cell_width.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +55,34 @@ TEST(CellWidth, WideLettersShowAsQuestionMarksOnTheScreen) {
   EXPECT_EQ(screen.col(), 15) << "one cell each";
   screen.Put(U'\u6771');
   EXPECT_EQ(screen.Cell(1, 15), U'?');
+}
+
+TEST(CellWidth, CellsATerminalGives) {
+  const struct {
+    char32_t c;
+    int cells;
+  } cases[] = {
+      {U'a', 1},       {U'\u00FC', 1},  {U'\u0301', 0},  // combining acute
+      {U'\u200B', 0},  // zero-width space
+      {U'\u6771', 2},  {U'\U0001F680', 2},               // CJK, rocket emoji
+      {U'\U0001F600', 2}, {U'\x07', 0},  {U'\u0416', 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DisplayWidth(c.c), c.cells) << std::hex << int(c.c);
+  }
+  EXPECT_EQ(TextWidth("Z\xC3\xBCrich"), 6);
+  EXPECT_EQ(TextWidth("e\xCC\x81t\xC3\xA9"), 3);
+  EXPECT_EQ(TextWidth("\xF0\x9F\x9A\x80\xF0\x9F\x9A\x80"), 4);
+
+  // FitText keeps whole characters, a combining accent with its letter.
+  int used = 0;
+  EXPECT_EQ(FitText("\xF0\x9F\x9A\x80\xF0\x9F\x9A\x80x", 3, &used),
+            "\xF0\x9F\x9A\x80");
+  EXPECT_EQ(used, 2);
+  EXPECT_EQ(FitText("ae\xCC\x81" "b", 2, &used), "ae\xCC\x81");
+  EXPECT_EQ(used, 2);
+  EXPECT_EQ(FitText("abc", 0, &used), "");
+  EXPECT_EQ(used, 0);
 }
 
 TEST(CellWidth, NamesShowComposed) {

@@ -1,4 +1,4 @@
-#include "map/color.h"
+#include "text/color.h"
 
 #include <gtest/gtest.h>
 

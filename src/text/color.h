@@ -1,8 +1,8 @@
 // Colours of the command line's pictures (hfpath predict, hfpath map): the
 // SGR escape sequences they use, and whether to use them at all.  Nothing
 // else of a terminal is touched: no cursor moves, no modes.
-#ifndef MAP_COLOR_H_
-#define MAP_COLOR_H_
+#ifndef TEXT_COLOR_H_
+#define TEXT_COLOR_H_
 
 #include <cstdint>
 #include <string>
@@ -31,9 +31,6 @@ bool ParseColorWhen(std::string_view text, ColorWhen* when);
 // The decision itself, given what auto looks at: whether the output is a
 // terminal and the value of NO_COLOR (null when unset).
 bool ColorWanted(ColorWhen when, bool output_is_terminal, const char* no_color);
-
-// ColorWanted for the file descriptor `fd` and this process's NO_COLOR.
-bool ColorWantedFor(ColorWhen when, int fd);
 
 // How a picture shows colour in a terminal.
 enum class ColorDepth {
@@ -65,4 +62,4 @@ void AppendSgrColor(std::string* out, Rgb color, bool background, ColorDepth dep
 
 }  // namespace hfpath
 
-#endif  // MAP_COLOR_H_
+#endif  // TEXT_COLOR_H_

@@ -1,4 +1,4 @@
-#include "console/escape_filter.h"
+#include "text/escape_filter.h"
 
 namespace hfpath {
 namespace {

@@ -1,14 +1,12 @@
 // The amateur bands that hfpath predict and hfpath map report, and when a
 // band is open in an hour: above the LUF and below the MUF, good when also
-// at or below the optimum working frequency (FOT).
-#ifndef MAP_BANDS_H_
-#define MAP_BANDS_H_
+// at or below the optimum working frequency (FOT, which the engine gives).
+#ifndef TEXT_BANDS_H_
+#define TEXT_BANDS_H_
 
 #include <array>
 #include <cstddef>
 #include <string_view>
-
-#include "hfpath/hfpath.h"
 
 namespace hfpath {
 
@@ -32,11 +30,6 @@ inline constexpr std::array<Band, 11> kBands = {{
 }};
 inline constexpr size_t kBandCount = kBands.size();
 
-// kFotFactor (hfpath.h) x MUF, the usual working rule.
-inline float OptimumWorkingFrequency(float muf_mhz) {
-  return kFotFactor * muf_mhz;
-}
-
 enum class BandState {
   kClosed,    // f <= LUF or f >= MUF
   kOpen,      // LUF < f < MUF, above the FOT
@@ -51,4 +44,4 @@ inline BandState BandStateAt(float freq_mhz, float muf_mhz, float fot_mhz,
 
 }  // namespace hfpath
 
-#endif  // MAP_BANDS_H_
+#endif  // TEXT_BANDS_H_

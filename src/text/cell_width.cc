@@ -1,8 +1,10 @@
-#include "console/cell_width.h"
+#include "text/cell_width.h"
 
 #include <utf8proc.h>
 
 #include <cstdlib>
+
+#include "text/utf8.h"
 
 namespace hfpath {
 
@@ -20,6 +22,34 @@ bool TakesOneCell(char32_t c) {
     default:
       return utf8proc_charwidth(code) == 1;
   }
+}
+
+int DisplayWidth(char32_t c) {
+  if (c > 0x10FFFF) return 1;  // shown as one replacement character
+  const auto code = static_cast<utf8proc_int32_t>(c);
+  if (utf8proc_category(code) == UTF8PROC_CATEGORY_CC) return 0;
+  return utf8proc_charwidth(code);
+}
+
+int TextWidth(std::string_view text) {
+  int cells = 0;
+  for (size_t i = 0; i < text.size();) {
+    cells += DisplayWidth(NextChar(text, &i));
+  }
+  return cells;
+}
+
+std::string FitText(std::string_view text, int width, int* used) {
+  int cells = 0;
+  size_t end = 0;
+  for (size_t i = 0; i < text.size();) {
+    const int w = DisplayWidth(NextChar(text, &i));
+    if (cells + w > width) break;
+    cells += w;
+    end = i;
+  }
+  *used = cells;
+  return std::string(text.substr(0, end));
 }
 
 std::u32string ComposedText(std::u32string_view text) {

@@ -9,8 +9,8 @@
 // A line feed or carriage return always ends a sequence, so that Enter
 // ends the answer; inside a CSI or after ESC, any other control character
 // ends the sequence and is taken for itself.
-#ifndef CONSOLE_ESCAPE_FILTER_H_
-#define CONSOLE_ESCAPE_FILTER_H_
+#ifndef TEXT_ESCAPE_FILTER_H_
+#define TEXT_ESCAPE_FILTER_H_
 
 namespace hfpath {
 
@@ -40,4 +40,4 @@ class EscapeFilter {
 
 }  // namespace hfpath
 
-#endif  // CONSOLE_ESCAPE_FILTER_H_
+#endif  // TEXT_ESCAPE_FILTER_H_
