@@ -78,7 +78,8 @@ char* WriteRecord(const Frame& frame, GeoPosition target, int hour,
   number(4, geometry, path.azimuth_deg);
   p = Copy(frame.before[5], p);
   // The hour's hops: the itu model's lowest-order mode changes with it.
-  p = ok ? WriteSmallWhole(figures.hop_count, p) : Copy(frame.none, p);
+  p = ok ? WriteSmallWhole(figures.hop_count, p)
+         : geometry ? WriteSmallWhole(path.hop_count, p) : Copy(frame.none, p);
   number(6, ok, figures.muf_mhz);
   number(7, ok, figures.luf_mhz);
   number(8, ok && figures.station_luf_mhz.has_value(),
