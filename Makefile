@@ -79,7 +79,7 @@ sanitize: deps-test
 #            a crash or hang is kept in build-fuzz/artifacts/.
 #            Longer: make fuzz FUZZ_SECONDS=600
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS = number_text answer session place_date
+FUZZ_TARGETS = number_text answer session place_date command_line
 fuzz:
 	@bash scripts/install-deps.sh fuzz
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -92,7 +92,8 @@ fuzz:
 	  echo "fuzzing $$t for $(FUZZ_SECONDS) s" && \
 	  if ! build-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	      -rss_limit_mb=2048 -print_final_stats=1 \
-	      -artifact_prefix=build-fuzz/artifacts/$$t- build-fuzz/corpus/$$t \
+	      -artifact_prefix=$(CURDIR)/build-fuzz/artifacts/$$t- \
+	      $(CURDIR)/build-fuzz/corpus/$$t \
 	      > build-fuzz/$$t.log 2>&1; then \
 	    tail -n 80 build-fuzz/$$t.log; echo "fuzz target $$t FAILED"; exit 1; \
 	  fi; \

@@ -140,6 +140,9 @@ inline constexpr int kHoursPerDay = 24;
 // FOT = kFotFactor x MUF, the usual working rule.
 inline constexpr float kFotFactor = 0.85f;
 
+// distance_km = kKmPerDegree x the great-circle distance in degrees of arc.
+inline constexpr float kKmPerDegree = 111.1f;
+
 // One UTC hour of the path.
 struct PathHour {
   float muf_mhz = 0.0f;  // the lower MUF of the first and the last hop
@@ -320,6 +323,12 @@ AreaPrediction PredictArea(const AreaRequest& request);
 // None for a flux that is not finite and where the dialogue stops with
 // "Overflow" (a flux whose cube reaches 2^127).
 std::optional<float> FluxToSunspotNumber(float flux);
+
+// The centre of the Maidenhead locator `locator`: 2, 4, 6 or 8 characters
+// (field letters A-R, square digits, subsquare letters A-X, extended square
+// digits; letters in either case), e.g. "FN20" gives 40.5 N, 75 W.  None
+// for any other text.
+std::optional<GeoPosition> LocatorCentre(const std::string& locator);
 
 }  // namespace hfpath
 

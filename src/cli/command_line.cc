@@ -73,7 +73,7 @@ int ExecServe(char** argv, Output& err) {
   }
   argv[0] = program.data();  // "serve" gives way to the program's name
   execv(program.c_str(), argv);
-  err.Append("hfpath: serve: cannot run " + CleanLabel(program) + ": " +
+  err.Append("hfpath: serve: cannot run " + Shown(program) + ": " +
              std::strerror(errno) + "\n");
   err.Flush();
   return kExitFailure;

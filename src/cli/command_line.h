@@ -26,6 +26,10 @@ struct CommandEnv {
   const char* xdg_data_home = nullptr;
   const char* xdg_data_dirs = nullptr;  // null: /usr/local/share:/usr/share
   int stdin_fd = 0;
+  // For the fuzz target: a grid step in degrees for hfpath map in place of
+  // --grid's (one that divides 180, such as 30), so that a map is quick;
+  // 0 keeps --grid's.
+  float map_grid_step_deg = 0.0f;
 };
 
 // The CommandEnv of this process.

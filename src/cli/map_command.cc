@@ -303,7 +303,7 @@ bool ResolveMapFormat(const MapSettings& settings, MapFormat* format,
       }
     }
   }
-  const std::string output = "--output '" + CleanLabel(settings.output) + "': ";
+  const std::string output = "--output " + Quoted(settings.output) + ": ";
   if (settings.format) {
     if (named && *named != *settings.format) {
       *err = output + "its extension names " +
@@ -315,8 +315,8 @@ bool ResolveMapFormat(const MapSettings& settings, MapFormat* format,
     return true;
   }
   if (!extension.empty() && !named) {
-    *err = output + "the map writes no '" + CleanLabel(extension) +
-           "' file (.svg, .csv, .json or .jsonl; or give --format)";
+    *err = output + "the map writes no " + Quoted(extension) +
+           " file (.svg, .csv, .json or .jsonl; or give --format)";
     return false;
   }
   *format = named.value_or(MapFormat::kTerm);
@@ -426,6 +426,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   const std::string name = to_stdout ? "standard output" : file.display_name();
 
   // The far ends and their figures.
+  if (env.map_grid_step_deg > 0.0f) settings.grid.step_deg = env.map_grid_step_deg;
   const GeoPosition station{run.from.lat_deg, run.from.lon_deg};
   PredictionInput input = start.input;
   input.path = settings.path;
@@ -470,17 +471,24 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     description.equation_of_time_min = sun.sun.equation_of_time_min;
   }
 
-  // Hour by hour: each hour is computed, then written (records) or kept as
-  // the figures a picture draws, before the next is computed.
+  // Hour by hour: each hour is computed and written (the records, or a
+  // small map of the sheet) or kept for the one-hour picture, before the
+  // next is computed.
   const RecordFormat record_format = format == MapFormat::kCsv
                                          ? RecordFormat::kCsv
                                          : format == MapFormat::kJson
                                                ? RecordFormat::kJson
                                                : RecordFormat::kJsonLines;
   MapRecordWriter records(record_format, station_in_effect, ModelName(input.model));
-  bool written = picture || records.Begin(text);
+  std::optional<SvgSheet> sheet;
+  if (settings.all_hours && format == MapFormat::kSvg) sheet.emplace(description);
+  bool written = true;
+  if (sheet) {
+    text.Append(sheet->Begin());
+  } else if (!picture) {
+    written = records.Begin(text);
+  }
   std::vector<PointFigures> figures;
-  if (picture) figures.reserve(request.to.size() * hour_count);
   FailureCount failures;
   for (int hour = first_hour; written && hour < first_hour + hour_count;
        ++hour) {
@@ -496,11 +504,20 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
       written = records.Write(request.to, area, text);
       continue;
     }
+    figures.clear();
     for (std::size_t i = 0; i < request.to.size(); ++i) {
       figures.push_back(MapPointFigures(area, hour, i, station_in_effect));
     }
+    if (sheet) {
+      text.Append(sheet->Hour(figures));
+      written = text.MaybeFlush();
+    }
   }
-  if (written && !picture) written = records.End(text);
+  if (written && sheet) {
+    text.Append(sheet->End());
+  } else if (written && !picture) {
+    written = records.End(text);
+  }
   if (!written) return WriteError(name, text.error(), err);
 
   if (failures.failed > 0) {
@@ -512,9 +529,8 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     if (failures.failed == failures.total) return kExitFailure;
   }
 
-  if (format == MapFormat::kSvg) {
-    text.Append(settings.all_hours ? RenderSvgSheet(description, figures)
-                                   : RenderSvg(description, figures));
+  if (format == MapFormat::kSvg && !sheet) {
+    text.Append(RenderSvg(description, figures));
   } else if (format == MapFormat::kTerm) {
     const int fd = to_stdout ? STDOUT_FILENO : file.fd();
     const bool terminal = to_stdout ? env.stdout_is_terminal : isatty(fd) == 1;

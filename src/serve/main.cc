@@ -219,7 +219,7 @@ int Serve(int argc, char** argv) {
       : server.bind_to_port(settings.host, settings.port);
   if (!bound) {
     std::fprintf(stderr, "hfpath: serve: cannot listen on %s:%d\n",
-                 CleanLabel(settings.host).c_str(), settings.port);
+                 Shown(settings.host).c_str(), settings.port);
     return 1;
   }
   // The library listens with a backlog of 5; a burst of dashboards connecting

@@ -52,6 +52,7 @@ TEST(PredictOptions, UsageErrorsSayWhatIsWrongAndWriteNothing) {
   InProcess run;
   run.File("targets.txt", "# far ends\nJO01\n\nXX99\n");
   run.File("crlf.txt", "JO01\r\nFN20\r\nJO01 x\r\n");
+  run.File("t\x1b]0;title\x07\x1b[31m.txt", "XX99\n");
   const std::string station = run.dir() + "/.config/hfpath/station";
   const auto with = [](std::vector<std::string> more) { return Join(kPredict, more); };
   const auto path = [](std::vector<std::string> more) { return Join(kPath, more); };
@@ -105,6 +106,9 @@ TEST(PredictOptions, UsageErrorsSayWhatIsWrongAndWriteNothing) {
       {path({"--to-file", "targets.txt"}),
        "targets.txt:4: 'XX99': " + kNotAPosition},
       {with({"--to-file", "crlf.txt"}), "crlf.txt:3: 'JO01 x': " + kNotAPosition},
+      // The file's name reaches the terminal without its escape sequences.
+      {with({"--to-file", "t\x1b]0;title\x07\x1b[31m.txt"}),
+       "t.txt:1: 'XX99': " + kNotAPosition},
       {with({"--to-file", "-"}), "standard input:2: 'FN2': " + kNotAPosition,
        "FN20\n\x1b[2JFN2\n"},
       // Files without end are refused, not read until the memory is gone.
