@@ -1,7 +1,7 @@
 // The map's figures as records for scripts: one record per grid point and
 // hour, as CSV (RFC 4180, a header row), as one flat JSON array or as JSON
-// lines (one object a line), written hour by hour as each hour is computed,
-// so that a whole day of a fine grid streams in the memory of one hour.
+// lines (one object a line), hour after hour, written as the hours are
+// computed, so that a whole day of a fine grid never stands in memory.
 //
 // Fields: lat, lon (North and East positive), utc, distance_km,
 // azimuth_deg, hops (the hour's), muf_mhz, luf_mhz, station_luf_mhz, band,
