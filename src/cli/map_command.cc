@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/itu_data.h"
 #include "cli/map_records.h"
 #include "cli/number.h"
 #include "cli/options.h"
@@ -380,6 +381,7 @@ void TerminalSize(int fd, int* columns, int* rows) {
 
 std::string MapHelp() {
   std::string text = kMapHelpText;
+  text += kModelOptionsHelp;
   text += kStationOptionsHelp;
   return text;
 }
@@ -460,6 +462,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     description.solar_text = SolarText(start.shared, run);
     description.utc_hour = first_hour;
     description.band = settings.band;
+    description.model_text = std::string("model ") + ModelName(input.model);
     if (station_in_effect) {
       description.settings_text = StationSummary(*start.station_in_effect());
     }
@@ -489,7 +492,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
                                          : format == MapFormat::kJson
                                                ? RecordFormat::kJson
                                                : RecordFormat::kJsonLines;
-  MapRecordWriter records(record_format, station_in_effect);
+  MapRecordWriter records(record_format, station_in_effect, ModelName(input.model));
   std::optional<SvgSheet> sheet;
   if (settings.all_hours && format == MapFormat::kSvg) sheet.emplace(description);
   bool written = true;
