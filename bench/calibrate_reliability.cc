@@ -222,13 +222,13 @@ int Run(int argc, char** argv) {
     if (it == predictions.end()) {
       // The engine's own record: its hour keeps the absorption sum.
       ClassicInput input;
-      input.receiver = {static_cast<float>(num("rx_lat")),
-                        static_cast<float>(-num("rx_lon_west"))};
-      input.target = {static_cast<float>(num("tx_lat")),
-                      static_cast<float>(-num("tx_lon_west"))};
-      input.month = static_cast<float>(num("month"));
-      input.day = 15.0f;
-      input.sunspot_number = static_cast<float>(num("ssn"));
+      input.ReceiverLat = static_cast<float>(num("rx_lat"));
+      input.ReceiverLon = static_cast<float>(num("rx_lon_west"));
+      input.TransmitterLat = static_cast<float>(num("tx_lat"));
+      input.TransmitterLon = static_cast<float>(num("tx_lon_west"));
+      input.Month = static_cast<float>(num("month"));
+      input.DayOfMonth = 15.0f;
+      input.SunspotNumber = static_cast<float>(num("ssn"));
       it = predictions.emplace(key, PredictClassic(input)).first;
     }
     const ClassicPrediction& p = it->second;

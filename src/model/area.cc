@@ -37,7 +37,9 @@ void PredictTarget(const AreaRequest& request, const ClassicInput& input,
     return out.hours[static_cast<std::size_t>(h)][i];
   };
 
-  const PathInputs path = PathInputsTo(input, request.to[i]);
+  // West positive; the negation is exact.
+  const PathInputs path =
+      PathInputsTo(input, request.to[i].lat_deg, -request.to[i].lon_deg);
   PathGeometry g;
   try {
     g = ComputePathGeometry(path, k);

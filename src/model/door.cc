@@ -151,12 +151,15 @@ bool CheckPathInput(const PredictionInput& input, bool check_to,
 
 ClassicInput ClassicInputOf(const PredictionInput& input) {
   ClassicInput out;
-  out.receiver = input.from;
-  out.month = static_cast<float>(input.month);
-  out.day = static_cast<float>(input.day);
-  out.sunspot_number = input.sunspot_number;
-  out.target = input.to;
-  out.sun_reading = SunReading::kDecimalDegrees;
+  // The model counts longitudes West positive; the negation is exact.
+  out.ReceiverLat = input.from.lat_deg;
+  out.ReceiverLon = -input.from.lon_deg;
+  out.Month = static_cast<float>(input.month);
+  out.DayOfMonth = static_cast<float>(input.day);
+  out.SunspotNumber = input.sunspot_number;
+  out.TransmitterLat = input.to.lat_deg;
+  out.TransmitterLon = -input.to.lon_deg;
+  out.reading = SunReading::kDecimalDegrees;
   out.path = input.path;
   out.station = input.station;
   return out;
