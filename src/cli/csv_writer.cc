@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/itu_data.h"
 #include "cli/text.h"
 #include "cli/writers.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr std::string_view kHeader =
     "from,to,from_lat,from_lon,to_lat,to_lon,date,ssn,distance_km,"
     "azimuth_deg,hops,utc,muf_mhz,fot_mhz,luf_mhz,open,path,"
-    "station_luf_mhz,ssn_old_scale,ssn_table\r\n";
+    "station_luf_mhz,ssn_old_scale,ssn_table,model\r\n";
 
 void AppendField(std::string_view text, std::string* out) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -56,7 +57,6 @@ class CsvWriter : public PathWriter {
     AppendNumberField(path.sunspot_number, &prefix_);
     AppendNumberField(path.distance_km, &prefix_);
     AppendNumberField(path.azimuth_deg, &prefix_);
-    AppendNumberField(path.hops, &prefix_);
 
     const std::string_view path_kind =
         path.path == PathKind::kLong ? "long," : "short,";
@@ -70,6 +70,8 @@ class CsvWriter : public PathWriter {
     } else {
       suffix_.push_back(',');
     }
+    suffix_ += ',';
+    suffix_ += ModelName(path.model);
     suffix_ += "\r\n";
 
     // Each hour's row is written into one buffer with no string per field:
@@ -78,6 +80,9 @@ class CsvWriter : public PathWriter {
       const HourReport& h = path.hours[hour];
       char row[5 * kFloatTextRoom + 32];
       char* p = row;
+      // The hour's hops: the itu model's lowest-order mode changes with it.
+      p = WriteShortestFloat(static_cast<float>(h.hops), p);
+      *p++ = ',';
       if (hour >= 10) *p++ = static_cast<char>('0' + hour / 10);
       *p++ = static_cast<char>('0' + hour % 10);
       *p++ = ',';

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/itu_data.h"
 #include "cli/json_text.h"
 #include "cli/station_options.h"
 #include "text/bands.h"
@@ -76,6 +77,8 @@ Json HourJson(int utc, const HourReport& hour) {
     if (hour.bands[b] != BandState::kClosed) bands.push_back(kBands[b].name);
   }
   j["bands"] = std::move(bands);
+  j["hops"] = static_cast<std::int64_t>(hour.hops);
+  j["elevation_deg"] = hour.elevation_deg;
   return j;
 }
 
@@ -96,6 +99,7 @@ Json StationJson(const Station* station) {
 Json PathJson(const PathReport& path) {
   Json j = Json::object();
   j["path"] = path.path == PathKind::kLong ? "long" : "short";
+  j["model"] = ModelName(path.model);
   j["from"] = PlaceJson(*path.from);
   j["to"] = PlaceJson(*path.to);
   j["date"] = DateText(path.date);

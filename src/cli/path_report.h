@@ -31,6 +31,9 @@ struct HourReport {
   bool open = false;
   // Between the LUF (the station LUF with a station) and the MUF.
   std::array<BandState, kBandCount> bands{};
+  // The hour's hops and radiation angle (the itu model's change by hour).
+  int hops = 0;
+  float elevation_deg = 0.0f;
 };
 
 
@@ -49,8 +52,10 @@ struct PathReport {
   float distance_km = 0.0f;
   float distance_miles = 0.0f;  // whole miles, as the classic header rounds
   float azimuth_deg = 0.0f;     // from North at `from`, 0..360
-  float hops = 0.0f;            // whole number >= 1
+  float hops = 0.0f;            // whole number >= 1; the itu model's at 0 UTC
+  int min_hops = 0, max_hops = 0;  // over the hours
   float elevation_deg = 0.0f;
+  IonosphereModel model = IonosphereModel::kClassic;
   PathKind path = PathKind::kShort;
   const Station* station = nullptr;  // the station in effect, if any
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/far_ends.h"
+#include "cli/itu_data.h"
 #include "cli/number.h"
 #include "cli/ssn_table.h"
 #include "cli/text.h"
@@ -50,6 +51,12 @@ bool TakeFromTable(const SsnTableChoice& choice, SharedRun* run,
     return false;
   }
   figure.old_scale_ssn = OldScaleSunspotNumber(figure.table_ssn);
+  if (figure.old_scale_ssn > kHighestSunspotNumber) {
+    std::string text = quoted + "the figure for " + figure.month + " (";
+    AppendShortestFloat(figure.old_scale_ssn, &text);
+    *err = text + " on the older scale) is above 300, the highest taken";
+    return false;
+  }
   run->sunspot_number = figure.old_scale_ssn;
   run->ssn_table = std::move(figure);
   return true;
@@ -125,6 +132,22 @@ Applied ApplySharedOption(const OptionArg& arg, const UtcNow& now,
     }
     case kOptionSsnTable:
       settings->ssn_table = SsnTableChoice{std::string(arg.value), "--ssn-table"};
+      return Applied::kDone;
+    case kOptionModel: {
+      IonosphereModel model = IonosphereModel::kClassic;
+      if (!ParseModelName(arg.value, &model)) {
+        *err = BadValue(arg, "not itu or classic");
+        return Applied::kBad;
+      }
+      settings->model = model;
+      return Applied::kDone;
+    }
+    case kOptionData:
+      if (arg.value.empty()) {
+        *err = BadValue(arg, "not a folder");
+        return Applied::kBad;
+      }
+      settings->data = std::string(arg.value);
       return Applied::kDone;
     case kOptionColor:
       if (!ParseColorWhen(arg.value, &settings->color)) {

@@ -19,8 +19,8 @@
 namespace hfpath {
 
 // The keys of the station file, each the name of an option.
-enum class StationKey { kFrom, kPower, kGain, kFarGain, kMode, kSnr, kSsnTable };
-inline constexpr int kStationKeyCount = 7;
+enum class StationKey { kFrom, kPower, kGain, kFarGain, kMode, kSnr, kSsnTable, kModel };
+inline constexpr int kStationKeyCount = 8;
 
 // One setting as text, with where it was given, for its message.
 struct StationText {

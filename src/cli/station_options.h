@@ -57,10 +57,10 @@ inline constexpr const char kStationOptionsHelp[] =
     "                   when XDG_CONFIG_HOME is unset or empty)\n"
     "  --no-station     read no station file\n"
     "  The station file holds lines 'key = value' with the keys from, power,\n"
-    "  gain, far-gain, mode, snr and ssn-table, values as on the command line;\n"
-    "  options on the command line win over it, and with from in it --from may\n"
-    "  be left out.  It holds lines of at most 4096 bytes, 16 MiB in all; the\n"
-    "  default file must be a regular file.\n";
+    "  gain, far-gain, mode, snr, ssn-table and model, values as on the command\n"
+    "  line; options on the command line win over it, and with from in it\n"
+    "  --from may be left out.  It holds lines of at most 4096 bytes, 16 MiB in\n"
+    "  all; the default file must be a regular file.\n";
 
 // The modes and the SNR each needs, dB-Hz: 10 dB over the noise in 2.5 kHz
 // for SSB, the decoding limits of -21 and -28 dB in 2.5 kHz for FT8 and
@@ -105,6 +105,7 @@ struct StationRun {
   std::optional<Station> station;  // none: no station in effect
   std::optional<Place> from;       // the file's `from`, when it has one
   std::optional<SsnTableChoice> ssn_table;  // the file's `ssn-table`
+  std::optional<IonosphereModel> model;     // the file's `model`
 };
 
 // Reads the station file the options name (from XDG_CONFIG_HOME or HOME

@@ -83,6 +83,7 @@ struct MapDescription {
   int band = -1;
   // The station settings for the title; empty when none.
   std::string settings_text;
+  std::string model_text;  // "model itu" or "model classic"
   // The sun on that date, as PredictSun gives it: degrees, and minutes of
   // apparent minus mean solar time.
   float sun_declination_deg = 0.0f;

@@ -14,6 +14,7 @@
 #include "model/door.h"
 #include "model/failure.h"
 #include "model/geometry.h"
+#include "model/itu_model.h"
 #include "model/path_hours.h"
 #include "model/path_model.h"
 #include "model/station_luf.h"
@@ -30,8 +31,8 @@ constexpr std::size_t kTargetsPerTask = 128;
 // The geometry and the asked hours of far end `i`, into its own slots of
 // `out`.
 void PredictTarget(const AreaRequest& request, const ClassicInput& input,
-                   const AngleConstants& k, std::size_t i,
-                   AreaPrediction& out) {
+                   const ItuSunspotMaps* itu_maps, const AngleConstants& k,
+                   std::size_t i, AreaPrediction& out) {
   AreaPath& path_out = out.paths[i];
   auto hour_out = [&](int h) -> AreaHour& {
     return out.hours[static_cast<std::size_t>(h)][i];
@@ -61,6 +62,8 @@ void PredictTarget(const AreaRequest& request, const ClassicInput& input,
                    g.ElevationDeg);
   }
   PathModel model(path, g, k);
+  std::optional<ItuPathModel> itu;
+  if (itu_maps) itu.emplace(*itu_maps, ItuPathInputOf(request.path, request.to[i]));
   for (int h = 0; h < request.hour_count; ++h) {
     AreaHour& figures = hour_out(h);
     HourPrediction hour;
@@ -71,6 +74,18 @@ void PredictTarget(const AreaRequest& request, const ClassicInput& input,
     }
     figures.muf_mhz = hour.PathMuf;
     figures.luf_mhz = hour.PathLuf;
+    figures.hop_count = path_out.hop_count;
+    if (itu) {
+      // The itu model's MUF and hops, as PredictPath has them.
+      const ItuHourFigures f = ItuHourOf(*itu, request.first_hour + h);
+      figures.muf_mhz = f.muf_mhz;
+      figures.hop_count = f.hop_count;
+      if (h == 0) path_out.hop_count = f.hop_count;
+      if (input.station) {
+        figures.station_luf_mhz = ItuStationLuf(*input.station, f, hour.AbsorptionSum);
+      }
+      continue;
+    }
     if (budget) {
       figures.station_luf_mhz = budget->Luf(hour.AbsorptionSum, hour.PathMuf);
     }
@@ -122,6 +137,11 @@ AreaPrediction PredictArea(const AreaRequest& request) {
   out.hours.resize(static_cast<std::size_t>(request.hour_count));
   for (std::vector<AreaHour>& hour : out.hours) hour.resize(n);
   const AngleConstants k = ComputeAngleConstants();
+  // The itu model's maps at the sunspot number, shared by every far end.
+  std::optional<ItuSunspotMaps> itu_maps;
+  if (request.path.model == IonosphereModel::kItuR) {
+    itu_maps = AtSunspotNumber(request.path.model_data->maps(), request.path.sunspot_number);
+  }
 
   // Each worker takes the next run of far ends until none is left.  Every
   // far end is worked out alone into its own slots, so whichever thread
@@ -133,7 +153,7 @@ AreaPrediction PredictArea(const AreaRequest& request) {
       if (begin >= n) return;
       const std::size_t end = std::min(n, begin + kTargetsPerTask);
       for (std::size_t i = begin; i < end; ++i) {
-        PredictTarget(request, input, k, i, out);
+        PredictTarget(request, input, itu_maps ? &*itu_maps : nullptr, k, i, out);
       }
     }
   };

@@ -13,6 +13,7 @@
 #include "hfpath/hfpath.h"
 #include "model/classic.h"
 #include "model/failure.h"
+#include "model/itu_model.h"
 #include "model/sun_ephemeris.h"
 
 namespace hfpath {
@@ -124,6 +125,8 @@ const char* StatusMessage(Status status) {
       return FailureMessage(FailureKind::kDivisionByZero);
     case Status::kIllegalFunctionCall:
       return FailureMessage(FailureKind::kIllegalFunctionCall);
+    case Status::kDataMissing: return "data missing";
+    case Status::kDataInvalid: return "data invalid";
   }
   return "unknown status";
 }
@@ -142,7 +145,17 @@ bool CheckPathInput(const PredictionInput& input, bool check_to,
     *message = "path: not a PathKind";
     return false;
   }
-  if (input.model != IonosphereModel::kClassic) {
+  if (input.model == IonosphereModel::kItuR) {
+    if (!input.model_data) {
+      *message = "model_data: none, and the itu model needs the month's (LoadModelData)";
+      return false;
+    }
+    if (input.model_data->month() != input.month) {
+      *message = "model_data: holds month " + std::to_string(input.model_data->month()) +
+                 ", not month " + std::to_string(input.month);
+      return false;
+    }
+  } else if (input.model != IonosphereModel::kClassic) {
     *message = "model: not an IonosphereModel";
     return false;
   }
@@ -206,6 +219,8 @@ PathPrediction PathPredictionOf(const ClassicPrediction& in) {
     to.luf_mhz = hour.PathLuf;
     to.station_luf_mhz = hour.StationLuf;
     to.open = hour.open;
+    to.hop_count = static_cast<int>(in.HopCount);
+    to.elevation_deg = in.ElevationDeg;
     out.diagnostics.absorption_sum[static_cast<std::size_t>(h)] =
         hour.AbsorptionSum;
   }
@@ -235,6 +250,7 @@ PathPrediction PredictPath(const PredictionInput& input) {
   }
   const ClassicInput classic = ClassicInputOf(input);
   PathPrediction result = PathPredictionOf(PredictClassic(classic));
+  if (result.ok() && input.model == IonosphereModel::kItuR) ApplyItuModel(input, &result);
   if (result.ok() && classic.station) {
     // With a station, an hour is open for it only with its station LUF.
     for (PathHour& hour : result.hours) {
