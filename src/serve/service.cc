@@ -227,14 +227,27 @@ void Service::AddTo(httplib::Server* server) {
       --maps_running_;
       return SetError(HttpStatus(answer.status), answer.err, res);
     }
-    auto body = std::make_shared<std::string>(std::move(answer.out));
+    // The place is given back before the last piece is written, so that a
+    // client that has the whole answer finds it free for its next map, or
+    // when the answer ends otherwise (its client gone).
+    struct Answer {
+      std::string body;
+      std::atomic<bool> held{true};
+    };
+    auto map = std::make_shared<Answer>();
+    map->body = std::move(answer.out);
+    auto give_back = [this, map] {
+      if (map->held.exchange(false)) --maps_running_;
+    };
     res.set_content_provider(
-        body->size(), format == "svg" ? "image/svg+xml" : kJsonType,
-        [body](size_t offset, size_t length, httplib::DataSink& sink) {
+        map->body.size(), format == "svg" ? "image/svg+xml" : kJsonType,
+        [map, give_back](size_t offset, size_t length, httplib::DataSink& sink) {
           constexpr size_t kPiece = 64 * 1024;
-          return sink.write(body->data() + offset, std::min(length, kPiece));
+          const size_t piece = std::min(length, kPiece);
+          if (offset + piece == map->body.size()) give_back();
+          return sink.write(map->body.data() + offset, piece);
         },
-        [this](bool) { --maps_running_; });
+        [give_back](bool) { give_back(); });
   });
 }
 

@@ -51,6 +51,7 @@ void ExpectUsageErrors(InProcess& run, const std::vector<UsageCase>& cases,
 TEST(PredictOptions, UsageErrorsSayWhatIsWrongAndWriteNothing) {
   InProcess run;
   run.File("targets.txt", "# far ends\nJO01\n\nXX99\n");
+  run.File("strong.txt", "2026 6 2026.453 500.0 10.4\n");
   run.File("crlf.txt", "JO01\r\nFN20\r\nJO01 x\r\n");
   run.File("t\x1b]0;title\x07\x1b[31m.txt", "XX99\n");
   const std::string station = run.dir() + "/.config/hfpath/station";
@@ -81,6 +82,10 @@ TEST(PredictOptions, UsageErrorsSayWhatIsWrongAndWriteNothing) {
       {{"predict", "--from", "FN20", "--to", "JO01", "--ssn", "1e20"},
        "--ssn '1e20': a sunspot number above 300, the highest taken (the "
        "highest smoothed one on record is 285)"},
+      {{"predict", "--from", "FN20", "--to", "JO01", "--ssn-table", "strong.txt",
+        "--date", "2026-06-21"},
+       "--ssn-table 'strong.txt': the figure for 2026-06 (350 on the older "
+       "scale) is above 300, the highest taken"},
       {{"predict", "--from", "FN20", "--to", "JO01", "--flux", "64.9"},
        "--flux '64.9': a flux below 65"},
       {{"predict", "--from", "FN20", "--to", "JO01", "--flux", "346"},
