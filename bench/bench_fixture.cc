@@ -36,7 +36,7 @@ ProgramState TypicalState() {
   return state;
 }
 
-PredictionInput TypicalInput() { return PredictionInputOf(TypicalState()); }
+ClassicInput TypicalInput() { return DialogueInputOf(TypicalState()); }
 
 std::vector<std::string> BatchAnswers() {
   return {"Y", "Home", "75", "40", "6,21", "F", "150", "19"};

@@ -14,6 +14,7 @@
 #include "console/screen.h"
 #include "hfpath/hfpath.h"
 #include "input/program_state.h"
+#include "model/classic.h"
 #include "model/geometry.h"
 #include "report/openings_file.h"
 
@@ -25,7 +26,7 @@ PathInputs TypicalPath();
 ProgramState TypicalState();
 
 // The prediction of that state, as the run cycle asks for it.
-PredictionInput TypicalInput();
+ClassicInput TypicalInput();
 
 // The answers of a batch run: openings on, the typical receiver and date, a
 // flux of 150, menu choice 19.

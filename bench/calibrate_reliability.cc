@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "hfpath/hfpath.h"
+#include "model/classic.h"
 #include "model/itu_coefficients.h"
 #include "model/itu_muf.h"
 #include "model/reliability.h"
@@ -218,7 +219,7 @@ int Run(int argc, char** argv) {
   std::map<std::string, size_t> column;
   for (size_t i = 0; i < header.size(); ++i) column[header[i]] = i;
 
-  std::map<std::string, PathPrediction> predictions;
+  std::map<std::string, ClassicPrediction> predictions;
   std::map<int, std::shared_ptr<const ItuMonthMaps>> maps;
   std::map<std::string, ItuPathModel> itu_models;
   std::vector<Sample> samples;
@@ -230,7 +231,8 @@ int Run(int argc, char** argv) {
                             f[column["month"]] + "/" + f[column["ssn"]];
     auto it = predictions.find(key);
     if (it == predictions.end()) {
-      PredictionInput input;
+      // The engine's own record: its hour keeps the absorption sum.
+      ClassicInput input;
       input.receiver = {static_cast<float>(num("rx_lat")),
                         static_cast<float>(-num("rx_lon_west"))};
       input.target = {static_cast<float>(num("tx_lat")),
@@ -238,9 +240,9 @@ int Run(int argc, char** argv) {
       input.month = static_cast<float>(num("month"));
       input.day = 15.0f;
       input.sunspot_number = static_cast<float>(num("ssn"));
-      it = predictions.emplace(key, PredictPath(input)).first;
+      it = predictions.emplace(key, PredictClassic(input)).first;
     }
-    const PathPrediction& p = it->second;
+    const ClassicPrediction& p = it->second;
     if (!p.ok()) continue;
     const int utc = static_cast<int>(num("utc"));
     const HourPrediction& hour = p.hours[static_cast<size_t>(utc)];

@@ -16,9 +16,9 @@ namespace {
 // One PredictPath of the typical path: the geometry, the MUF and LUF of
 // the 24 hours, the sun at both ends and the grayline.
 void BM_WholePrediction(benchmark::State& bench) {
-  const PredictionInput input = TypicalInput();
+  const ClassicInput input = TypicalInput();
   for (auto _ : bench) {
-    const PathPrediction prediction = PredictPath(input);
+    const ClassicPrediction prediction = PredictClassic(input);
     benchmark::DoNotOptimize(prediction.hours[23].PathLuf);
     benchmark::DoNotOptimize(prediction.grayline.SunsetSameGap);
   }
@@ -28,11 +28,11 @@ BENCHMARK(BM_WholePrediction);
 // The same with a station (1 kW CW), whose 24 station LUFs come on top, and
 // over the long path.  Argument 0: the short path, 1: the long one.
 void BM_WholePredictionWithStation(benchmark::State& bench) {
-  PredictionInput input = TypicalInput();
+  ClassicInput input = TypicalInput();
   input.station = StationSettings{1000.0f, 0.0f, 0.0f, 24.0f};
   input.path = bench.range(0) == 0 ? PathKind::kShort : PathKind::kLong;
   for (auto _ : bench) {
-    const PathPrediction prediction = PredictPath(input);
+    const ClassicPrediction prediction = PredictClassic(input);
     benchmark::DoNotOptimize(prediction.hours[23].StationLuf);
     benchmark::DoNotOptimize(prediction.grayline.SunsetSameGap);
   }

@@ -18,10 +18,10 @@ namespace {
 // The prediction of the typical path, its chart, its openings and the sun
 // report, as the run cycle computes and draws them after clearing the
 // screen.
-void DrawPrediction(const PredictionInput& input, Console& console,
+void DrawPrediction(const ClassicInput& input, Console& console,
                     OpeningsSink& openings) {
   console.ClearScreen();
-  const PathPrediction prediction = PredictPath(input);
+  const ClassicPrediction prediction = PredictClassic(input);
   DrawHourlyChart(input, prediction, "Y", console, &openings);
   ReportSunAndGrayline(input.receiver_name, prediction, console);
   console.MoveCursor(25.0f, 1.0f);
@@ -31,7 +31,7 @@ void DrawPrediction(const PredictionInput& input, Console& console,
 void BM_RenderPredictionScreen(benchmark::State& bench) {
   ListBackend backend;
   Console console(backend);
-  const PredictionInput input = TypicalInput();
+  const ClassicInput input = TypicalInput();
   CountingOpeningsSink openings;
   for (auto _ : bench) {
     DrawPrediction(input, console, openings);
@@ -57,7 +57,7 @@ std::string PlainText(const Screen& screen) {
 void BM_TerminalUpdate(benchmark::State& bench) {
   ListBackend backend;
   Console console(backend);
-  const PredictionInput input = TypicalInput();
+  const ClassicInput input = TypicalInput();
   CountingOpeningsSink openings;
   // The menu screen stands in for what the terminal showed before.
   Screen before;

@@ -1,263 +1,268 @@
 // hfpath: short-wave sky-wave propagation between two points of the Earth.
 //
-// One call, PredictPath, computes a whole prediction for a month, a day and a
-// sunspot number: the great-circle geometry of the path, the maximum and the
-// lowest usable frequency (MUF, LUF) of every UTC hour 0 to 23, the sun at
-// both ends and the grayline comparison between them.  It is a pure
-// function: no I/O, no global state, safe to call from several threads.
-// Beside it, PredictArea gives the same figures for many far ends of one
-// station at once, for one hour or all 24, over a pool of threads.
+// PredictPath computes a whole prediction for a date and a sunspot number:
+// the great-circle geometry of the path from your station to a far end, the
+// maximum, optimum and lowest usable frequency (MUF, FOT, LUF) of every UTC
+// hour 0 to 23, the sun at both ends and the grayline between them.
+// PredictArea gives the same figures for many far ends of one station at
+// once, over a pool of threads; PredictSun gives the sun at one place.
 //
-// Every figure is single precision and bit for bit the figure the classic
-// hfpath dialogue prints.  Positions are decimal degrees, North and East
-// positive (ISO 6709).
+// Every call is a pure function: no I/O, no global state, safe to call from
+// several threads, and it never throws for a bad number.  Every input is
+// checked first: a bad one gives Status::kInvalidArgument and a message
+// that names the field, and no figures.  A failed step of the model gives
+// the model's status (kOverflow, ...).
+//
+// Conventions of the whole header: positions are decimal degrees, North
+// and East positive (ISO 6709); fields carry their unit in their name; a
+// value that may be missing is a std::optional, never a NaN.
 //
 // Link with the CMake package: find_package(hfpath) and hfpath::hfpath.
+// The header is C++17.
 #ifndef HFPATH_HFPATH_H_
 #define HFPATH_HFPATH_H_
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+// The version of the engine and its CMake package (which reads these).
+#define HFPATH_VERSION_MAJOR 2
+#define HFPATH_VERSION_MINOR 0
+#define HFPATH_VERSION_PATCH 0
+
 namespace hfpath {
 
-// A point of the Earth in decimal degrees: lat_deg -90..90 North positive,
-// lon_deg -180..180 East positive.
+// ---- Status ---------------------------------------------------------------
+
+// What a call or one point of an area came to.
+enum class Status : std::uint8_t {
+  kOk,
+  kInvalidArgument,      // an input is out of its range; nothing computed
+  kOverflow,             // a step of the model overflowed
+  kDivisionByZero,       // a step of the model divided by zero
+  kIllegalFunctionCall,  // a step of the model left its function's domain
+};
+
+// "ok", "invalid argument", "Overflow", "Division by zero" or "Illegal
+// function call" (the model's failures as the classic program words them).
+const char* StatusMessage(Status status);
+
+// ---- Input ----------------------------------------------------------------
+
+// A point of the Earth: lat_deg -90..90, lon_deg -180..180 (checked, not
+// wrapped).
 struct GeoPosition {
   float lat_deg = 0.0f;
   float lon_deg = 0.0f;
 };
 
-// How the sun figures read a coordinate.  The classic dialogue reads the
-// fraction of a degree as minutes of arc (52.22 is 52 degrees 22 minutes)
-// for the sun alone; the path itself always reads decimal degrees.
-enum class SunReading { kMinutesOfArc, kDecimalDegrees };
-
 // Which way round the Earth the path runs.
 enum class PathKind { kShort, kLong };
 
-// A station at both ends of a path, for the station LUF: the lowest
-// frequency at which its signal clears the noise at the far end.  With the
-// noise the same at both ends the budget is the same in both directions,
-// so it does not say which end transmits.
-struct StationSettings {
-  float power_w = 100.0f;     // transmitter power, W, > 0
-  float gain_dbi = 0.0f;      // gain of the own antenna, dBi
-  float far_gain_dbi = 0.0f;  // gain of the far end's antenna, dBi
-  float snr_dbhz = 44.0f;     // required signal-to-noise ratio, dB-Hz
+// The ionospheric model of a prediction.
+enum class IonosphereModel {
+  kClassic,  // the classic program's model: every figure bit for bit its own
 };
 
-// The values of one prediction, as the classic dialogue collects them.
-struct PredictionInput {
-  std::string receiver_name;  // the own station; carried for the caller
-  GeoPosition receiver;
-  float month = 0.0f;           // 1..12, fractions allowed
-  float day = 0.0f;             // day of the month, as typed
-  // Smoothed sunspot number, meant for 0 to about 300.  Toward -550 the
-  // F layer sinks to the ground and the hops grow many; from -550 down the
-  // layer is under the ground and the prediction fails or means nothing.
-  float sunspot_number = 0.0f;
-  std::string target_label;     // the far point's label; carried for the caller
-  GeoPosition target;           // the far point, called the transmitter
-  SunReading sun_reading = SunReading::kDecimalDegrees;
-  PathKind path = PathKind::kShort;
-  // With a station, every hour gets its station LUF as well.
-  std::optional<StationSettings> station;
+// Data a model loads once from files and shares between predictions; the
+// classic model needs none.  Opaque here.
+class ModelData;
+
+// The ranges of the station settings, the same the command line accepts.
+inline constexpr float kMinPowerW = 0.01f;
+inline constexpr float kMaxPowerW = 10000000.0f;
+inline constexpr float kMaxGainDbi = 30.0f;  // gains -30..30 dBi
+inline constexpr float kMinSnrDbHz = -20.0f;
+inline constexpr float kMaxSnrDbHz = 100.0f;
+
+// Your station's side of the link, for the station LUF: the lowest
+// frequency at which its signal clears the noise at the far end.  With the
+// noise the same at both ends the budget is the same both ways, so it does
+// not say which end transmits.
+struct StationSettings {
+  float power_w = 100.0f;      // transmitter power, kMinPowerW..kMaxPowerW
+  float from_gain_dbi = 0.0f;  // your antenna, -kMaxGainDbi..kMaxGainDbi
+  float to_gain_dbi = 0.0f;    // the far end's antenna, same range
+  float snr_dbhz = 44.0f;      // required SNR, kMinSnrDbHz..kMaxSnrDbHz
 };
+
+struct PredictionInput {
+  GeoPosition from;               // your station
+  GeoPosition to;                 // the far end
+  int month = 1;                  // 1..12
+  int day = 1;                    // 1..the days of the month (29 in February)
+  float sunspot_number = 0.0f;    // smoothed, finite, >= 0 (meant up to ~300)
+  PathKind path = PathKind::kShort;
+  // With settings, every hour gets its station LUF as well.
+  std::optional<StationSettings> station;
+  IonosphereModel model = IonosphereModel::kClassic;
+  // The loaded data of a model that needs some; unused by kClassic.
+  std::shared_ptr<const ModelData> model_data;
+};
+
+// ---- A path ---------------------------------------------------------------
 
 // Hours in a prediction, UTC 0 to 23.
 inline constexpr int kHoursPerDay = 24;
 
+// FOT = kFotFactor x MUF, the usual working rule.
+inline constexpr float kFotFactor = 0.85f;
+
 // One UTC hour of the path.
-struct HourPrediction {
-  float PathMuf = 0.0f;        // MHz: the lower MUF of the first and last hop
-  float PathLuf = 0.0f;        // MHz: 2 * AbsorptionSum
-  float AbsorptionSum = 0.0f;  // absorption summed over two points per hop
-  bool open = false;           // an opening: PathLuf < PathMuf
-  // MHz, 1 (meaning 1 or lower) up to below PathMuf: the lowest frequency
-  // at which the input's station clears the noise.  None without a station
-  // or when the hour is closed for it.
-  std::optional<float> StationLuf;
+struct PathHour {
+  float muf_mhz = 0.0f;  // the lower MUF of the first and the last hop
+  float fot_mhz = 0.0f;  // kFotFactor x muf_mhz
+  float luf_mhz = 0.0f;
+  // luf_mhz < muf_mhz; with station settings, station_luf_mhz is present.
+  bool open = false;
+  // From 1 (meaning 1 or lower) up to below muf_mhz; none without station
+  // settings or when the hour is closed for the station.
+  std::optional<float> station_luf_mhz;
 };
 
-// A sunrise or sunset as a clock shows it.
-struct SunClockTime {
-  // Whole local hours: floor of the local clock time, counted from
-  // midnight for a sunrise and from noon for a sunset; may lie outside
-  // 0..23 (a sunrise of "-1:50" is 22:10 the day before).
-  float WholeHours = 0.0f;
-  float ClockMinutes = 0.0f;  // 0..59, never carried into the hour
-  float UtHour = 0.0f;        // the UT hour of the same moment, 0..23
+// The sun at one place on the date.
+struct SunAtPlace {
+  float declination_deg = 0.0f;
+  float equation_of_time_min = 0.0f;  // apparent minus mean solar time
+  // Minute of the UTC day, 0..1439; none in polar day or night.
+  std::optional<int> sunrise_utc_min;
+  std::optional<int> sunset_utc_min;
+  // Degrees from North: sunrise 0..180, sunset 180..360.
+  std::optional<float> sunrise_azimuth_deg;
+  std::optional<float> sunset_azimuth_deg;
 };
 
-// The sun at one end of the path on the day of the prediction.
-struct SunAtEnd {
-  float SunDeclination = 0.0f;  // degrees
-  float EquationOfTime = 0.0f;  // minutes
-  // The clock zone in whole hours: UT = local time - ZoneHours.
-  float ZoneHours = 0.0f;
-  // False in polar day or night: then nothing below is set.
-  bool has_sunrise = false;
-  float SunriseAzimuth = 0.0f;  // degrees from North, 0..180
-  float SunsetAzimuth = 0.0f;   // degrees from North, 180..360
-  SunClockTime sunrise;
-  SunClockTime sunset;
-  // Decimal UT hours in whole minutes, not wrapped into 0..24; -1 when
-  // the sun neither rises nor sets.
-  float SunriseUt = -1.0f;
-  float SunsetUt = -1.0f;
-};
-
-// Hours within which sunrise or sunset at one end and at the other share
-// the grayline.
+// Hours within which a sunrise or sunset at one end and one at the other
+// share the grayline.
 inline constexpr float kGraylineWindowHours = 0.75f;
 
-// The comparison of the two ends' sunrises and sunsets.
-struct GraylineReport {
-  // False when either end has no sunrise or sunset: nothing below is set.
-  bool compared = false;
-  // The four times compared, decimal UT hours: the sunrise of the end
-  // further East counts in the following UT day (24 added).
-  float ReceiverSunriseUt = 0.0f;
-  float ReceiverSunsetUt = 0.0f;
-  float TransmitterSunriseUt = 0.0f;
-  float TransmitterSunsetUt = 0.0f;
+// How the two ends' sunrises and sunsets lie against each other.
+struct Grayline {
   bool darkness_west = false;  // a darkness path exists to the west
   bool darkness_east = false;  // a darkness path exists to the east
-  // Hours between the two ends' times, folded across a UT midnight; the
-  // ends share the grayline where a gap is below kGraylineWindowHours.
-  float SunriseSameGap = 0.0f;  // receiver sunrise, transmitter sunrise
-  float SunriseFarGap = 0.0f;   // receiver sunrise, transmitter sunset
-  float SunsetFarGap = 0.0f;    // receiver sunset, transmitter sunrise
-  float SunsetSameGap = 0.0f;   // receiver sunset, transmitter sunset
+  // Hours between the ends' times, folded across a UTC midnight; the ends
+  // share the grayline where a gap is below kGraylineWindowHours.
+  float sunrise_sunrise_h = 0.0f;  // your sunrise, the far end's sunrise
+  float sunrise_sunset_h = 0.0f;   // your sunrise, the far end's sunset
+  float sunset_sunrise_h = 0.0f;   // your sunset, the far end's sunrise
+  float sunset_sunset_h = 0.0f;    // your sunset, the far end's sunset
 };
 
-// What stopped a prediction: a failed arithmetic step.  The classic
-// dialogue shows the first of these as "Overflow", "Division by zero" or
-// "Illegal function call" and ends.
-enum class FailureKind { kOverflow, kDivisionByZero, kIllegalFunctionCall };
-
-// The message of a failure, exactly as the classic dialogue shows it.
-const char* FailureMessage(FailureKind kind);
-
-// Where the first failure happened, in the order of the classic program:
-// the geometry, then hour by hour, then the sun of the receiver and of the
-// transmitter.
-enum class FailureStage { kGeometry, kHour, kReceiverSun, kTransmitterSun };
-
-// The step of an hour that failed, in the order an hour takes them.
-enum class HourStep {
-  kFirstMuf,    // the MUF at the middle of the first hop
-  kLastMuf,     // the MUF at the middle of the last hop
-  kAbsorption,  // the absorption at one of the hour's points
-  kLuf,         // the LUF from the absorption sum
+// The step of the model that failed, in the order a prediction takes them.
+enum class FailedStep {
+  kNone,
+  kGeometry,     // the path's geometry
+  kFirstHopMuf,  // an hour's MUF at the middle of the first hop
+  kLastHopMuf,   // an hour's MUF at the middle of the last hop
+  kAbsorption,   // an hour's absorption at one control point
+  kLuf,          // an hour's LUF from its absorption
+  kFromSun,      // the sun at your station
+  kToSun,        // the sun at the far end
 };
 
-struct PredictionFailure {
-  FailureKind kind = FailureKind::kOverflow;
-  FailureStage stage = FailureStage::kGeometry;
-  // For kHour: the hour, its step and what it had formed before it.
-  int hour = 0;
-  HourStep step = HourStep::kFirstMuf;
-  int absorption_point = 0;    // kAbsorption: 0 is the point 0.25 hops out
-  float PathMuf = 0.0f;        // formed from step kAbsorption on
-  float AbsorptionSum = 0.0f;  // the sum of the points before the failure
+// The model's insides: figures a caller may show or test, but that depend
+// on the model and may change with it.
+struct Diagnostics {
+  float layer_height_km = 0.0f;         // height of the reflecting layer
+  float season_declination_deg = 0.0f;  // the sun's declination the season uses
+  float hop_angle_deg = 0.0f;           // great-circle angle of one hop
+  // Per UTC hour: the absorption summed over the control points (the LUF is
+  // twice it in the classic model).
+  std::array<float, kHoursPerDay> absorption_sum{};
+  // Where the model failed, for a model status: the step, the hour (none
+  // when the geometry or the sun failed) and, when it failed in the
+  // absorption, the control point (0 is the point a quarter hop out).
+  FailedStep failed_step = FailedStep::kNone;
+  std::optional<int> failed_hour;
+  std::optional<int> failed_absorption_point;
 };
 
-// A whole prediction.  When `failure` is set, only what the classic
-// program had formed before it is valid: nothing after a geometry failure;
-// the hours before `failure->hour` after an hour's failure; every hour and
-// the receiver's sun before a transmitter's sun failure.
+// A whole prediction.  Unless ok(), no figure is set.
 struct PathPrediction {
-  // Geometry, named as the classic program names it.
-  float PathDistanceDeg = 0.0f;  // great-circle angle, 0..180
-  float PathDistanceKm = 0.0f;   // 111.1 km per degree
-  float DistanceMiles = 0.0f;    // whole statute miles, halves up
-  float PathAzimuth = 0.0f;      // degrees from North at the receiver, 0..360
-  float LayerHeightKm = 0.0f;    // F-layer height
-  float SeasonDeclination = 0.0f;  // degrees, from the month
-  float HopCount = 0.0f;         // whole number >= 1
-  float HopAngleDeg = 0.0f;      // great-circle angle of one hop
-  float ElevationDeg = 0.0f;     // radiation angle, >= 1.5
+  Status status = Status::kOk;
+  // Empty when ok; else what failed: "month: 13 is not 1..12", "Overflow".
+  std::string message;
+  bool ok() const { return status == Status::kOk; }
 
-  std::array<HourPrediction, kHoursPerDay> hours{};  // index = UTC hour
-
-  SunAtEnd receiver_sun;
-  SunAtEnd transmitter_sun;
-  GraylineReport grayline;
-
-  std::optional<PredictionFailure> failure;
-  bool ok() const { return !failure.has_value(); }
+  float distance_km = 0.0f;
+  int distance_miles = 0;      // whole statute miles, halves up
+  float distance_deg = 0.0f;   // great-circle angle, 0..180 (..360 long path)
+  float azimuth_deg = 0.0f;    // from North at your station, 0..360
+  float elevation_deg = 0.0f;  // radiation angle
+  int hop_count = 0;           // >= 1
+  std::array<PathHour, kHoursPerDay> hours{};  // index = UTC hour
+  SunAtPlace from_sun;
+  SunAtPlace to_sun;
+  // None when either end has no sunrise or sunset.
+  std::optional<Grayline> grayline;
+  Diagnostics diagnostics;
 };
 
-// The prediction for `input`.  Never throws for a bad number: a failed
-// arithmetic step is reported in `failure`.
+// The prediction for `input`.
 PathPrediction PredictPath(const PredictionInput& input);
 
-// The area call: one station's predictions to many far ends at once, for one
-// UTC hour or for all 24, as the map of the command line needs them.
-//
-// Every figure is the one PredictPath gives for the same station and far
-// end: the same geometry, the same control points and the same hour steps.
-// The far ends are spread over a pool of worker threads that each fill
-// their own slots of the result, so neither the order nor a single
-// bit of the result depends on the number of threads.  A failed arithmetic
-// step at a far end is a value of that far end's result, never an exception
-// across a worker.
-//
-// Each hour stands on its own: an hour's figures are those of PredictPath
-// for that hour whichever other hours are asked for, and an hour fails only
-// where its own steps fail (PredictPath stops at the first failed hour).
-// The sun is not worked out here; it belongs to the ends, not the area.
+// ---- The sun --------------------------------------------------------------
 
-// What an area prediction is asked for.
+struct SunPrediction {
+  Status status = Status::kOk;
+  std::string message;
+  bool ok() const { return status == Status::kOk; }
+  SunAtPlace sun;              // at the place on the date
+  float elevation_deg = 0.0f;  // of the sun's centre at the hour, -90..90
+  GeoPosition subsolar;        // where the sun stands in the zenith then
+};
+
+// The sun at `place` on `day` of `month` at `utc_hour` (0 <= h < 24), as
+// the sun figures of PredictPath have it.
+SunPrediction PredictSun(GeoPosition place, int month, int day,
+                         float utc_hour);
+
+// ---- An area --------------------------------------------------------------
+
+// One station's predictions to many far ends at once, for one UTC hour or
+// several.  Every figure is the one PredictPath gives for the same station
+// and far end; neither the order nor a bit of the result depends on the
+// number of threads.  Each hour stands on its own: it fails only where its
+// own steps fail.  The sun is not worked out here.
 struct AreaRequest {
-  // The station, the date, the solar level, the kind of path and the
-  // station settings (for the station LUF), as for PredictPath; `target`
-  // and `target_label` are not used.
+  // Your station, the date, the solar level, the path kind and the station
+  // settings, as for PredictPath; `path.to` is not used.
   PredictionInput path;
-  // The far ends, North and East positive.
-  std::vector<GeoPosition> targets;
-  // The hours first_hour .. first_hour + hour_count - 1.
+  std::vector<GeoPosition> to;  // the far ends, each checked as `to`
+  // The hours first_hour .. first_hour + hour_count - 1, within 0..23.
   int first_hour = 0;
   int hour_count = 1;
-  // Worker threads, the calling one included.  REQUIRES: jobs >= 1.
-  int jobs = 1;
+  int jobs = 1;  // worker threads, the calling one included, >= 1
 };
 
-// A far end's state: kOk, or the failure kind + 1.
-using AreaStatus = std::uint8_t;
-inline constexpr AreaStatus kAreaOk = 0;
-inline AreaStatus AreaStatusOf(FailureKind kind) {
-  return static_cast<AreaStatus>(static_cast<int>(kind) + 1);
-}
-inline FailureKind AreaFailureKind(AreaStatus status) {
-  return static_cast<FailureKind>(status - 1);
-}
-
-// The geometry of the path to one far end.
+// The path to one far end.  A failed status here fails every hour.
 struct AreaPath {
-  float PathDistanceKm = 0.0f;
-  float PathAzimuth = 0.0f;
-  float HopCount = 0.0f;
-  AreaStatus status = kAreaOk;  // a failure here fails every hour
+  Status status = Status::kOk;
+  float distance_km = 0.0f;
+  float azimuth_deg = 0.0f;
+  int hop_count = 0;
 };
 
-// The figures of one far end at one hour.
+// One far end at one hour.
 struct AreaHour {
-  float PathMuf = 0.0f;
-  float PathLuf = 0.0f;
-  // NaN without station settings or when the hour is closed for them.
-  float StationLuf = std::numeric_limits<float>::quiet_NaN();
-  AreaStatus status = kAreaOk;
+  Status status = Status::kOk;
+  float muf_mhz = 0.0f;
+  float luf_mhz = 0.0f;
+  std::optional<float> station_luf_mhz;  // as in PathHour
 };
 
 struct AreaPrediction {
+  // kInvalidArgument for a bad request (then nothing below is set);
+  // otherwise kOk, with each far end's own status in its records.
+  Status status = Status::kOk;
+  std::string message;
+  bool ok() const { return status == Status::kOk; }
+
   int first_hour = 0;
   int hour_count = 0;
   std::vector<AreaPath> paths;  // one per far end, in the order asked
@@ -265,20 +270,21 @@ struct AreaPrediction {
   // hour, so that a caller can free each hour once it has used it.
   std::vector<std::vector<AreaHour>> hours;
 
-  const AreaHour& at(int hour, std::size_t target) const {
-    return hours[static_cast<std::size_t>(hour - first_hour)][target];
-  }
+  // Far end `to_index` at UTC hour `hour`.  Throws std::out_of_range
+  // outside the hours and far ends of the prediction.
+  const AreaHour& at(int hour, std::size_t to_index) const;
 };
 
-// The predictions of `request`.  Never throws for a bad number.
-// REQUIRES: 0 <= first_hour, hour_count >= 1, first_hour + hour_count <= 24.
+// The predictions of `request`.  Throws only std::bad_alloc.
 AreaPrediction PredictArea(const AreaRequest& request);
 
+// ---- The solar level ------------------------------------------------------
+
 // The sunspot number equivalent to a smoothed 10.7 cm solar flux, rounded
-// to two decimals, as the classic dialogue converts it (a flux of 150 gives
-// 104.96).  NaN where the dialogue stops with "Overflow" (a flux whose cube
-// reaches 2^127).
-float FluxToSunspotNumber(float flux);
+// to two decimals, as the classic dialogue converts it (150 gives 104.96).
+// None for a flux that is not finite and where the dialogue stops with
+// "Overflow" (a flux whose cube reaches 2^127).
+std::optional<float> FluxToSunspotNumber(float flux);
 
 }  // namespace hfpath
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "hfpath/hfpath.h"
+#include "model/classic.h"
 #include "input/path_menu.h"
 #include "input/receiver_dialogue.h"
 #include "model/failure.h"
@@ -145,8 +145,8 @@ class RunCycle {
   // where the drawing stopped.
   void Predict() {
     console_.ClearScreen();
-    input_ = PredictionInputOf(state_);
-    prediction_ = PredictPath(input_);
+    input_ = DialogueInputOf(state_);
+    prediction_ = PredictClassic(input_);
     if (prediction_.failure &&
         prediction_.failure->stage == FailureStage::kGeometry) {
       RaiseFailure();
@@ -187,8 +187,8 @@ class RunCycle {
   const OpeningsFactory& create_openings_;
   std::string* const diagnostics_;
   std::unique_ptr<OpeningsSink> openings_;
-  PredictionInput input_;
-  PathPrediction prediction_;
+  ClassicInput input_;
+  ClassicPrediction prediction_;
   RunState where_ = RunState::kStart;
 };
 
@@ -225,8 +225,8 @@ OpeningsFactory DefaultOpeningsFactory() {
   };
 }
 
-PredictionInput PredictionInputOf(const ProgramState& state) {
-  PredictionInput input;
+ClassicInput DialogueInputOf(const ProgramState& state) {
+  ClassicInput input;
   input.receiver_name = state.ReceiverName;
   input.receiver = {state.ReceiverLat, -state.ReceiverLon};
   input.month = state.Month;

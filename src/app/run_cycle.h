@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "hfpath/hfpath.h"
+#include "model/classic.h"
 #include "input/program_state.h"
 
 namespace hfpath {
@@ -48,10 +48,10 @@ using OpeningsFactory = std::function<std::unique_ptr<OpeningsSink>()>;
 // The openings file "muf.dat" in the current directory.
 OpeningsFactory DefaultOpeningsFactory();
 
-// The dialogue's values as one prediction takes them: the dialogue counts
-// longitudes West positive (negated exactly) and reads the sun's
-// coordinates as degrees and minutes.
-PredictionInput PredictionInputOf(const ProgramState& state);
+// The dialogue's values as the engine's classic entry takes them, unchecked:
+// the dialogue counts longitudes West positive (negated exactly) and reads
+// the sun's coordinates as degrees and minutes.
+ClassicInput DialogueInputOf(const ProgramState& state);
 
 // Runs the whole program on `console` and returns its exit status.  The
 // final screen has been handed to the backend when it returns; `state`

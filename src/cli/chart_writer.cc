@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "hfpath/hfpath.h"
+#include "model/classic.h"
 #include "report/hourly_chart.h"
 #include "sun/sun_report.h"
 
@@ -34,9 +35,15 @@ class ChartWriter : public PathWriter {
   ChartWriter() : console_(backend_) {}
 
   void Write(const PathReport& path, std::string* out) override {
+    // The classic screen is the classic program's: it is drawn from the
+    // engine's own record, which the dialogue's way into the engine gives.
+    ClassicInput input = ClassicInputOf(*path.input);
+    input.receiver_name = path.from->label;
+    input.target_label = path.to->label;
+    const ClassicPrediction prediction = PredictClassic(input);
     console_.ClearScreen();
-    DrawHourlyChart(*path.input, *path.prediction, "", console_, nullptr);
-    ReportSunAndGrayline(path.input->receiver_name, *path.prediction, console_);
+    DrawHourlyChart(input, prediction, "", console_, nullptr);
+    ReportSunAndGrayline(input.receiver_name, prediction, console_);
     const Screen& screen = console_.screen();
     for (int row = 1; row <= kScreenRows; ++row) {
       out->append(screen.RowText(row));

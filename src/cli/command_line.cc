@@ -90,12 +90,12 @@ int RunCommandLine(int argc, char** argv, const CommandEnv& env, Output& out,
   }
   if (first == "--help" || first == "-h" || first == "--version") {
     return TopLevelUsageError(
-        "unexpected argument '" + CleanLabel(argv[2]) + "'", err);
+        "unexpected argument " + Quoted(argv[2]), err);
   }
   if (first.starts_with("-")) {
-    return TopLevelUsageError("unknown option '" + CleanLabel(first) + "'", err);
+    return TopLevelUsageError("unknown option " + Quoted(first), err);
   }
-  return TopLevelUsageError("unknown command '" + CleanLabel(first) + "'", err);
+  return TopLevelUsageError("unknown command " + Quoted(first), err);
 }
 
 }  // namespace hfpath

@@ -1,19 +1,22 @@
 #include "cli/far_ends.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "cli/text.h"
-#include "model/fixed_targets.h"
+#include "input/fixed_targets.h"
 
 namespace hfpath {
 
 bool ParsePlacesText(std::string_view text, std::string_view name,
                      std::vector<Place>* places, std::string* err) {
   size_t line_number = 0;
+  SkipByteOrderMark(&text);
   while (!text.empty()) {
     const size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -27,8 +30,8 @@ bool ParsePlacesText(std::string_view text, std::string_view name,
     Place place;
     std::string reason;
     if (!ParsePlace(line, &place, &reason)) {
-      *err = std::string(name) + ":" + std::to_string(line_number) + ": '" +
-             CleanLabel(line) + "': " + reason;
+      *err = Shown(name) + ":" + std::to_string(line_number) + ": " +
+             Quoted(line) + ": " + reason;
       return false;
     }
     places->push_back(std::move(place));
@@ -36,18 +39,70 @@ bool ParsePlacesText(std::string_view text, std::string_view name,
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, int stdin_fd, std::string* text,
-                   std::string* err) {
-  const bool standard_input = path == "-";
-  const int fd = standard_input ? stdin_fd : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *err = std::strerror(errno);
-    return false;
+void SkipByteOrderMark(std::string_view* text) {
+  if (text->starts_with("\xEF\xBB\xBF")) text->remove_prefix(3);
+}
+
+namespace {
+
+// What a file that is not a regular one is, for a message.
+const char* KindText(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "of an unknown kind";
+}
+
+// Opens `path` for ReadWholeFile: returns the descriptor, or -1 with *err.
+int OpenForReading(const std::string& path, FileKind kind, std::string* err) {
+  if (kind == FileKind::kAny) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) *err = std::strerror(errno);
+    return fd;
   }
+  // O_NONBLOCK: opening a FIFO waits for a writer otherwise.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    struct stat link;
+    if (errno == ENOENT && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      *err = "a symbolic link to a file that does not exist";
+    } else {
+      *err = std::strerror(errno);
+    }
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    *err = std::strerror(errno);
+    close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *err = std::string("not a regular file (") + KindText(st.st_mode) + ")";
+    close(fd);
+    return -1;
+  }
+  // A regular file never blocks; reads are plain reads again.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, int stdin_fd, std::string* text,
+                   std::string* err, FileKind kind, size_t max_line_bytes) {
+  const bool standard_input = path == "-";
+  const int fd = standard_input ? stdin_fd : OpenForReading(path, kind, err);
+  if (fd < 0) return false;
   char buffer[65536];
   bool ok = true;
-  while (true) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+  size_t line_number = 1;
+  size_t line_bytes = 0;  // of the line being read, before its line feed
+  while (ok) {
+    const size_t room = kMaxFileBytes + 1 - text->size();
+    const ssize_t n = read(fd, buffer, std::min(sizeof buffer, room));
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -55,7 +110,23 @@ bool ReadWholeFile(const std::string& path, int stdin_fd, std::string* text,
       ok = false;
       break;
     }
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buffer[i] == '\n') {
+        ++line_number;
+        line_bytes = 0;
+      } else if (++line_bytes > max_line_bytes) {
+        *err = "line " + std::to_string(line_number) + " is longer than " +
+               std::to_string(max_line_bytes) + " bytes";
+        ok = false;
+        break;
+      }
+    }
+    if (!ok) break;
     text->append(buffer, static_cast<size_t>(n));
+    if (text->size() > kMaxFileBytes) {
+      *err = "more than 16 MiB";
+      ok = false;
+    }
   }
   if (!standard_input) close(fd);
   return ok;

@@ -43,7 +43,7 @@ Json OptionalNumber(const std::optional<float>& x) {
   return *x;
 }
 
-Json SunJson(const SunReport& sun) {
+Json SunJson(const SunAtPlace& sun) {
   Json j = Json::object();
   j["declination_deg"] = sun.declination_deg;
   j["equation_of_time_min"] = sun.equation_of_time_min;
@@ -89,8 +89,8 @@ Json StationJson(const Station* station) {
   const StationSettings& s = station->settings;
   Json j = Json::object();
   j["power_w"] = s.power_w;
-  j["gain_dbi"] = s.gain_dbi;
-  j["far_gain_dbi"] = s.far_gain_dbi;
+  j["gain_dbi"] = s.from_gain_dbi;
+  j["far_gain_dbi"] = s.to_gain_dbi;
   // The mode's name when a mode set the required SNR, null when an snr did.
   j["mode"] = station->mode ? Json(StationModeInfo(*station->mode).name)
                             : Json(nullptr);

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "checked/checked.h"
 #include "cli/map_records.h"
 #include "cli/options.h"
 #include "cli/output_file.h"
@@ -23,8 +22,6 @@
 #include "map/bands.h"
 #include "map/color.h"
 #include "map/map_picture.h"
-#include "model/failure.h"
-#include "model/sun_ephemeris.h"
 
 namespace hfpath {
 
@@ -287,7 +284,9 @@ std::string SolarText(const SharedSettings& settings, const SharedRun& run) {
 struct FailureCount {
   size_t failed = 0;
   size_t total = 0;
-  std::array<size_t, 3> by_kind{};
+  // By status: only the model's failures count here.
+  std::array<size_t, static_cast<size_t>(Status::kIllegalFunctionCall) + 1>
+      by_status{};
 };
 
 FailureCount CountFailures(const AreaPrediction& area) {
@@ -295,9 +294,9 @@ FailureCount CountFailures(const AreaPrediction& area) {
   for (const std::vector<AreaHour>& hour : area.hours) {
     count.total += hour.size();
     for (const AreaHour& h : hour) {
-      if (h.status == kAreaOk) continue;
+      if (h.status == Status::kOk) continue;
       ++count.failed;
-      ++count.by_kind[static_cast<size_t>(AreaFailureKind(h.status))];
+      ++count.by_status[static_cast<size_t>(h.status)];
     }
   }
   return count;
@@ -310,11 +309,14 @@ std::string FailureLine(const FailureCount& count, bool all_hours,
                      std::to_string(count.total) +
                      (all_hours ? " point-hours" : " points") + " failed:";
   const char* separator = " ";
-  for (size_t kind = 0; kind < count.by_kind.size(); ++kind) {
-    if (count.by_kind[kind] == 0) continue;
+  // In the order the classic program names them.
+  for (const Status status : {Status::kOverflow, Status::kDivisionByZero,
+                              Status::kIllegalFunctionCall}) {
+    const size_t n = count.by_status[static_cast<size_t>(status)];
+    if (n == 0) continue;
     line += separator;
-    line += FailureMessage(static_cast<FailureKind>(kind));
-    line += " (" + std::to_string(count.by_kind[kind]) + ")";
+    line += StatusMessage(status);
+    line += " (" + std::to_string(n) + ")";
     separator = ", ";
   }
   if (count.failed < count.total) {
@@ -434,23 +436,26 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   // The far ends and their figures.
   const GeoPosition station{run.from.lat_deg, run.from.lon_deg};
   PredictionInput input;
-  input.receiver_name = run.from.label;
-  input.receiver = station;
-  input.month = static_cast<float>(run.date.month);
-  input.day = static_cast<float>(run.date.day);
+  input.from = station;
+  input.month = run.date.month;
+  input.day = run.date.day;
   input.sunspot_number = run.sunspot_number;
-  input.sun_reading = SunReading::kDecimalDegrees;
   input.path = settings.path;
   const bool station_in_effect = station_run.station.has_value();
   if (station_in_effect) input.station = station_run.station->settings;
   AreaRequest request;
   request.path = input;
-  request.targets = GridPoints(settings.grid, station);
-  const std::vector<GeoPosition>& targets = request.targets;
+  request.to = GridPoints(settings.grid, station);
+  const std::vector<GeoPosition>& targets = request.to;
   request.first_hour = settings.all_hours ? 0 : settings.utc.value_or(now.hour);
   request.hour_count = settings.all_hours ? kHoursPerDay : 1;
   request.jobs = settings.jobs.value_or(AvailableProcessors());
   AreaPrediction area = PredictArea(request);
+  if (!area.ok()) {
+    err.Append("hfpath: " + area.message + "\n");
+    err.Flush();
+    return kExitFailure;
+  }
 
   const FailureCount failures = CountFailures(area);
   if (failures.failed > 0) {
@@ -479,20 +484,18 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
       description.settings_text +=
           description.settings_text.empty() ? "long path" : ", long path";
     }
-    try {
-      // The sun of the date, as the sun report has it: the declination and
-      // the equation of time depend on the date alone.
-      const SunAtEnd sun =
-          ComputeSunAtEnd(station.lat_deg, -station.lon_deg, input.month,
-                          input.day, input.sun_reading);
-      description.sun_declination_deg = sun.SunDeclination;
-      description.equation_of_time_min = sun.EquationOfTime;
-    } catch (const FatalError& e) {
+    // The sun of the date, as the sun report has it: the declination and
+    // the equation of time depend on the date alone.
+    const SunPrediction sun = PredictSun(station, input.month, input.day,
+                                         static_cast<float>(request.first_hour));
+    if (!sun.ok()) {
       err.Append("hfpath: the sun of " + description.date_text + ": " +
-                 FailureMessage(ToFailureKind(e.kind())) + "\n");
+                 sun.message + "\n");
       err.Flush();
       return kExitFailure;
     }
+    description.sun_declination_deg = sun.sun.declination_deg;
+    description.equation_of_time_min = sun.sun.equation_of_time_min;
   }
 
   // Where the text goes: standard output, or the file, replaced only once

@@ -72,8 +72,8 @@ constexpr Frame kJsonFrame{kJsonBefore, WriteJsonFloat, "null", "\"", "}"};
 char* WriteRecord(const Frame& frame, GeoPosition target, int hour,
                   const AreaPath& path, const AreaHour& figures,
                   const PointFigures& drawn, char* p) {
-  const bool geometry = path.status == kAreaOk;
-  const bool ok = figures.status == kAreaOk;
+  const bool geometry = path.status == Status::kOk;
+  const bool ok = figures.status == Status::kOk;
   auto number = [&](int field, bool present, float x) {
     p = Copy(frame.before[field], p);
     p = present ? frame.number(x, p) : Copy(frame.none, p);
@@ -82,14 +82,15 @@ char* WriteRecord(const Frame& frame, GeoPosition target, int hour,
   number(1, true, target.lon_deg);
   p = Copy(frame.before[2], p);
   p = WriteSmallWhole(hour, p);
-  number(3, geometry, path.PathDistanceKm);
-  number(4, geometry, path.PathAzimuth);
+  number(3, geometry, path.distance_km);
+  number(4, geometry, path.azimuth_deg);
   p = Copy(frame.before[5], p);
-  p = geometry ? WriteSmallWhole(static_cast<int>(path.HopCount), p)
+  p = geometry ? WriteSmallWhole(path.hop_count, p)
                : Copy(frame.none, p);
-  number(6, ok, figures.PathMuf);
-  number(7, ok, figures.PathLuf);
-  number(8, ok && !std::isnan(figures.StationLuf), figures.StationLuf);
+  number(6, ok, figures.muf_mhz);
+  number(7, ok, figures.luf_mhz);
+  number(8, ok && figures.station_luf_mhz.has_value(),
+         figures.station_luf_mhz.value_or(0.0f));
   p = Copy(frame.before[9], p);
   const int band = HighestOpenBand(drawn);
   if (band >= 0) {
@@ -108,17 +109,17 @@ PointFigures MapPointFigures(const AreaPrediction& area, int hour,
                              std::size_t target, bool station) {
   const AreaHour& h = area.at(hour, target);
   PointFigures figures;
-  if (h.status != kAreaOk) {
+  if (h.status != Status::kOk) {
     figures.failed = true;
     return figures;
   }
-  figures.muf_mhz = h.PathMuf;
-  figures.fot_mhz = OptimumWorkingFrequency(h.PathMuf);
-  figures.hops = area.paths[target].HopCount;
+  figures.muf_mhz = h.muf_mhz;
+  figures.fot_mhz = OptimumWorkingFrequency(h.muf_mhz);
+  figures.hops = static_cast<float>(area.paths[target].hop_count);
   if (!station) {
-    figures.luf_mhz = h.PathLuf;
+    figures.luf_mhz = h.luf_mhz;
   } else {
-    figures.luf_mhz = std::isnan(h.StationLuf) ? h.PathMuf : h.StationLuf;
+    figures.luf_mhz = h.station_luf_mhz.value_or(h.muf_mhz);
   }
   return figures;
 }

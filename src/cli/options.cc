@@ -15,10 +15,6 @@ namespace {
 // so that it never meets a short option.
 constexpr int kLongBase = 0x1000;
 
-std::string Quoted(std::string_view text) {
-  return "'" + CleanLabel(text) + "'";
-}
-
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, std::span<const OptionSpec> specs,

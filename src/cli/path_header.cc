@@ -22,7 +22,7 @@ void AppendClock(const std::optional<int>& minutes, std::string* out) {
   out->append(minutes ? ClockText(*minutes) : "none");
 }
 
-void AppendSun(const SunReport& sun, std::string* out) {
+void AppendSun(const SunAtPlace& sun, std::string* out) {
   out->append("sunrise ");
   AppendClock(sun.sunrise_utc_min, out);
   out->append(" sunset ");

@@ -10,38 +10,13 @@ namespace hfpath {
 
 namespace {
 
-constexpr int kMinutesPerDay = 24 * 60;
-
-// The minute of the UTC day of a sunrise or sunset clock time, from its
-// own whole numbers: a sunset's hours count from noon.
-int UtcMinuteOfDay(const SunClockTime& clock, float ZoneHours, bool sunset) {
-  const long minutes =
-      std::lround((clock.WholeHours - ZoneHours) * 60.0f + clock.ClockMinutes) +
-      (sunset ? kMinutesPerDay / 2 : 0);
-  const long wrapped = ((minutes % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
-  return static_cast<int>(wrapped);
-}
-
-SunReport MakeSunReport(const SunAtEnd& sun) {
-  SunReport out;
-  out.declination_deg = sun.SunDeclination;
-  out.equation_of_time_min = sun.EquationOfTime;
-  if (sun.has_sunrise) {
-    // From the clock times rather than SunriseUt and SunsetUt, which the
-    // other end's polar day or night sets to -1 as well.
-    out.sunrise_utc_min = UtcMinuteOfDay(sun.sunrise, sun.ZoneHours, false);
-    out.sunset_utc_min = UtcMinuteOfDay(sun.sunset, sun.ZoneHours, true);
-    out.sunrise_azimuth_deg = sun.SunriseAzimuth;
-    out.sunset_azimuth_deg = sun.SunsetAzimuth;
+DarknessPath DarknessOf(const std::optional<Grayline>& grayline) {
+  if (!grayline) return DarknessPath::kNone;
+  if (grayline->darkness_east && grayline->darkness_west) {
+    return DarknessPath::kBoth;
   }
-  return out;
-}
-
-DarknessPath DarknessOf(const GraylineReport& grayline) {
-  if (!grayline.compared) return DarknessPath::kNone;
-  if (grayline.darkness_east && grayline.darkness_west) return DarknessPath::kBoth;
-  if (grayline.darkness_east) return DarknessPath::kEast;
-  if (grayline.darkness_west) return DarknessPath::kWest;
+  if (grayline->darkness_east) return DarknessPath::kEast;
+  if (grayline->darkness_west) return DarknessPath::kWest;
   return DarknessPath::kNone;
 }
 
@@ -56,38 +31,37 @@ PathReport MakePathReport(const Place& from, const Place& to, const Date& date,
   r.to = &to;
   r.date = date;
   r.sunspot_number = input.sunspot_number;
-  r.distance_km = prediction.PathDistanceKm;
-  r.distance_miles = prediction.DistanceMiles;
-  r.azimuth_deg = prediction.PathAzimuth;
-  r.hops = prediction.HopCount;
-  r.elevation_deg = prediction.ElevationDeg;
+  r.distance_km = prediction.distance_km;
+  r.distance_miles = static_cast<float>(prediction.distance_miles);
+  r.azimuth_deg = prediction.azimuth_deg;
+  r.hops = static_cast<float>(prediction.hop_count);
+  r.elevation_deg = prediction.elevation_deg;
   r.path = input.path;
   r.station = station;
   for (size_t h = 0; h < r.hours.size(); ++h) {
-    const HourPrediction& in = prediction.hours[h];
+    const PathHour& in = prediction.hours[h];
     HourReport& out = r.hours[h];
-    out.muf_mhz = in.PathMuf;
-    out.luf_mhz = in.PathLuf;
-    out.fot_mhz = OptimumWorkingFrequency(in.PathMuf);
+    out.muf_mhz = in.muf_mhz;
+    out.luf_mhz = in.luf_mhz;
+    out.fot_mhz = in.fot_mhz;
     out.open = in.open;
     // The lower edge of the open bands: with a station its LUF, and none
     // at all in an hour closed for it.
     float lower_mhz = out.luf_mhz;
     if (station != nullptr) {
-      out.station_luf_mhz = in.StationLuf;
-      out.open = in.StationLuf.has_value();
-      lower_mhz = in.StationLuf.value_or(std::numeric_limits<float>::infinity());
+      out.station_luf_mhz = in.station_luf_mhz;
+      lower_mhz =
+          in.station_luf_mhz.value_or(std::numeric_limits<float>::infinity());
     }
     for (size_t b = 0; b < kBandCount; ++b) {
       out.bands[b] =
           BandStateAt(kBands[b].freq_mhz, out.muf_mhz, out.fot_mhz, lower_mhz);
     }
   }
-  r.from_sun = MakeSunReport(prediction.receiver_sun);
-  r.to_sun = MakeSunReport(prediction.transmitter_sun);
+  r.from_sun = prediction.from_sun;
+  r.to_sun = prediction.to_sun;
   r.darkness_path = DarknessOf(prediction.grayline);
   r.input = &input;
-  r.prediction = &prediction;
   return r;
 }
 

@@ -18,8 +18,6 @@
 
 namespace hfpath {
 
-struct PathPrediction;
-struct PredictionInput;
 struct Station;
 
 struct HourReport {
@@ -35,16 +33,6 @@ struct HourReport {
   std::array<BandState, kBandCount> bands{};
 };
 
-// The sun at one end of the path.
-struct SunReport {
-  float declination_deg = 0.0f;
-  float equation_of_time_min = 0.0f;
-  // Empty in polar day or night.
-  std::optional<int> sunrise_utc_min;  // minutes after 00:00 UTC, 0..1439
-  std::optional<int> sunset_utc_min;
-  std::optional<float> sunrise_azimuth_deg;
-  std::optional<float> sunset_azimuth_deg;
-};
 
 enum class DarknessPath { kNone, kEast, kWest, kBoth };
 
@@ -67,19 +55,19 @@ struct PathReport {
   const Station* station = nullptr;  // the station in effect, if any
 
   std::array<HourReport, 24> hours{};  // index = UTC hour
-  SunReport from_sun;
-  SunReport to_sun;
+  SunAtPlace from_sun;
+  SunAtPlace to_sun;
   DarknessPath darkness_path = DarknessPath::kNone;
 
-  // The engine's own records, for the writer that draws the classic screen.
+  // What the engine was asked, for the writer that draws the classic
+  // screen.
   const PredictionInput* input = nullptr;
-  const PathPrediction* prediction = nullptr;
 };
 
 // The record of `prediction`, which the engine made from `input` for the
 // places `from` and `to` on `date`, with `station` (null: none) in effect;
-// points to all five.  REQUIRES: prediction.ok(); input.station set from
-// `station`.
+// points to the places, `station` and `input`.  REQUIRES: prediction.ok();
+// input.station set from `station`.
 PathReport MakePathReport(const Place& from, const Place& to, const Date& date,
                           const PredictionInput& input,
                           const PathPrediction& prediction,

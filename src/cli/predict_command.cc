@@ -14,7 +14,7 @@
 #include "cli/writers.h"
 #include "hfpath/hfpath.h"
 #include "map/color.h"
-#include "model/fixed_targets.h"
+#include "input/fixed_targets.h"
 
 namespace hfpath {
 
@@ -33,7 +33,8 @@ constexpr const char kPredictHelpText[] =
     "  --from PLACE     your station (required, unless the station file has it)\n"
     "  --to PLACE       a far end; may be given many times\n"
     "  --to-file FILE   far ends, one PLACE a line ('-' reads standard input);\n"
-    "                   blank lines and lines starting with '#' are skipped\n"
+    "                   blank lines and lines starting with '#' are skipped;\n"
+    "                   lines of at most 4096 bytes, 16 MiB in all\n"
     "  --fixed N        fixed point N (1 to 15) of the classic path menu, with\n"
     "                   its label and position; may be repeated; 'all' gives\n"
     "                   all fifteen in menu order\n"
@@ -220,48 +221,33 @@ int UsageError(const std::string& message, Output& err) {
   return kExitUsage;
 }
 
-const char* HourStepText(HourStep step) {
-  switch (step) {
-    case HourStep::kFirstMuf:
-      return "the MUF of the first hop";
-    case HourStep::kLastMuf:
-      return "the MUF of the last hop";
-    case HourStep::kAbsorption:
-      return "the absorption";
-    case HourStep::kLuf:
-      return "the LUF";
-  }
-  return "";
-}
-
 // "path 3 (Home to Tokyo): Overflow in the MUF of the first hop at 05 UTC";
 // ", long path" after the far end's label for a long path.
 std::string FailureText(size_t index, const Place& from, const Place& to,
-                        PathKind kind, const PredictionFailure& failure) {
+                        PathKind kind, const PathPrediction& prediction) {
   std::string text = "path " + std::to_string(index + 1) + " (" + from.label +
                      " to " + to.label +
                      (kind == PathKind::kLong ? ", long path" : "") +
-                     "): " + FailureMessage(failure.kind);
-  switch (failure.stage) {
-    case FailureStage::kGeometry:
-      text += " in the path geometry";
-      break;
-    case FailureStage::kHour: {
-      text += " in ";
-      text += HourStepText(failure.step);
-      text += " at ";
-      if (failure.hour < 10) text += '0';
-      text += std::to_string(failure.hour);
-      text += " UTC";
-      break;
-    }
-    case FailureStage::kReceiverSun:
-      text += " in the sun figures of " + from.label;
-      break;
-    case FailureStage::kTransmitterSun:
-      text += " in the sun figures of " + to.label;
-      break;
+                     "): " + prediction.message;
+  const Diagnostics& d = prediction.diagnostics;
+  const char* step = nullptr;
+  switch (d.failed_step) {
+    case FailedStep::kNone: return text;
+    case FailedStep::kGeometry: return text + " in the path geometry";
+    case FailedStep::kFromSun: return text + " in the sun figures of " + from.label;
+    case FailedStep::kToSun: return text + " in the sun figures of " + to.label;
+    case FailedStep::kFirstHopMuf: step = "the MUF of the first hop"; break;
+    case FailedStep::kLastHopMuf: step = "the MUF of the last hop"; break;
+    case FailedStep::kAbsorption: step = "the absorption"; break;
+    case FailedStep::kLuf: step = "the LUF"; break;
   }
+  const int hour = d.failed_hour.value_or(0);
+  text += " in ";
+  text += step;
+  text += " at ";
+  if (hour < 10) text += '0';
+  text += std::to_string(hour);
+  text += " UTC";
   return text;
 }
 
@@ -339,14 +325,10 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
       MakeWriter(settings.format, writer_options);
 
   PredictionInput input;
-  input.receiver_name = run.from.label;
-  input.receiver = {run.from.lat_deg, run.from.lon_deg};
-  input.month = static_cast<float>(run.date.month);
-  input.day = static_cast<float>(run.date.day);
+  input.from = {run.from.lat_deg, run.from.lon_deg};
+  input.month = run.date.month;
+  input.day = run.date.day;
   input.sunspot_number = run.sunspot_number;
-  // The sun of the true position, not the classic reading of a fraction of
-  // a degree as minutes of arc.
-  input.sun_reading = SunReading::kDecimalDegrees;
   const Station* station =
       station_run.station ? &*station_run.station : nullptr;
   if (station != nullptr) input.station = station->settings;
@@ -357,8 +339,7 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
   writer->Begin(out.Pending());
   size_t index = 0;
   for (const Place& to : settings.far_ends) {
-    input.target_label = to.label;
-    input.target = {to.lat_deg, to.lon_deg};
+    input.to = {to.lat_deg, to.lon_deg};
     for (const PathKind kind : kinds) {
       input.path = kind;
       const PathPrediction prediction = PredictPath(input);
@@ -366,7 +347,7 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
         writer->End(out.Pending());
         if (!out.Flush()) return ReportOutputError(out, err);
         err.Append("hfpath: " +
-                   FailureText(index, run.from, to, kind, *prediction.failure) +
+                   FailureText(index, run.from, to, kind, prediction) +
                    "\n");
         err.Flush();
         return kExitFailure;

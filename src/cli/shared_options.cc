@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -21,9 +22,11 @@ constexpr float kHighestFittedFlux = 245.0f;
 // The sunspot number of run->date's month from the table `choice` names.
 bool TakeFromTable(const SsnTableChoice& choice, SharedRun* run,
                    std::string* err) {
-  const std::string quoted = choice.origin + " '" + CleanLabel(choice.path) + "': ";
+  const std::string quoted = choice.origin + " " + Quoted(choice.path) + ": ";
   std::string text, reason;
-  if (!ReadWholeFile(choice.path, 0, &text, &reason)) {
+  // A table in JSON may stand on one line: only the size is held down.
+  if (!ReadWholeFile(choice.path, 0, &text, &reason, FileKind::kAny,
+                     kMaxFileBytes)) {
     *err = quoted + reason;
     return false;
   }
@@ -106,13 +109,13 @@ Applied ApplySharedOption(const OptionArg& arg, const UtcNow& now,
         *err = BadValue(arg, "a flux below 65");
         return Applied::kBad;
       }
-      const float ssn = FluxToSunspotNumber(flux);
-      if (std::isnan(ssn)) {  // the cube of the flux overflows
+      const std::optional<float> ssn = FluxToSunspotNumber(flux);
+      if (!ssn) {  // the cube of the flux overflows
         *err = BadValue(arg, "too large a flux to convert");
         return Applied::kBad;
       }
       settings->flux = flux;
-      settings->flux_ssn = ssn;
+      settings->flux_ssn = *ssn;
       return Applied::kDone;
     }
     case kOptionSsnTable:

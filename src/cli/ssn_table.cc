@@ -200,7 +200,7 @@ bool ParseTextTable(const std::string& where, std::string_view text,
 
 bool ParseSsnTable(std::string_view name, std::string_view text,
                    SsnTable* table, std::string* err) {
-  const std::string where = CleanLabel(name) + ":";
+  const std::string where = Shown(name) + ":";
   size_t first = 0;
   while (first < text.size() && (IsBlank(text[first]) || text[first] == '\n')) {
     ++first;

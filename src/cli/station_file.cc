@@ -1,5 +1,6 @@
 #include "cli/station_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,12 +33,6 @@ std::optional<StationKey> KeyNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// A text of the file or the command line in a message, made safe for the
-// terminal.
-std::string Quoted(std::string_view text) {
-  return "'" + CleanLabel(text) + "'";
-}
-
 }  // namespace
 
 std::string_view StationKeyName(StationKey key) {
@@ -47,6 +42,7 @@ std::string_view StationKeyName(StationKey key) {
 bool ParseStationFile(std::string_view name, std::string_view text,
                       StationTexts* texts, std::string* err) {
   int line_number = 0;
+  SkipByteOrderMark(&text);
   while (!text.empty()) {
     const size_t end = text.find('\n');
     const std::string_view line = Trimmed(text.substr(0, end));
@@ -54,7 +50,7 @@ bool ParseStationFile(std::string_view name, std::string_view text,
     ++line_number;
     if (line.empty() || line.front() == '#') continue;
 
-    std::string where = CleanLabel(name);
+    std::string where = Shown(name);
     where += ":" + std::to_string(line_number) + ": ";
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
@@ -113,14 +109,18 @@ bool LoadStationFile(const StationFileChoice& choice,
   const std::optional<std::string> path =
       choice.path ? choice.path : DefaultStationPath(xdg_config_home, home);
   if (!path) return true;
-  // Only the default file may be missing.
-  if (!choice.path && access(path->c_str(), F_OK) != 0 && errno == ENOENT) {
+  // Only the default file may be missing (a dangling link is not missing).
+  struct stat st;
+  if (!choice.path && lstat(path->c_str(), &st) != 0 && errno == ENOENT) {
     return true;
   }
+  // The default file is read only when it is a regular file: a FIFO there
+  // must not hold a run that named no station file.
   std::string text, reason;
-  if (!ReadWholeFile(*path, stdin_fd, &text, &reason)) {
+  if (!ReadWholeFile(*path, stdin_fd, &text, &reason,
+                     choice.path ? FileKind::kAny : FileKind::kRegular)) {
     *err = choice.path ? "--station " + Quoted(*path) + ": " + reason
-                       : CleanLabel(*path) + ": " + reason;
+                       : Shown(*path) + ": " + reason;
     return false;
   }
   const bool standard_input = choice.path && *choice.path == "-";

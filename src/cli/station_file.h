@@ -4,9 +4,10 @@
 //
 // The file is $XDG_CONFIG_HOME/hfpath/station, or ~/.config/hfpath/station
 // when XDG_CONFIG_HOME is unset or empty.  Its keys are those of the
-// command line's options without "--"; blank lines and lines starting with
-// '#' are skipped.  This unit reads the texts only; the values are checked
-// as the command line's are, with the file and line in the message.
+// command line's options without "--"; a UTF-8 byte-order mark at the start,
+// blank lines and lines starting with '#' are skipped.  This unit reads the
+// texts only; the values are checked as the command line's are, with the
+// file and line in the message.
 #ifndef CLI_STATION_FILE_H_
 #define CLI_STATION_FILE_H_
 
@@ -74,8 +75,10 @@ std::optional<std::string> DefaultStationPath(const char* xdg_config_home,
 // Reads and parses the station file `choice` names into *texts (left empty
 // when no file is read); --station - reads the descriptor `stdin_fd`.  A
 // relative ssn-table is taken as relative to the station file's folder.  A
-// missing default file is no error; a missing or unreadable --station FILE,
-// an unreadable default file or a bad line is: returns false with *err, e.g.
+// missing default file is no error; a missing or unreadable --station FILE
+// (which may be a FIFO or a device), a default file that is no regular file
+// (a FIFO, a dangling symbolic link) or cannot be read, a file beyond the
+// limits of ReadWholeFile or a bad line is: returns false with *err, e.g.
 // "--station 'x': No such file or directory".
 bool LoadStationFile(const StationFileChoice& choice,
                      const char* xdg_config_home, const char* home,

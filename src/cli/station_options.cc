@@ -10,12 +10,7 @@ namespace hfpath {
 
 namespace {
 
-constexpr float kLowestPowerW = 0.01f;
-constexpr float kHighestPowerW = 10000000.0f;
-constexpr float kGainLimitDbi = 30.0f;
-constexpr float kLowestSnrDbHz = -20.0f;
-constexpr float kHighestSnrDbHz = 100.0f;
-
+// The ranges are the engine's (hfpath.h), which checks them again.
 bool InRange(std::string_view text, float low, float high, float* value) {
   return ParseOptionNumber(text, value) && *value >= low && *value <= high;
 }
@@ -43,13 +38,13 @@ bool CheckValue(StationKey key, std::string_view text, Station* station,
       return true;
     }
     case StationKey::kPower:
-      if (InRange(text, kLowestPowerW, kHighestPowerW, &s.power_w)) return true;
+      if (InRange(text, kMinPowerW, kMaxPowerW, &s.power_w)) return true;
       *reason = "not a power from 0.01 to 10000000 W";
       return false;
     case StationKey::kGain:
     case StationKey::kFarGain: {
-      float* gain = key == StationKey::kGain ? &s.gain_dbi : &s.far_gain_dbi;
-      if (InRange(text, -kGainLimitDbi, kGainLimitDbi, gain)) return true;
+      float* gain = key == StationKey::kGain ? &s.from_gain_dbi : &s.to_gain_dbi;
+      if (InRange(text, -kMaxGainDbi, kMaxGainDbi, gain)) return true;
       *reason = "not a gain from -30 to 30 dBi";
       return false;
     }
@@ -64,7 +59,7 @@ bool CheckValue(StationKey key, std::string_view text, Station* station,
       return true;
     }
     case StationKey::kSnr:
-      if (InRange(text, kLowestSnrDbHz, kHighestSnrDbHz, &s.snr_dbhz)) {
+      if (InRange(text, kMinSnrDbHz, kMaxSnrDbHz, &s.snr_dbhz)) {
         station->mode.reset();
         return true;
       }
@@ -84,7 +79,7 @@ bool CheckText(StationKey key, const StationText& text, Station* station,
                std::optional<Place>* from, std::string* err) {
   std::string reason;
   if (CheckValue(key, text.value, station, from, &reason)) return true;
-  *err = text.origin + " '" + CleanLabel(text.value) + "': " + reason;
+  *err = text.origin + " " + Quoted(text.value) + ": " + reason;
   return false;
 }
 
@@ -222,9 +217,9 @@ std::string StationSummary(const Station& station) {
   std::string text;
   AppendPlainNumber(s.power_w, &text);
   text += " W, ";
-  AppendPlainNumber(s.gain_dbi, &text);
+  AppendPlainNumber(s.from_gain_dbi, &text);
   text += " dBi / ";
-  AppendPlainNumber(s.far_gain_dbi, &text);
+  AppendPlainNumber(s.to_gain_dbi, &text);
   text += " dBi, ";
   if (station.mode) {
     text += StationModeInfo(*station.mode).shown;

@@ -60,7 +60,8 @@ inline constexpr const char kStationOptionsHelp[] =
     "  The station file holds lines 'key = value' with the keys from, power,\n"
     "  gain, far-gain, mode, snr and ssn-table, values as on the command line;\n"
     "  options on the command line win over it, and with from in it --from may\n"
-    "  be left out.\n";
+    "  be left out.  It holds lines of at most 4096 bytes, 16 MiB in all; the\n"
+    "  default file must be a regular file.\n";
 
 // The modes and the SNR each needs, dB-Hz: 10 dB over the noise in 2.5 kHz
 // for SSB, the decoding limits of -21 and -28 dB in 2.5 kHz for FT8 and

@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "input/program_state.h"
-#include "model/fixed_targets.h"
+#include "input/fixed_targets.h"
 
 namespace hfpath {
 

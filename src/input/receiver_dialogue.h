@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "input/program_state.h"
-#include "model/solar_flux.h"
+#include "model/classic.h"
 
 namespace hfpath {
 

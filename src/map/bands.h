@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "hfpath/hfpath.h"
+
 namespace hfpath {
 
 struct Band {
@@ -30,8 +32,7 @@ inline constexpr std::array<Band, 11> kBands = {{
 }};
 inline constexpr size_t kBandCount = kBands.size();
 
-// FOT = 0.85 x MUF, the usual working rule.
-inline constexpr float kFotFactor = 0.85f;
+// kFotFactor (hfpath.h) x MUF, the usual working rule.
 inline float OptimumWorkingFrequency(float muf_mhz) {
   return kFotFactor * muf_mhz;
 }

@@ -5,10 +5,13 @@
 #include <atomic>
 #include <exception>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <thread>
 
 #include "checked/checked.h"
+#include "model/classic.h"
+#include "model/door.h"
 #include "model/failure.h"
 #include "model/geometry.h"
 #include "model/path_hours.h"
@@ -26,32 +29,33 @@ constexpr std::size_t kTargetsPerTask = 128;
 
 // The geometry and the asked hours of far end `i`, into its own slots of
 // `out`.
-void PredictTarget(const AreaRequest& request, const AngleConstants& k,
-                   std::size_t i, AreaPrediction& out) {
+void PredictTarget(const AreaRequest& request, const ClassicInput& input,
+                   const AngleConstants& k, std::size_t i,
+                   AreaPrediction& out) {
   AreaPath& path_out = out.paths[i];
   auto hour_out = [&](int h) -> AreaHour& {
     return out.hours[static_cast<std::size_t>(h)][i];
   };
 
-  const PathInputs path = PathInputsTo(request.path, request.targets[i]);
+  const PathInputs path = PathInputsTo(input, request.to[i]);
   PathGeometry g;
   try {
     g = ComputePathGeometry(path, k);
     DistanceMiles(g.PathDistanceKm);  // PredictPath fails here too
   } catch (const FatalError& e) {
-    path_out.status = AreaStatusOf(ToFailureKind(e.kind()));
+    path_out.status = StatusOf(ToFailureKind(e.kind()));
     for (int h = 0; h < request.hour_count; ++h) {
       hour_out(h).status = path_out.status;
     }
     return;
   }
-  path_out.PathDistanceKm = g.PathDistanceKm;
-  path_out.PathAzimuth = g.PathAzimuth;
-  path_out.HopCount = g.HopCount;
+  path_out.distance_km = g.PathDistanceKm;
+  path_out.azimuth_deg = g.PathAzimuth;
+  path_out.hop_count = static_cast<int>(g.HopCount);
 
   std::optional<StationBudget> budget;
-  if (request.path.station) {
-    budget.emplace(*request.path.station, g.HopCount, g.HopAngleDeg,
+  if (input.station) {
+    budget.emplace(*input.station, g.HopCount, g.HopAngleDeg,
                    g.ElevationDeg);
   }
   PathModel model(path, g, k);
@@ -60,25 +64,56 @@ void PredictTarget(const AreaRequest& request, const AngleConstants& k,
     HourPrediction hour;
     PredictionFailure failure;
     if (!PredictHour(model, request.first_hour + h, &hour, &failure)) {
-      figures.status = AreaStatusOf(failure.kind);
+      figures.status = StatusOf(failure.kind);
       continue;
     }
-    figures.PathMuf = hour.PathMuf;
-    figures.PathLuf = hour.PathLuf;
+    figures.muf_mhz = hour.PathMuf;
+    figures.luf_mhz = hour.PathLuf;
     if (budget) {
-      if (const std::optional<float> luf =
-              budget->Luf(hour.AbsorptionSum, hour.PathMuf)) {
-        figures.StationLuf = *luf;
-      }
+      figures.station_luf_mhz = budget->Luf(hour.AbsorptionSum, hour.PathMuf);
     }
   }
+}
+
+// True when the request can be computed; else false with *message.
+bool CheckAreaRequest(const AreaRequest& request, std::string* message) {
+  if (!CheckPathInput(request.path, false, message)) return false;
+  for (std::size_t i = 0; i < request.to.size(); ++i) {
+    const GeoPosition p = request.to[i];
+    if (p.lat_deg >= -90.0f && p.lat_deg <= 90.0f && p.lon_deg >= -180.0f &&
+        p.lon_deg <= 180.0f) {
+      continue;
+    }
+    return CheckPosition(("to[" + std::to_string(i) + "]").c_str(), p, message);
+  }
+  if (request.first_hour < 0 || request.first_hour >= kHoursPerDay) {
+    *message = "first_hour: " + std::to_string(request.first_hour) +
+               " is not 0..23";
+    return false;
+  }
+  if (request.hour_count < 1 ||
+      request.hour_count > kHoursPerDay - request.first_hour) {
+    *message = "hour_count: " + std::to_string(request.hour_count) +
+               " is not 1.." + std::to_string(kHoursPerDay - request.first_hour);
+    return false;
+  }
+  if (request.jobs < 1) {
+    *message = "jobs: " + std::to_string(request.jobs) + " is not >= 1";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 AreaPrediction PredictArea(const AreaRequest& request) {
   AreaPrediction out;
-  const std::size_t n = request.targets.size();
+  if (!CheckAreaRequest(request, &out.message)) {
+    out.status = Status::kInvalidArgument;
+    return out;
+  }
+  const ClassicInput input = ClassicInputOf(request.path);
+  const std::size_t n = request.to.size();
   out.first_hour = request.first_hour;
   out.hour_count = request.hour_count;
   out.paths.resize(n);
@@ -96,7 +131,7 @@ AreaPrediction PredictArea(const AreaRequest& request) {
       if (begin >= n) return;
       const std::size_t end = std::min(n, begin + kTargetsPerTask);
       for (std::size_t i = begin; i < end; ++i) {
-        PredictTarget(request, k, i, out);
+        PredictTarget(request, input, k, i, out);
       }
     }
   };

@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "hfpath/hfpath.h"
+#include "model/classic.h"
 #include "model/geometry.h"
 
 namespace hfpath {

@@ -4,7 +4,7 @@
 #define MODEL_FAILURE_H_
 
 #include "checked/checked.h"
-#include "hfpath/hfpath.h"
+#include "model/classic.h"
 
 namespace hfpath {
 

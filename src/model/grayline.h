@@ -3,7 +3,7 @@
 #ifndef MODEL_GRAYLINE_H_
 #define MODEL_GRAYLINE_H_
 
-#include "hfpath/hfpath.h"
+#include "model/classic.h"
 
 namespace hfpath {
 

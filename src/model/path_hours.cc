@@ -15,7 +15,7 @@ constexpr int kLastMufSlot = 1;
 
 }  // namespace
 
-PathInputs PathInputsTo(const PredictionInput& input, GeoPosition target) {
+PathInputs PathInputsTo(const ClassicInput& input, GeoPosition target) {
   // The negation is exact.
   return PathInputs{input.receiver.lat_deg, -input.receiver.lon_deg,
                     target.lat_deg,         -target.lon_deg,

@@ -4,7 +4,7 @@
 #ifndef MODEL_PATH_HOURS_H_
 #define MODEL_PATH_HOURS_H_
 
-#include "hfpath/hfpath.h"
+#include "model/classic.h"
 #include "model/geometry.h"
 #include "model/path_model.h"
 
@@ -12,7 +12,7 @@ namespace hfpath {
 
 // The model's inputs of the path from `input`'s station to `target`: the
 // model counts longitudes West positive.
-PathInputs PathInputsTo(const PredictionInput& input, GeoPosition target);
+PathInputs PathInputsTo(const ClassicInput& input, GeoPosition target);
 
 // Hour `hour` (0..23) of the path: the MUF at the middle of the first hop,
 // at the middle of the last, the absorption at two points per hop from the

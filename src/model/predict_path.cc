@@ -1,12 +1,12 @@
-// PredictPath: the geometry, the 24 hours, the sun at both ends and the
+// PredictClassic: the geometry, the 24 hours, the sun at both ends and the
 // grayline, with the first failure in the order the classic program meets
 // it.
 #include <cmath>
 
 #include "checked/checked.h"
-#include "hfpath/hfpath.h"
-#include "model/failure.h"
+#include "model/classic.h"
 #include "model/day_by_stage.h"
+#include "model/failure.h"
 #include "model/geometry.h"
 #include "model/grayline.h"
 #include "model/path_hours.h"
@@ -46,7 +46,7 @@ namespace {
 bool PredictHoursInOrder(const PathInputs& path, const PathGeometry& g,
                          const AngleConstants& k,
                          const std::optional<StationSettings>& station,
-                         PathPrediction& out) {
+                         ClassicPrediction& out) {
   PathModel model(path, g, k);
   std::optional<StationBudget> budget;
   if (station) {
@@ -73,8 +73,8 @@ PredictionFailure FailureAt(FailureStage stage, const FatalError& e) {
 
 }  // namespace
 
-PathPrediction PredictPath(const PredictionInput& input) {
-  PathPrediction out;
+ClassicPrediction PredictClassic(const ClassicInput& input) {
+  ClassicPrediction out;
   const AngleConstants k = ComputeAngleConstants();
   // The model counts longitudes West positive; the negation is exact.
   const float ReceiverLon = -input.receiver.lon_deg;

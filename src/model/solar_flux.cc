@@ -1,10 +1,8 @@
-#include "model/solar_flux.h"
+#include "model/classic.h"
 
 #include <cmath>
-#include <limits>
 
 #include "checked/checked.h"
-#include "hfpath/hfpath.h"
 
 namespace hfpath {
 
@@ -17,14 +15,6 @@ float FluxToSunspot(float SolarFlux) {
                    1.797429f * F) +
                   4.525515e-06f * Pow(F, 3.0f);
   return std::floor(100.0f * R + 0.5f) / 100.0f;
-}
-
-float FluxToSunspotNumber(float flux) {
-  try {
-    return FluxToSunspot(flux);
-  } catch (const FatalError&) {
-    return std::numeric_limits<float>::quiet_NaN();
-  }
 }
 
 }  // namespace hfpath

@@ -95,8 +95,8 @@ StationBudget::StationBudget(const StationSettings& station, float HopCount,
   // ground reflection, the 9.14 dB of losses not otherwise counted, the
   // noise floor of -204 dBW/Hz with the man-made noise 72.5 dB above it at
   // 1 MHz, and the SNR asked for.
-  fixed_db_ = power_dbw + static_cast<double>(station.gain_dbi) +
-              static_cast<double>(station.far_gain_dbi) - 0.6 - 32.45 -
+  fixed_db_ = power_dbw + static_cast<double>(station.from_gain_dbi) +
+              static_cast<double>(station.to_gain_dbi) - 0.6 - 32.45 -
               20.0 * std::log10(p) -
               2.0 * (static_cast<double>(HopCount) - 1.0) - 9.14 + 204.0 -
               72.5 - static_cast<double>(station.snr_dbhz);

@@ -11,7 +11,7 @@
 
 #include <array>
 
-#include "hfpath/hfpath.h"
+#include "model/classic.h"
 
 namespace hfpath {
 

@@ -76,8 +76,8 @@ bool IsOpening(std::string_view WantOpenings, float PathMuf, float PathLuf) {
   return WantOpenings == "Y" && PathLuf < PathMuf;
 }
 
-void DrawChartFrame(const PredictionInput& input,
-                    const PathPrediction& prediction, Console& console) {
+void DrawChartFrame(const ClassicInput& input,
+                    const ClassicPrediction& prediction, Console& console) {
   // Every piece is an item of its own, each with its own fit test; a
   // number is the item PrintNumber prints.
   console.PrintItems(
@@ -111,8 +111,8 @@ void DrawChartFrame(const PredictionInput& input,
   console.MoveCursor(5.0f, 30.0f);
 }
 
-void DrawHourlyChart(const PredictionInput& input,
-                     const PathPrediction& prediction,
+void DrawHourlyChart(const ClassicInput& input,
+                     const ClassicPrediction& prediction,
                      std::string_view WantOpenings, Console& console,
                      OpeningsSink* openings) {
   const std::optional<PredictionFailure>& failure = prediction.failure;

@@ -10,7 +10,7 @@
 
 #include <string_view>
 
-#include "hfpath/hfpath.h"
+#include "model/classic.h"
 
 namespace hfpath {
 
@@ -36,8 +36,8 @@ bool IsOpening(std::string_view WantOpenings, float PathMuf, float PathLuf);
 // the rest down; the screen scrolls, so the frame still ends on row 23.
 // The names, the date and the sunspot number come from `input`, the rest
 // from `prediction`.
-void DrawChartFrame(const PredictionInput& input,
-                    const PathPrediction& prediction, Console& console);
+void DrawChartFrame(const ClassicInput& input,
+                    const ClassicPrediction& prediction, Console& console);
 
 // The whole chart of `prediction`: DrawChartFrame, then for each UtcHour 0
 // to 23 the MUF mark, the LUF mark and, when WantOpenings is exactly "Y"
@@ -47,8 +47,8 @@ void DrawChartFrame(const PredictionInput& input,
 // before it drawn and written, the failed hour's MUF mark when its MUF was
 // formed; the caller then reports the failure.  Draws nothing when the
 // geometry failed.  Throws FatalError(kDiskFull) from the file.
-void DrawHourlyChart(const PredictionInput& input,
-                     const PathPrediction& prediction,
+void DrawHourlyChart(const ClassicInput& input,
+                     const ClassicPrediction& prediction,
                      std::string_view WantOpenings, Console& console,
                      OpeningsSink* openings);
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "hfpath/hfpath.h"
+#include "model/classic.h"
 
 namespace hfpath {
 

@@ -85,7 +85,7 @@ void ReportSunAtPoint(const SunAtEnd& sun, float SunRowBase,
 }
 
 void ReportSunAndGrayline(std::string_view ReceiverName,
-                          const PathPrediction& prediction, Console& console) {
+                          const ClassicPrediction& prediction, Console& console) {
   const std::optional<PredictionFailure>& failure = prediction.failure;
   // Three items, so a long name is broken as any text at the end of a row.
   console.MoveCursor(3.0f, kReportColumn);

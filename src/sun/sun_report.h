@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "hfpath/hfpath.h"
+#include "model/classic.h"
 
 namespace hfpath {
 
@@ -24,7 +24,7 @@ void ReportSunAtPoint(const SunAtEnd& sun, float SunRowBase,
 // of an end failed, stops after that end's heading; the caller then
 // reports the failure.  Waits for nothing.
 void ReportSunAndGrayline(std::string_view ReceiverName,
-                          const PathPrediction& prediction, Console& console);
+                          const ClassicPrediction& prediction, Console& console);
 
 }  // namespace hfpath
 

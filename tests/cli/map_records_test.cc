@@ -4,7 +4,7 @@
 #include "cli/map_records.h"
 
 #include <cmath>
-#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,9 @@
 namespace hfpath {
 namespace {
 
-constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+constexpr std::optional<float> kNone;
+constexpr Status kOk = Status::kOk;
+constexpr Status kOverflow = Status::kOverflow;
 
 struct Point {
   GeoPosition target;
@@ -48,17 +50,15 @@ struct Area {
   }
 };
 
-const AreaStatus kOverflow = AreaStatusOf(FailureKind::kOverflow);
-
 const std::vector<Point> kPoints = {
     // 20m is the highest band between the LUF and the MUF.
-    {{10.5f, -20.25f}, {1234.5f, 45.25f, 1.0f}, {14.5f, 3.25f, kNone}},
+    {{10.5f, -20.25f}, {kOk, 1234.5f, 45.25f, 1}, {kOk, 14.5f, 3.25f, kNone}},
     // The geometry failed: no figure at all.
-    {{-0.5f, 179.5f}, {0, 0, 0, kOverflow}, {0, 0, kNone, kOverflow}},
+    {{-0.5f, 179.5f}, {kOverflow, 0, 0, 0}, {kOverflow, 0, 0, kNone}},
     // The hour failed: the geometry stays.
-    {{45.0f, 0.0f}, {100.0f, 0.0f, 2.0f}, {0, 0, kNone, kOverflow}},
+    {{45.0f, 0.0f}, {kOk, 100.0f, 0.0f, 2}, {kOverflow, 0, 0, kNone}},
     // Open below every band.
-    {{-89.5f, 0.5f}, {20000.0f, 180.0f, 12.0f}, {1.5f, 0.25f, kNone}},
+    {{-89.5f, 0.5f}, {kOk, 20000.0f, 180.0f, 12}, {kOk, 1.5f, 0.25f, kNone}},
 };
 
 TEST(MapRecords, CsvWithoutAStation) {
@@ -96,9 +96,9 @@ TEST(MapRecords, JsonWithoutAStation) {
 // the station has none, and every band below its MUF counts as absorbed.
 TEST(MapRecords, StationLufDecidesTheBand) {
   const std::vector<Point> points = {
-      {{1.0f, 2.0f}, {500.0f, 90.0f, 1.0f}, {14.5f, 3.25f, 7.5f}},
-      {{1.0f, 3.0f}, {600.0f, 90.0f, 1.0f}, {14.5f, 3.25f, 14.2f}},
-      {{1.0f, 4.0f}, {700.0f, 90.0f, 1.0f}, {14.5f, 3.25f, kNone}},
+      {{1.0f, 2.0f}, {kOk, 500.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 7.5f}},
+      {{1.0f, 3.0f}, {kOk, 600.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 14.2f}},
+      {{1.0f, 4.0f}, {kOk, 700.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, kNone}},
   };
   const Area area(points);
   EXPECT_EQ(area.Records(RecordFormat::kCsv, true),

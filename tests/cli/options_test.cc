@@ -97,7 +97,7 @@ TEST(Options, EachParseStartsAfresh) {
 TEST(Options, BadValueQuotesTheValueSafely) {
   const OptionArg arg{kTo, "to", "XX\a\x1b[1m99"};
   EXPECT_EQ(BadValue(arg, "not a locator or latitude,longitude"),
-            "--to 'XX99': not a locator or latitude,longitude");
+            "--to 'XX\\a99': not a locator or latitude,longitude");
 }
 
 }  // namespace

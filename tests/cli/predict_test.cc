@@ -99,6 +99,13 @@ TEST_F(Predict, UsageErrorsSayWhatIsWrongAndWriteNothing) {
        "hfpath: crlf.txt:3: 'JO01 x': not a locator or latitude,longitude\n"},
       {with({"--to-file", "-"}), "FN20\n\x1b[2JFN2\n",
        "hfpath: standard input:2: 'FN2': not a locator or latitude,longitude\n"},
+      // Files without end are refused, not read until the memory is gone.
+      {with({"--to-file", "/dev/zero"}), "",
+       "hfpath: --to-file '/dev/zero': line 1 is longer than 4096 bytes\n"},
+      {with({"--to-file", "-"}), std::string(5000, 'A'),
+       "hfpath: --to-file '-': line 1 is longer than 4096 bytes\n"},
+      {with({"--to", "JO01", "--station", "/dev/zero"}), "",
+       "hfpath: --station '/dev/zero': line 1 is longer than 4096 bytes\n"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = Run(c.args, c.input);

@@ -1,5 +1,10 @@
 #include "cli/station_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,9 +47,16 @@ TEST(ParseStationFile, ReadsEveryKeyAndSkipsCommentsAndBlanks) {
   EXPECT_EQ(texts[StationKey::kMode]->origin, "st:9: mode");
 }
 
+TEST(ParseStationFile, SkipsAByteOrderMarkAtTheStart) {
+  StationTexts texts;
+  std::string err;
+  ASSERT_TRUE(ParseStationFile("st", "\xEF\xBB\xBFpower = 5\n", &texts, &err)) << err;
+  EXPECT_EQ(ValueOf(texts, StationKey::kPower), "5");
+}
+
 TEST(ParseStationFile, BadLinesNameFileAndLine) {
   const struct {
-    const char* text;
+    std::string text;
     const char* err;
   } rows[] = {
       {"pwr = 5\n", "/h/station:1: unknown key 'pwr'"},
@@ -57,6 +69,10 @@ TEST(ParseStationFile, BadLinesNameFileAndLine) {
       {"--power = 5\n", "/h/station:1: unknown key '--power'"},
       // No escape sequence of the file reaches the terminal.
       {"\x1b[2Jpwr = 5\n", "/h/station:1: unknown key 'pwr'"},
+      // Bytes that show as nothing on a terminal are shown.
+      {std::string("p\0wr = 5\n", 9), "/h/station:1: unknown key 'p\\0wr'"},
+      // A byte-order mark is skipped only at the start of the file.
+      {"power = 5\n\xEF\xBB\xBFgain = 1\n", "/h/station:2: unknown key '\xEF\xBB\xBFgain'"},
   };
   for (const auto& row : rows) {
     StationTexts texts;
@@ -183,7 +199,64 @@ TEST_F(LoadStationFileTest, ErrorsNameTheFile) {
   std::filesystem::remove(config_ + "/hfpath/station");
   std::filesystem::create_directories(config_ + "/hfpath/station");
   EXPECT_FALSE(Load({}, config_.c_str()));
-  EXPECT_EQ(err_, config_ + "/hfpath/station: Is a directory");
+  EXPECT_EQ(err_, config_ + "/hfpath/station: not a regular file (a folder)");
+}
+
+// Exits 0 when `check` holds in a child process, which an alarm ends should
+// it hang.
+template <typename Check>
+void ExpectInChild(Check check, const char* what) {
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(60);
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << what << (WIFSIGNALED(status) ? ": hung" : ": failed");
+}
+
+TEST_F(LoadStationFileTest, TheDefaultFileMustBeARegularFile) {
+  const std::string path = config_ + "/hfpath/station";
+  // A FIFO with no writer: an error at once, not a wait for ever.
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  ExpectInChild([&] {
+    return !Load({}, config_.c_str()) && err_ == path + ": not a regular file (a FIFO)";
+  }, "a FIFO");
+  std::filesystem::remove(path);
+  // A symbolic link to nothing is not a missing file.
+  std::filesystem::create_symlink(dir_ + "/gone", path);
+  EXPECT_FALSE(Load({}, config_.c_str()));
+  EXPECT_EQ(err_, path + ": a symbolic link to a file that does not exist");
+  std::filesystem::remove(path);
+  // A link to a regular file is read.
+  Write(dir_ + "/real", "power = 4\n");
+  std::filesystem::create_symlink(dir_ + "/real", path);
+  ASSERT_TRUE(Load({}, config_.c_str())) << err_;
+  EXPECT_EQ(ValueOf(texts_, StationKey::kPower), "4");
+}
+
+TEST_F(LoadStationFileTest, ANamedFileMayBeAFifo) {
+  const std::string fifo = dir_ + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    const char text[] = "power = 9\n";
+    _exit(fd >= 0 && write(fd, text, sizeof text - 1) == sizeof text - 1 ? 0 : 1);
+  }
+  EXPECT_TRUE(Load({fifo, false}, config_.c_str())) << err_;
+  EXPECT_EQ(ValueOf(texts_, StationKey::kPower), "9");
+  int status = 0;
+  waitpid(writer, &status, 0);
+}
+
+TEST_F(LoadStationFileTest, EndlessFilesAreRefused) {
+  EXPECT_FALSE(Load({"/dev/zero", false}, config_.c_str()));
+  EXPECT_EQ(err_, "--station '/dev/zero': line 1 is longer than 4096 bytes");
 }
 
 }  // namespace

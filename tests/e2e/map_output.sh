@@ -57,6 +57,7 @@ grid|--from FN20 --ssn 100 --grid 2|--grid '2': not 1 or 0.5
 jobs_0|--from FN20 --ssn 100 --jobs 0|--jobs '0': not a number of threads 1 to 1024
 jobs_word|--from FN20 --ssn 100 --jobs many|--jobs 'many': not a number of threads 1 to 1024
 sheet_in_terminal|--from FN20 --ssn 100 --utc all|--utc all draws a sheet of 24 maps: give --format svg, csv or json
+station_zero|--from FN20 --ssn 100 --station /dev/zero|--station '/dev/zero': line 1 is longer than 4096 bytes
 EOF
 
 run help map --help

@@ -12,26 +12,26 @@
 namespace hfpath {
 
 // Hours [first, first + count), hour by hour.
-inline std::vector<PointFigures> EngineFigures(const MapDescription& d, float month, float day,
+inline std::vector<PointFigures> EngineFigures(const MapDescription& d, int month, int day,
                                                float ssn, int first, int count) {
   const auto points = GridPoints(d.grid, d.station);
   std::vector<PointFigures> figures(points.size() * count);
   PredictionInput input;
-  input.receiver = d.station;
+  input.from = d.station;
   input.month = month;
   input.day = day;
   input.sunspot_number = ssn;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    input.target = points[i];
+    input.to = points[i];
     const PathPrediction prediction = PredictPath(input);
     for (int k = 0; k < count; ++k) {
-      const HourPrediction& hour = prediction.hours[first + k];
+      const PathHour& hour = prediction.hours[first + k];
       PointFigures& f = figures[k * points.size() + i];
       f.failed = !prediction.ok();
-      f.muf_mhz = hour.PathMuf;
-      f.luf_mhz = hour.PathLuf;
-      f.fot_mhz = OptimumWorkingFrequency(hour.PathMuf);
-      f.hops = prediction.HopCount;
+      f.muf_mhz = hour.muf_mhz;
+      f.luf_mhz = hour.luf_mhz;
+      f.fot_mhz = hour.fot_mhz;
+      f.hops = static_cast<float>(prediction.hop_count);
     }
   }
   return figures;

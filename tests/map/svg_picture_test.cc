@@ -211,13 +211,13 @@ TEST(SvgPicture, RendersTheEnginesFiguresInTheirPlaces) {
   d.utc_hour = 14;
   d.band = 5;  // 20m
   PredictionInput input;
-  input.receiver = d.station;
-  input.target = {0.0f, 0.0f};
+  input.from = d.station;
+  input.to = {0.0f, 0.0f};
   input.month = 6;
   input.day = 21;
   input.sunspot_number = 100.0f;
-  d.sun_declination_deg = PredictPath(input).receiver_sun.SunDeclination;
-  d.equation_of_time_min = PredictPath(input).receiver_sun.EquationOfTime;
+  d.sun_declination_deg = PredictPath(input).from_sun.declination_deg;
+  d.equation_of_time_min = PredictPath(input).from_sun.equation_of_time_min;
   const auto figures = EngineFigures(d, 6, 21, 100.0f, d.utc_hour, 1);
 
   struct Probe {
@@ -281,12 +281,12 @@ TEST(SvgPicture, ShowsNoPageWhiteBetweenTheRingsOfCells) {
   d.utc_hour = 18;
   d.band = 5;  // 20m
   PredictionInput input;
-  input.receiver = d.station;
+  input.from = d.station;
   input.month = 6;
   input.day = 21;
   input.sunspot_number = 105.0f;
-  d.sun_declination_deg = PredictPath(input).receiver_sun.SunDeclination;
-  d.equation_of_time_min = PredictPath(input).receiver_sun.EquationOfTime;
+  d.sun_declination_deg = PredictPath(input).from_sun.declination_deg;
+  d.equation_of_time_min = PredictPath(input).from_sun.equation_of_time_min;
   const auto figures = EngineFigures(d, 6, 21, 105.0f, d.utc_hour, 1);
 
   const SvgFile file;

@@ -29,31 +29,25 @@ double CrossingNear(SunState sun, LatLon place, double guess) {
 TEST(Terminator, PassesThePlacesAtTheSunReportsSunriseAndSunset) {
   struct Case {
     float lat, lon;  // North and East positive
-    float month, day;
+    int month, day;
   } cases[] = {
       {40.0f, -75.0f, 6, 21},  {40.0f, -75.0f, 12, 21}, {51.5f, -0.1f, 3, 21},
       {-33.9f, -70.6f, 6, 21}, {64.1f, -21.9f, 6, 21},   {0.0f, -150.0f, 9, 1},
       {-54.8f, -68.3f, 1, 1},  {19.4f, -99.1f, 10, 15},
   };
   for (const auto& c : cases) {
-    PredictionInput input;
-    input.receiver = {c.lat, c.lon};
-    input.target = {c.lat + 10.0f, c.lon + 10.0f};
-    input.month = c.month;
-    input.day = c.day;
-    input.sunspot_number = 100.0f;
-    const PathPrediction prediction = PredictPath(input);
-    const SunAtEnd& report = prediction.receiver_sun;
+    const SunPrediction prediction = PredictSun({c.lat, c.lon}, c.month, c.day, 0.0f);
+    const SunAtPlace& report = prediction.sun;
     const std::string what = std::to_string(c.lat) + "," + std::to_string(c.lon) + " on " +
-                             std::to_string(static_cast<int>(c.month)) + "-" +
-                             std::to_string(static_cast<int>(c.day));
-    ASSERT_TRUE(report.has_sunrise) << what;
-    const SunState sun{report.SunDeclination, report.EquationOfTime, 0.0};
+                             std::to_string(c.month) + "-" + std::to_string(c.day);
+    ASSERT_TRUE(prediction.ok()) << what;
+    ASSERT_TRUE(report.sunrise_utc_min && report.sunset_utc_min) << what;
+    const SunState sun{report.declination_deg, report.equation_of_time_min, 0.0};
     const LatLon place{c.lat, c.lon};
     // The report's times are whole minutes, its sunrise 0.04 hours early
     // and its sunset 0.04 hours late.
-    const double sunrise = static_cast<double>(report.SunriseUt) + 0.04;
-    const double sunset = static_cast<double>(report.SunsetUt) - 0.04;
+    const double sunrise = *report.sunrise_utc_min / 60.0 + 0.04;
+    const double sunset = *report.sunset_utc_min / 60.0 - 0.04;
     EXPECT_NEAR(sunrise, CrossingNear(sun, place, sunrise), 1.0 / 60.0) << what << " sunrise";
     EXPECT_NEAR(sunset, CrossingNear(sun, place, sunset), 1.0 / 60.0) << what << " sunset";
   }

@@ -8,10 +8,14 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "model/classic.h"
+#include "model/door.h"
 
 namespace hfpath {
 namespace {
@@ -20,8 +24,7 @@ uint32_t Bits(float x) { return std::bit_cast<uint32_t>(x); }
 
 PredictionInput Station(GeoPosition at) {
   PredictionInput input;
-  input.receiver_name = "station";
-  input.receiver = at;
+  input.from = at;
   input.month = 6;
   input.day = 21;
   input.sunspot_number = 104.96f;
@@ -35,7 +38,7 @@ AreaPrediction Area(const PredictionInput& station,
   AreaRequest request;
   request.path = station;
   if (settings != nullptr) request.path.station = *settings;
-  request.targets = targets;
+  request.to = targets;
   request.first_hour = first_hour;
   request.hour_count = hour_count;
   request.jobs = jobs;
@@ -56,37 +59,39 @@ int ExpectSameAsPredictPath(const PredictionInput& station,
   for (size_t i = 0; i < targets.size(); ++i) {
     PredictionInput input = station;
     if (settings != nullptr) input.station = *settings;
-    input.target = targets[i];
-    const PathPrediction p = PredictPath(input);
+    input.to = targets[i];
+    // The engine's own record keeps what the hours before a failure formed.
+    const ClassicPrediction p = PredictClassic(ClassicInputOf(input));
     const std::string where = "far end " + std::to_string(targets[i].lat_deg) +
                               "," + std::to_string(targets[i].lon_deg);
     const AreaPath& path = area.paths[i];
     if (p.failure && p.failure->stage == FailureStage::kGeometry) {
-      EXPECT_EQ(path.status, AreaStatusOf(p.failure->kind)) << where;
+      EXPECT_EQ(path.status, StatusOf(p.failure->kind)) << where;
       continue;
     }
-    if (path.status != kAreaOk) {
+    if (path.status != Status::kOk) {
       ADD_FAILURE() << where << ": failed where PredictPath did not";
       continue;
     }
-    EXPECT_EQ(Bits(path.PathDistanceKm), Bits(p.PathDistanceKm)) << where;
-    EXPECT_EQ(Bits(path.PathAzimuth), Bits(p.PathAzimuth)) << where;
-    EXPECT_EQ(Bits(path.HopCount), Bits(p.HopCount)) << where;
+    EXPECT_EQ(Bits(path.distance_km), Bits(p.PathDistanceKm)) << where;
+    EXPECT_EQ(Bits(path.azimuth_deg), Bits(p.PathAzimuth)) << where;
+    EXPECT_EQ(static_cast<float>(path.hop_count), p.HopCount) << where;
     int hours = 24;
     if (p.failure && p.failure->stage == FailureStage::kHour) {
       hours = p.failure->hour;
-      EXPECT_EQ(area.at(hours, i).status, AreaStatusOf(p.failure->kind))
+      EXPECT_EQ(area.at(hours, i).status, StatusOf(p.failure->kind))
           << where;
     }
     for (int h = 0; h < hours; ++h) {
       const AreaHour& a = area.at(h, i);
       const HourPrediction& e = p.hours[static_cast<size_t>(h)];
-      EXPECT_EQ(a.status, kAreaOk) << where << " hour " << h;
-      EXPECT_EQ(Bits(a.PathMuf), Bits(e.PathMuf)) << where << " hour " << h;
-      EXPECT_EQ(Bits(a.PathLuf), Bits(e.PathLuf)) << where << " hour " << h;
-      EXPECT_EQ(Bits(a.StationLuf),
-                Bits(e.StationLuf.value_or(
-                    std::numeric_limits<float>::quiet_NaN())))
+      EXPECT_EQ(a.status, Status::kOk) << where << " hour " << h;
+      EXPECT_EQ(Bits(a.muf_mhz), Bits(e.PathMuf)) << where << " hour " << h;
+      EXPECT_EQ(Bits(a.luf_mhz), Bits(e.PathLuf)) << where << " hour " << h;
+      EXPECT_EQ(a.station_luf_mhz.has_value(), e.StationLuf.has_value())
+          << where << " hour " << h;
+      EXPECT_EQ(Bits(a.station_luf_mhz.value_or(0.0f)),
+                Bits(e.StationLuf.value_or(0.0f)))
           << where << " hour " << h;
       if (settings != nullptr) stationed += e.StationLuf.has_value();
     }
@@ -142,19 +147,19 @@ void ExpectSameBits(const AreaPrediction& a, const AreaPrediction& b) {
   ASSERT_EQ(a.hours.size(), b.hours.size());
   for (size_t i = 0; i < a.paths.size(); ++i) {
     EXPECT_EQ(a.paths[i].status, b.paths[i].status) << i;
-    EXPECT_EQ(Bits(a.paths[i].PathDistanceKm), Bits(b.paths[i].PathDistanceKm))
+    EXPECT_EQ(Bits(a.paths[i].distance_km), Bits(b.paths[i].distance_km))
         << i;
-    EXPECT_EQ(Bits(a.paths[i].PathAzimuth), Bits(b.paths[i].PathAzimuth)) << i;
-    EXPECT_EQ(Bits(a.paths[i].HopCount), Bits(b.paths[i].HopCount)) << i;
+    EXPECT_EQ(Bits(a.paths[i].azimuth_deg), Bits(b.paths[i].azimuth_deg)) << i;
+    EXPECT_EQ(a.paths[i].hop_count, b.paths[i].hop_count) << i;
   }
   for (int h = a.first_hour; h < a.first_hour + a.hour_count; ++h) {
     for (size_t i = 0; i < a.paths.size(); ++i) {
       const AreaHour& x = a.at(h, i);
       const AreaHour& y = b.at(h, i);
       EXPECT_EQ(x.status, y.status) << h << " " << i;
-      EXPECT_EQ(Bits(x.PathMuf), Bits(y.PathMuf)) << h << " " << i;
-      EXPECT_EQ(Bits(x.PathLuf), Bits(y.PathLuf)) << h << " " << i;
-      EXPECT_EQ(Bits(x.StationLuf), Bits(y.StationLuf)) << h << " " << i;
+      EXPECT_EQ(Bits(x.muf_mhz), Bits(y.muf_mhz)) << h << " " << i;
+      EXPECT_EQ(Bits(x.luf_mhz), Bits(y.luf_mhz)) << h << " " << i;
+      EXPECT_EQ(x.station_luf_mhz, y.station_luf_mhz) << h << " " << i;
     }
   }
 }
@@ -190,9 +195,9 @@ TEST(Area, OneHourIsThatHourOfTheWholeDay) {
     ASSERT_EQ(one.hours[0].size(), grid.size());
     for (size_t i = 0; i < grid.size(); ++i) {
       EXPECT_EQ(one.at(hour, i).status, day.at(hour, i).status);
-      EXPECT_EQ(Bits(one.at(hour, i).PathMuf), Bits(day.at(hour, i).PathMuf))
+      EXPECT_EQ(Bits(one.at(hour, i).muf_mhz), Bits(day.at(hour, i).muf_mhz))
           << "hour " << hour << " far end " << i;
-      EXPECT_EQ(Bits(one.at(hour, i).PathLuf), Bits(day.at(hour, i).PathLuf))
+      EXPECT_EQ(Bits(one.at(hour, i).luf_mhz), Bits(day.at(hour, i).luf_mhz))
           << "hour " << hour << " far end " << i;
     }
   }
@@ -211,8 +216,8 @@ TEST(Area, FailuresAreValuesOfTheirFarEndsAndHours) {
   size_t failed = 0;
   for (const std::vector<AreaHour>& hour : area.hours) {
     for (const AreaHour& h : hour) {
-      if (h.status != kAreaOk) {
-        EXPECT_EQ(AreaFailureKind(h.status), FailureKind::kOverflow);
+      if (h.status != Status::kOk) {
+        EXPECT_EQ(h.status, Status::kOverflow);
         ++failed;
       }
     }
@@ -226,6 +231,38 @@ TEST(Area, NoFarEndsGiveAnEmptyResult) {
   EXPECT_TRUE(area.paths.empty());
   ASSERT_EQ(area.hours.size(), 1u);
   EXPECT_TRUE(area.hours[0].empty());
+}
+
+// The door refuses a bad request before any far end is worked out; at()
+// refuses an hour or a far end the prediction does not hold.
+TEST(Area, CheckedAtTheDoor) {
+  const std::vector<GeoPosition> two = {{10.0f, 10.0f}, {95.0f, 0.0f}};
+  const struct {
+    int first_hour, hour_count, jobs;
+    const char* message;
+  } cases[] = {
+      {0, 1, 1, "to[1].lat_deg: 95 is not -90..90"},
+      {24, 1, 1, "first_hour: 24 is not 0..23"},
+      {20, 5, 1, "hour_count: 5 is not 1..4"},
+  };
+  for (const auto& c : cases) {
+    std::vector<GeoPosition> to = two;
+    if (c.first_hour != 0) to.pop_back();
+    const AreaPrediction area =
+        Area(Station({0.0f, 0.0f}), to, c.first_hour, c.hour_count, c.jobs);
+    EXPECT_EQ(area.status, Status::kInvalidArgument) << c.message;
+    EXPECT_EQ(area.message, c.message);
+    EXPECT_TRUE(area.paths.empty());
+  }
+  EXPECT_EQ(Area(Station({0.0f, 0.0f}), {two[0]}, 0, 1, 0).message,
+            "jobs: 0 is not >= 1");
+
+  const AreaPrediction area = Area(Station({0.0f, 0.0f}), {two[0]}, 5, 2, 1);
+  ASSERT_TRUE(area.ok());
+  EXPECT_NO_THROW(area.at(6, 0));
+  EXPECT_THROW(area.at(4, 0), std::out_of_range);
+  EXPECT_THROW(area.at(7, 0), std::out_of_range);
+  EXPECT_THROW(area.at(5, 1), std::out_of_range);
 }
 
 }  // namespace

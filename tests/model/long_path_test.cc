@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hfpath/hfpath.h"
+#include "model/classic.h"
 #include "model/control_point.h"
 #include "model/geometry.h"
 #include "model/rounded.h"
@@ -114,14 +114,14 @@ TEST(LongPath, OverThePole) {
           << arc;
     }
   }
-  PredictionInput input;
+  ClassicInput input;
   input.receiver = {60, 0};
   input.target = {60, 180};
   input.month = 6;
   input.day = 21;
   input.sunspot_number = 100;
   input.path = PathKind::kLong;
-  const PathPrediction prediction = PredictPath(input);
+  const ClassicPrediction prediction = PredictClassic(input);
   ASSERT_TRUE(prediction.ok());
   EXPECT_EQ(prediction.HopCount, g.HopCount);
   for (const HourPrediction& h : prediction.hours) {
@@ -136,17 +136,17 @@ TEST(LongPath, OverThePole) {
 TEST(LongPath, ReciprocalAsTheShortPath) {
   for (const PathInputs& path : kPaths) {
     for (const PathKind kind : {PathKind::kShort, PathKind::kLong}) {
-      PredictionInput there;
+      ClassicInput there;
       there.receiver = {path.ReceiverLat, -path.ReceiverLon};
       there.target = {path.TransmitterLat, -path.TransmitterLon};
       there.month = path.Month;
       there.day = 15;
       there.sunspot_number = path.SunspotNumber;
       there.path = kind;
-      PredictionInput back = there;
+      ClassicInput back = there;
       std::swap(back.receiver, back.target);
-      const PathPrediction a = PredictPath(there);
-      const PathPrediction b = PredictPath(back);
+      const ClassicPrediction a = PredictClassic(there);
+      const ClassicPrediction b = PredictClassic(back);
       const char* way = kind == PathKind::kLong ? "long" : "short";
       ASSERT_TRUE(a.ok() && b.ok()) << way;
       EXPECT_EQ(a.HopCount, b.HopCount) << way;

@@ -2,7 +2,7 @@
 // (each hour locates every control point afresh and works the whole formula
 // there, as the classic chart did) compared bit for bit, and the figures of
 // the classic program recorded for a table of paths.
-#include "hfpath/hfpath.h"
+#include "model/classic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,6 @@
 #include "model/geometry.h"
 #include "model/grayline.h"
 #include "model/muf.h"
-#include "model/solar_flux.h"
 #include "model/station_luf.h"
 #include "model/sun_ephemeris.h"
 
@@ -35,10 +34,10 @@ namespace {
 
 // A path as the dialogue has it: longitudes West positive, the sun read as
 // degrees and minutes.
-PredictionInput DialoguePath(float rx_lat, float rx_lon, float tx_lat,
+ClassicInput DialoguePath(float rx_lat, float rx_lon, float tx_lat,
                              float tx_lon, float month, float day,
                              float sunspot_number) {
-  PredictionInput input;
+  ClassicInput input;
   input.receiver_name = "Rx";
   input.receiver = {rx_lat, -rx_lon};
   input.target = {tx_lat, -tx_lon};
@@ -50,8 +49,8 @@ PredictionInput DialoguePath(float rx_lat, float rx_lon, float tx_lat,
 }
 
 // The whole prediction the plain way, hour by hour in the classic order.
-PathPrediction ReferencePrediction(const PredictionInput& input) {
-  PathPrediction out;
+ClassicPrediction ReferencePrediction(const ClassicInput& input) {
+  ClassicPrediction out;
   const AngleConstants k = ComputeAngleConstants();
   const PathInputs path{input.receiver.lat_deg, -input.receiver.lon_deg,
                         input.target.lat_deg,   -input.target.lon_deg,
@@ -143,7 +142,7 @@ PathPrediction ReferencePrediction(const PredictionInput& input) {
 // The figures a prediction holds, in a fixed order, as far as they are
 // valid: everything but the failure.
 template <typename Visit>
-void VisitFigures(const PathPrediction& p, Visit&& visit) {
+void VisitFigures(const ClassicPrediction& p, Visit&& visit) {
   const FailureStage stage =
       p.failure ? p.failure->stage : FailureStage::kTransmitterSun;
   const bool whole = !p.failure;
@@ -210,7 +209,7 @@ uint32_t Bits(float x) {
 }
 
 // FNV-1a over the bits of every valid figure, in the order above.
-uint64_t Digest(const PathPrediction& p) {
+uint64_t Digest(const ClassicPrediction& p) {
   uint64_t hash = 1469598103934665603ull;
   VisitFigures(p, [&hash](const char*, float x) {
     const uint32_t bits = Bits(x);
@@ -245,8 +244,8 @@ std::string Describe(const std::optional<PredictionFailure>& failure) {
 }
 
 // Every valid figure and the failure, bit for bit.
-::testing::AssertionResult SameBits(const PathPrediction& actual,
-                                    const PathPrediction& expected) {
+::testing::AssertionResult SameBits(const ClassicPrediction& actual,
+                                    const ClassicPrediction& expected) {
   if (Describe(actual.failure) != Describe(expected.failure)) {
     return ::testing::AssertionFailure()
            << "failure " << Describe(actual.failure) << " against "
@@ -324,10 +323,10 @@ TEST(PredictPath, KeepsTheFiguresOfTheClassicProgram) {
        0x03aba0a1a85f94afull, "receiver sun Illegal function call"},
   };
   for (const auto& c : paths) {
-    const PredictionInput input =
+    const ClassicInput input =
         DialoguePath(c.rx_lat, c.rx_lon, c.tx_lat, c.tx_lon, c.month, c.day,
                      c.sunspot_number);
-    const PathPrediction prediction = PredictPath(input);
+    const ClassicPrediction prediction = PredictClassic(input);
     if (c.sunspot_number == -540) {
       EXPECT_GT(prediction.HopCount, 16.0f);
     }
@@ -389,10 +388,10 @@ TEST(PredictPath, KeepsTheFiguresOfTheFixedPoints) {
     for (float month : {6.0f, 12.4f}) {
       const float sunspot_number = month == 6.0f ? 104.96f : 12.5f;
       for (const FixedTarget& target : FixedTargetTable) {
-        const PredictionInput input =
+        const ClassicInput input =
             DialoguePath(rx.lat, rx.lon, target.TransmitterLat,
                          target.TransmitterLon, month, 21, sunspot_number);
-        const PathPrediction prediction = PredictPath(input);
+        const ClassicPrediction prediction = PredictClassic(input);
         ASSERT_LT(i, std::size(digests));
         EXPECT_TRUE(prediction.ok()) << target.TargetLabel;
         EXPECT_EQ(Digest(prediction), digests[i])
@@ -437,8 +436,8 @@ TEST(PredictPath, TypicalRunHoursBitForBit) {
       {0x1.393742p+4, 0x1.3052c6p+2, 0x1.3052c6p+1},
       {0x1.37114p+4, 0x1.5c56cep+1, 0x1.5c56cep+0},
   };
-  const PathPrediction p =
-      PredictPath(DialoguePath(40, 75, 51.5f, -0.1f, 6, 21, 104.96f));
+  const ClassicPrediction p =
+      PredictClassic(DialoguePath(40, 75, 51.5f, -0.1f, 6, 21, 104.96f));
   ASSERT_TRUE(p.ok());
   EXPECT_EQ(p.HopCount, 2.0f);
   EXPECT_EQ(p.DistanceMiles, 3540.0f);
@@ -463,7 +462,7 @@ TEST(PredictPath, RandomPathsGiveTheReferenceBitForBit) {
   std::uniform_real_distribution<float> day(1.0f, 31.0f);
   std::uniform_real_distribution<float> sunspots(0.0f, 300.0f);
   for (int i = 0; i < 3000; ++i) {
-    PredictionInput input;
+    ClassicInput input;
     input.receiver = {lat(random), lon(random)};
     input.target = {lat(random), lon(random)};
     input.month = month(random);
@@ -477,7 +476,7 @@ TEST(PredictPath, RandomPathsGiveTheReferenceBitForBit) {
     // and a low layer, so that the stages are passed by.
     if (i % 97 == 0) input.sunspot_number = 3e21f;
     if (i % 101 == 0) input.sunspot_number = -540.0f;
-    ASSERT_TRUE(SameBits(PredictPath(input), ReferencePrediction(input)))
+    ASSERT_TRUE(SameBits(PredictClassic(input), ReferencePrediction(input)))
         << "receiver " << input.receiver.lat_deg << "/"
         << input.receiver.lon_deg << " target " << input.target.lat_deg << "/"
         << input.target.lon_deg << " month " << input.month << " day "
@@ -492,8 +491,8 @@ TEST(PredictPath, RandomPathsGiveTheReferenceBitForBit) {
 TEST(PredictPath, ControlPointsOfOneAndThreeHops) {
   // Equator, 30 degrees East, sunspot number 0: one hop, MUF point at
   // longitude -15, absorption points at -7.5 and -22.5.
-  const PredictionInput one = DialoguePath(0, 0, 0, -30, 6, 21, 0);
-  const PathPrediction p1 = PredictPath(one);
+  const ClassicInput one = DialoguePath(0, 0, 0, -30, 6, 21, 0);
+  const ClassicPrediction p1 = PredictClassic(one);
   ASSERT_EQ(p1.HopCount, 1.0f);
   const AngleConstants k = ComputeAngleConstants();
   const PathInputs path1{0, 0, 0, -30, 6, 0};
@@ -505,8 +504,8 @@ TEST(PredictPath, ControlPointsOfOneAndThreeHops) {
   EXPECT_NEAR(p1.hours[12].PathLuf, 6.340f, 0.002f);
   EXPECT_NEAR(p1.hours[0].PathLuf, 0.09547f, 0.00001f);
 
-  const PredictionInput three = DialoguePath(52, -5, 36, -140, 6, 21, 100);
-  const PathPrediction p3 = PredictPath(three);
+  const ClassicInput three = DialoguePath(52, -5, 36, -140, 6, 21, 100);
+  const ClassicPrediction p3 = PredictClassic(three);
   ASSERT_EQ(p3.HopCount, 3.0f);
   const PathInputs path3{52, -5, 36, -140, 6, 100};
   const PathGeometry g3 = ComputePathGeometry(path3, k);
@@ -534,13 +533,13 @@ TEST(PredictPath, ControlPointsOfOneAndThreeHops) {
 // Positions North and East positive: a path and its mirror image East for
 // West give the same distance and the azimuth mirrored.
 TEST(PredictPath, PositionsAreEastPositive) {
-  PredictionInput input = DialoguePath(40, 75, 51.5f, -0.1f, 6, 21, 104.96f);
+  ClassicInput input = DialoguePath(40, 75, 51.5f, -0.1f, 6, 21, 104.96f);
   // The receiver is at 75 West: -75 East.
   EXPECT_EQ(input.receiver.lon_deg, -75.0f);
-  const PathPrediction east = PredictPath(input);
+  const ClassicPrediction east = PredictClassic(input);
   input.receiver.lon_deg = -input.receiver.lon_deg;
   input.target.lon_deg = -input.target.lon_deg;
-  const PathPrediction west = PredictPath(input);
+  const ClassicPrediction west = PredictClassic(input);
   EXPECT_EQ(east.PathDistanceKm, west.PathDistanceKm);
   EXPECT_NEAR(east.PathAzimuth, 360.0f - west.PathAzimuth, 1e-3f);
   // London lies North-East of a receiver at 40 N 75 W.
@@ -551,8 +550,8 @@ TEST(PredictPath, PositionsAreEastPositive) {
 // horizon: a failure of the geometry instead of a search without end.
 TEST(PredictPath, LayerAtOrBelowTheGroundFailsTheGeometry) {
   for (float sunspot_number : {-550.0f, -600.0f, -10000.0f}) {
-    const PathPrediction p =
-        PredictPath(DialoguePath(40, 75, 51.5f, -0.1f, 6, 21, sunspot_number));
+    const ClassicPrediction p =
+        PredictClassic(DialoguePath(40, 75, 51.5f, -0.1f, 6, 21, sunspot_number));
     EXPECT_EQ(Describe(p.failure), "geometry Overflow") << sunspot_number;
   }
 }
@@ -565,12 +564,15 @@ TEST(FluxToSunspotNumber, TheDialoguesConversion) {
   for (const auto& row : rows) {
     EXPECT_EQ(FluxToSunspotNumber(row.flux), FluxToSunspot(row.flux))
         << row.flux;
-    EXPECT_NEAR(FluxToSunspotNumber(row.flux), row.sunspot_number, 0.005f)
+    EXPECT_NEAR(FluxToSunspotNumber(row.flux).value_or(-1.0f),
+                row.sunspot_number, 0.005f)
         << row.flux;
   }
-  // Where the dialogue reports an overflow of the cube.
-  EXPECT_TRUE(std::isnan(FluxToSunspotNumber(6e12f)));
-  EXPECT_TRUE(std::isnan(FluxToSunspotNumber(-6e12f)));
+  // Where the dialogue reports an overflow of the cube, and no flux.
+  for (const float flux : {6e12f, -6e12f, std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_FALSE(FluxToSunspotNumber(flux).has_value()) << flux;
+  }
 }
 
 TEST(FailureMessage, TheTextsOfTheFatalReport) {

@@ -1,5 +1,7 @@
 #include "model/station_luf.h"
 
+#include "model/classic.h"
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -129,7 +131,7 @@ TEST(StationLuf, MorePowerOrGainNeverRaisesIt) {
     }
     for (std::size_t i = 1; i < std::size(gains_dbi); ++i) {
       for (float StationSettings::*gain :
-           {&StationSettings::gain_dbi, &StationSettings::far_gain_dbi}) {
+           {&StationSettings::from_gain_dbi, &StationSettings::to_gain_dbi}) {
         StationSettings low = kSsb100W, high = kSsb100W;
         low.*gain = gains_dbi[i - 1];
         high.*gain = gains_dbi[i];
@@ -146,7 +148,7 @@ TEST(StationLuf, TenDbOfGainIsTenTimesThePower) {
     for (const float power_w : {0.05f, 1.0f, 50.0f, 100.0f, 400.0f}) {
       StationSettings gain = kSsb100W, power = kSsb100W;
       gain.power_w = power_w;
-      gain.gain_dbi = 10;
+      gain.from_gain_dbi = 10;
       power.power_w = power_w * 10;
       const std::optional<float> by_gain = LufOf(gain, h);
       const std::optional<float> by_power = LufOf(power, h);
@@ -182,15 +184,15 @@ TEST(StationLuf, LufIsTheLowestFrequencyThatClears) {
 // The engine gives each hour the station LUF of its own figures, and the
 // station changes none of the classic ones.
 TEST(StationLuf, PredictPathCarriesItHourByHour) {
-  PredictionInput input;
+  ClassicInput input;
   input.receiver = {40, -75};
   input.target = {51.5f, -0.1f};
   input.month = 6;
   input.day = 21;
   input.sunspot_number = 104.96f;
-  const PathPrediction plain = PredictPath(input);
+  const ClassicPrediction plain = PredictClassic(input);
   input.station = StationSettings{1000.0f, 0.0f, 0.0f, 24.0f};
-  const PathPrediction with_station = PredictPath(input);
+  const ClassicPrediction with_station = PredictClassic(input);
   ASSERT_TRUE(plain.ok() && with_station.ok());
   int open = 0;
   for (int hour = 0; hour < kHoursPerDay; ++hour) {

@@ -12,7 +12,7 @@
 #include "checked/checked.h"
 #include "console/console.h"
 #include "console/scripted_backend.h"
-#include "hfpath/hfpath.h"
+#include "model/classic.h"
 #include "model/geometry.h"
 #include "report/openings_file.h"
 #include "report/report_fixtures.h"
@@ -27,8 +27,8 @@ using test_support::TypicalRunInput;
 // The header values of the chart of the worked example: Amsterdam to
 // Tokyo, three hops.
 struct Header {
-  PredictionInput input;
-  PathPrediction prediction;
+  ClassicInput input;
+  ClassicPrediction prediction;
 };
 Header AmsterdamToTokyo(float PathDistanceKm, float PathAzimuth) {
   Header h;
@@ -160,8 +160,8 @@ TEST(HourlyChart, HeaderRoundsMilesAndAzimuth) {
 }
 
 TEST(HourlyChart, TypicalRunChartAndOpenings) {
-  const PredictionInput input = TypicalRunInput();
-  const PathPrediction prediction = PredictPath(input);
+  const ClassicInput input = TypicalRunInput();
+  const ClassicPrediction prediction = PredictClassic(input);
   ASSERT_TRUE(prediction.ok());
   ScriptedBackend backend;
   Console console(backend);
@@ -198,13 +198,13 @@ class FillingSink : public OpeningsSink {
 };
 
 TEST(HourlyChart, FatalErrorLeavesTheEarlierHoursDrawnAndWritten) {
-  const PredictionInput input = TypicalRunInput();
+  const ClassicInput input = TypicalRunInput();
   ScriptedBackend backend;
   Console console(backend);
   FillingSink openings(2);
 
   EXPECT_THROW(
-      DrawHourlyChart(input, PredictPath(input), "Y", console, &openings),
+      DrawHourlyChart(input, PredictClassic(input), "Y", console, &openings),
       FatalError);
 
   // Hours 0 and 1 are written; hour 2 is drawn, its record failed; nothing
@@ -221,12 +221,12 @@ TEST(HourlyChart, FatalErrorLeavesTheEarlierHoursDrawnAndWritten) {
 }
 
 TEST(HourlyChart, LongFirstHeaderLineWrapsAndScrolls) {
-  PredictionInput input = TypicalRunInput();
+  ClassicInput input = TypicalRunInput();
   input.receiver_name = "Amateur Radio Station of the Northern Lakes Club";
   ScriptedBackend backend;
   Console console(backend);
 
-  DrawHourlyChart(input, PredictPath(input), "Y", console, nullptr);
+  DrawHourlyChart(input, PredictClassic(input), "Y", console, nullptr);
 
   // "From " and the name fill 53 columns, so the label starts row 2; the
   // legend then ends on row 24 and scrolls the "From" row away.
@@ -250,8 +250,8 @@ TEST(HourlyChart, OpeningsOnlyForExactlyCapitalY) {
       {"Y", true}, {"y", false}, {"Yes", false}, {"", false}, {"N", false},
       {" Y", false},
   };
-  const PredictionInput input = TypicalRunInput();
-  const PathPrediction prediction = PredictPath(input);
+  const ClassicInput input = TypicalRunInput();
+  const ClassicPrediction prediction = PredictClassic(input);
   for (const Case& c : cases) {
     ScriptedBackend backend;
     Console console(backend);
@@ -282,9 +282,9 @@ TEST(HourlyChart, OpeningNeedsLufStrictlyBelowMuf) {
 }
 
 TEST(HourlyChart, AbsurdSunspotNumberStopsBeforeTheFirstMark) {
-  PredictionInput input = TypicalRunInput();
+  ClassicInput input = TypicalRunInput();
   input.sunspot_number = 1e22f;
-  const PathPrediction prediction = PredictPath(input);
+  const ClassicPrediction prediction = PredictClassic(input);
   ScriptedBackend backend;
   Console console(backend);
   StringOpeningsSink openings;
@@ -309,8 +309,8 @@ TEST(HourlyChart, AbsurdSunspotNumberStopsBeforeTheFirstMark) {
 // A failed hour: the hours before it as the full chart has them; the hour
 // itself shows its MUF mark once the MUF was formed, and nothing after.
 TEST(HourlyChart, FailedHourStopsTheChartWhereTheModelStopped) {
-  const PredictionInput input = TypicalRunInput();
-  const PathPrediction full = PredictPath(input);
+  const ClassicInput input = TypicalRunInput();
+  const ClassicPrediction full = PredictClassic(input);
   const std::vector<std::string>& chart = TypicalRunChart();
   const struct {
     HourStep step;
@@ -322,7 +322,7 @@ TEST(HourlyChart, FailedHourStopsTheChartWhereTheModelStopped) {
       {HourStep::kLuf, true},
   };
   for (const auto& c : cases) {
-    PathPrediction failed = full;
+    ClassicPrediction failed = full;
     PredictionFailure failure;
     failure.stage = FailureStage::kHour;
     failure.hour = 9;
@@ -360,8 +360,8 @@ TEST(HourlyChart, FailedHourStopsTheChartWhereTheModelStopped) {
 
 // A failed geometry draws nothing: the report comes on the cleared screen.
 TEST(HourlyChart, FailedGeometryDrawsNothing) {
-  PredictionInput input = TypicalRunInput();
-  PathPrediction failed;
+  ClassicInput input = TypicalRunInput();
+  ClassicPrediction failed;
   failed.failure = PredictionFailure{};
   failed.failure->stage = FailureStage::kGeometry;
   ScriptedBackend backend;

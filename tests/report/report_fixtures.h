@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hfpath/hfpath.h"
+#include "model/classic.h"
 
 #ifndef HFPATH_TEST_DATA
 #define HFPATH_TEST_DATA "tests/data"
@@ -17,8 +17,8 @@ namespace hfpath::test_support {
 // Home (longitude 75 West, latitude 40 North) to fixed point 9, London, on
 // June 21 with sunspot number 104.96 (a flux of 150), the sun read as the
 // dialogue reads it.
-inline PredictionInput TypicalRunInput() {
-  PredictionInput input;
+inline ClassicInput TypicalRunInput() {
+  ClassicInput input;
   input.receiver_name = "Home";
   input.receiver = {40.0f, -75.0f};
   input.month = 6.0f;

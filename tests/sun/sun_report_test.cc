@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "console/scripted_backend.h"
-#include "hfpath/hfpath.h"
+#include "model/classic.h"
 #include "model/sun_ephemeris.h"
 
 namespace hfpath {
@@ -41,28 +41,28 @@ class SunReportTest : public ::testing::Test {
     input_.receiver = {rx_lat, -rx_lon};
     input_.target = {tx_lat, -tx_lon};
     input_.sun_reading = SunReading::kMinutesOfArc;
-    prediction_ = PredictPath(input_);
+    prediction_ = PredictClassic(input_);
     ReportSunAndGrayline(input_.receiver_name, prediction_, console_);
   }
 
   ScriptedBackend backend_;
   Console console_{backend_};
-  PredictionInput input_;
-  PathPrediction prediction_;
+  ClassicInput input_;
+  ClassicPrediction prediction_;
 };
 
 // The report of a whole prediction, positions West positive as DD.MM.
-PathPrediction ReportOf(const std::string& ReceiverName, float month,
+ClassicPrediction ReportOf(const std::string& ReceiverName, float month,
                         float day, float rx_lat, float rx_lon, float tx_lat,
                         float tx_lon, Console& console) {
-  PredictionInput input;
+  ClassicInput input;
   input.receiver_name = ReceiverName;
   input.month = month;
   input.day = day;
   input.receiver = {rx_lat, -rx_lon};
   input.target = {tx_lat, -tx_lon};
   input.sun_reading = SunReading::kMinutesOfArc;
-  const PathPrediction prediction = PredictPath(input);
+  const ClassicPrediction prediction = PredictClassic(input);
   ReportSunAndGrayline(input.receiver_name, prediction, console);
   return prediction;
 }
@@ -220,7 +220,7 @@ TEST_F(SunReportTest, DarknessPathAndGrayline) {
   for (const Row& row : rows) {
     ScriptedBackend backend;
     Console console(backend);
-    const PathPrediction prediction =
+    const ClassicPrediction prediction =
         ReportOf("Rx", row.month, row.day, row.rx_lat, row.rx_lon, row.tx_lat,
                  row.tx_lon, console);
     const GraylineReport& g = prediction.grayline;
@@ -337,14 +337,14 @@ TEST_F(SunReportTest, FailedSunStopsAfterItsHeading) {
 }
 
 TEST(SunReport, FailedTransmitterSunStopsAfterTheReceiverBlock) {
-  PredictionInput input;
+  ClassicInput input;
   input.receiver_name = "Home";
   input.month = 6;
   input.day = 21;
   input.receiver = {40.0f, -75.0f};
   input.target = {51.5f, 0.1f};
   input.sun_reading = SunReading::kMinutesOfArc;
-  PathPrediction prediction = PredictPath(input);
+  ClassicPrediction prediction = PredictClassic(input);
   PredictionFailure failure;
   failure.stage = FailureStage::kTransmitterSun;
   prediction.failure = failure;

@@ -1,8 +1,8 @@
 // The fifteen fixed world points of the path menu, as data: the menu's
 // text, the position and the label of each.  The dialogue's menu and the
 // command line's --fixed read the same rows.
-#ifndef MODEL_FIXED_TARGETS_H_
-#define MODEL_FIXED_TARGETS_H_
+#ifndef INPUT_FIXED_TARGETS_H_
+#define INPUT_FIXED_TARGETS_H_
 
 #include <array>
 #include <string_view>
@@ -51,4 +51,4 @@ inline constexpr std::array<FixedTarget, 15> FixedTargetTable = {{
 
 }  // namespace hfpath
 
-#endif  // MODEL_FIXED_TARGETS_H_
+#endif  // INPUT_FIXED_TARGETS_H_

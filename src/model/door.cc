@@ -1,0 +1,303 @@
+// The engine's public door (hfpath/hfpath.h): every input is checked here,
+// then translated into the engine's own records, and the result translated
+// back into the public figures.
+#include "model/door.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "checked/checked.h"
+#include "hfpath/hfpath.h"
+#include "model/classic.h"
+#include "model/failure.h"
+#include "model/sun_ephemeris.h"
+
+namespace hfpath {
+
+namespace {
+
+constexpr int kMinutesPerDay = 24 * 60;
+
+// The shortest text of a float that reads back as the same float.
+std::string NumberText(float x) {
+  if (std::isnan(x)) return "nan";
+  if (std::isinf(x)) return x < 0.0f ? "-inf" : "inf";
+  char text[32];
+  const std::to_chars_result end = std::to_chars(text, text + sizeof text, x);
+  return std::string(text, end.ptr);
+}
+
+// Sets *message for `field` with value `x` outside "range" and returns
+// false; true when lo <= x <= hi.
+bool InRange(const char* field, float x, float lo, float hi,
+             const char* range, std::string* message) {
+  if (x >= lo && x <= hi) return true;  // false for a NaN
+  *message = std::string(field) + ": " + NumberText(x) + " is not " + range;
+  return false;
+}
+
+bool CheckDate(int month, int day, std::string* message) {
+  if (month < 1 || month > 12) {
+    *message = "month: " + std::to_string(month) + " is not 1..12";
+    return false;
+  }
+  const int days = DaysInMonth(month);
+  if (day < 1 || day > days) {
+    *message = "day: " + std::to_string(day) + " is not 1.." +
+               std::to_string(days) + " for month " + std::to_string(month);
+    return false;
+  }
+  return true;
+}
+
+bool CheckStation(const StationSettings& s, std::string* message) {
+  return InRange("station.power_w", s.power_w, kMinPowerW, kMaxPowerW,
+                 "0.01..10000000", message) &&
+         InRange("station.from_gain_dbi", s.from_gain_dbi, -kMaxGainDbi,
+                 kMaxGainDbi, "-30..30", message) &&
+         InRange("station.to_gain_dbi", s.to_gain_dbi, -kMaxGainDbi,
+                 kMaxGainDbi, "-30..30", message) &&
+         InRange("station.snr_dbhz", s.snr_dbhz, kMinSnrDbHz, kMaxSnrDbHz,
+                 "-20..100", message);
+}
+
+// The minute of the UTC day of a sunrise or sunset clock time, from its
+// own whole numbers: a sunset's hours count from noon.
+int UtcMinuteOfDay(const SunClockTime& clock, float ZoneHours, bool sunset) {
+  const long minutes =
+      std::lround((clock.WholeHours - ZoneHours) * 60.0f + clock.ClockMinutes) +
+      (sunset ? kMinutesPerDay / 2 : 0);
+  return static_cast<int>(((minutes % kMinutesPerDay) + kMinutesPerDay) %
+                          kMinutesPerDay);
+}
+
+SunAtPlace SunAtPlaceOf(const SunAtEnd& sun) {
+  SunAtPlace out;
+  out.declination_deg = sun.SunDeclination;
+  out.equation_of_time_min = sun.EquationOfTime;
+  if (sun.has_sunrise) {
+    // From the clock times rather than SunriseUt and SunsetUt, which the
+    // other end's polar day or night sets to -1 as well.
+    out.sunrise_utc_min = UtcMinuteOfDay(sun.sunrise, sun.ZoneHours, false);
+    out.sunset_utc_min = UtcMinuteOfDay(sun.sunset, sun.ZoneHours, true);
+    out.sunrise_azimuth_deg = sun.SunriseAzimuth;
+    out.sunset_azimuth_deg = sun.SunsetAzimuth;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool CheckPosition(const char* name, GeoPosition p, std::string* message) {
+  const std::string lat = std::string(name) + ".lat_deg";
+  const std::string lon = std::string(name) + ".lon_deg";
+  return InRange(lat.c_str(), p.lat_deg, -90.0f, 90.0f, "-90..90", message) &&
+         InRange(lon.c_str(), p.lon_deg, -180.0f, 180.0f, "-180..180",
+                 message);
+}
+
+int DaysInMonth(int month) {
+  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30,
+                                    31, 31, 30, 31, 30, 31};
+  return kDays[month - 1];
+}
+
+Status StatusOf(FailureKind kind) {
+  switch (kind) {
+    case FailureKind::kOverflow: return Status::kOverflow;
+    case FailureKind::kDivisionByZero: return Status::kDivisionByZero;
+    case FailureKind::kIllegalFunctionCall:
+      return Status::kIllegalFunctionCall;
+  }
+  return Status::kOverflow;
+}
+
+const char* StatusMessage(Status status) {
+  switch (status) {
+    case Status::kOk: return "ok";
+    case Status::kInvalidArgument: return "invalid argument";
+    case Status::kOverflow: return FailureMessage(FailureKind::kOverflow);
+    case Status::kDivisionByZero:
+      return FailureMessage(FailureKind::kDivisionByZero);
+    case Status::kIllegalFunctionCall:
+      return FailureMessage(FailureKind::kIllegalFunctionCall);
+  }
+  return "unknown status";
+}
+
+bool CheckPathInput(const PredictionInput& input, bool check_to,
+                    std::string* message) {
+  if (!CheckPosition("from", input.from, message)) return false;
+  if (check_to && !CheckPosition("to", input.to, message)) return false;
+  if (!CheckDate(input.month, input.day, message)) return false;
+  if (!(std::isfinite(input.sunspot_number) && input.sunspot_number >= 0.0f)) {
+    *message = "sunspot_number: " + NumberText(input.sunspot_number) +
+               " is not a finite number >= 0";
+    return false;
+  }
+  if (input.path != PathKind::kShort && input.path != PathKind::kLong) {
+    *message = "path: not a PathKind";
+    return false;
+  }
+  if (input.model != IonosphereModel::kClassic) {
+    *message = "model: not an IonosphereModel";
+    return false;
+  }
+  return !input.station || CheckStation(*input.station, message);
+}
+
+ClassicInput ClassicInputOf(const PredictionInput& input) {
+  ClassicInput out;
+  out.receiver = input.from;
+  out.month = static_cast<float>(input.month);
+  out.day = static_cast<float>(input.day);
+  out.sunspot_number = input.sunspot_number;
+  out.target = input.to;
+  out.sun_reading = SunReading::kDecimalDegrees;
+  out.path = input.path;
+  out.station = input.station;
+  return out;
+}
+
+PathPrediction PathPredictionOf(const ClassicPrediction& in) {
+  PathPrediction out;
+  if (in.failure) {
+    out.status = StatusOf(in.failure->kind);
+    out.message = StatusMessage(out.status);
+    Diagnostics& d = out.diagnostics;
+    switch (in.failure->stage) {
+      case FailureStage::kGeometry: d.failed_step = FailedStep::kGeometry; break;
+      case FailureStage::kReceiverSun: d.failed_step = FailedStep::kFromSun; break;
+      case FailureStage::kTransmitterSun:
+        d.failed_step = FailedStep::kToSun;
+        break;
+      case FailureStage::kHour:
+        d.failed_hour = in.failure->hour;
+        switch (in.failure->step) {
+          case HourStep::kFirstMuf: d.failed_step = FailedStep::kFirstHopMuf; break;
+          case HourStep::kLastMuf: d.failed_step = FailedStep::kLastHopMuf; break;
+          case HourStep::kAbsorption:
+            d.failed_step = FailedStep::kAbsorption;
+            d.failed_absorption_point = in.failure->absorption_point;
+            break;
+          case HourStep::kLuf: d.failed_step = FailedStep::kLuf; break;
+        }
+        break;
+    }
+    return out;
+  }
+  out.distance_km = in.PathDistanceKm;
+  out.distance_miles = static_cast<int>(in.DistanceMiles);
+  out.distance_deg = in.PathDistanceDeg;
+  out.azimuth_deg = in.PathAzimuth;
+  out.elevation_deg = in.ElevationDeg;
+  out.hop_count = static_cast<int>(in.HopCount);
+  for (int h = 0; h < kHoursPerDay; ++h) {
+    const HourPrediction& hour = in.hours[static_cast<std::size_t>(h)];
+    PathHour& to = out.hours[static_cast<std::size_t>(h)];
+    to.muf_mhz = hour.PathMuf;
+    to.fot_mhz = kFotFactor * hour.PathMuf;
+    to.luf_mhz = hour.PathLuf;
+    to.station_luf_mhz = hour.StationLuf;
+    to.open = hour.open;
+    out.diagnostics.absorption_sum[static_cast<std::size_t>(h)] =
+        hour.AbsorptionSum;
+  }
+  out.from_sun = SunAtPlaceOf(in.receiver_sun);
+  out.to_sun = SunAtPlaceOf(in.transmitter_sun);
+  if (in.grayline.compared) {
+    Grayline g;
+    g.darkness_west = in.grayline.darkness_west;
+    g.darkness_east = in.grayline.darkness_east;
+    g.sunrise_sunrise_h = in.grayline.SunriseSameGap;
+    g.sunrise_sunset_h = in.grayline.SunriseFarGap;
+    g.sunset_sunrise_h = in.grayline.SunsetFarGap;
+    g.sunset_sunset_h = in.grayline.SunsetSameGap;
+    out.grayline = g;
+  }
+  out.diagnostics.layer_height_km = in.LayerHeightKm;
+  out.diagnostics.season_declination_deg = in.SeasonDeclination;
+  out.diagnostics.hop_angle_deg = in.HopAngleDeg;
+  return out;
+}
+
+PathPrediction PredictPath(const PredictionInput& input) {
+  PathPrediction out;
+  if (!CheckPathInput(input, true, &out.message)) {
+    out.status = Status::kInvalidArgument;
+    return out;
+  }
+  const ClassicInput classic = ClassicInputOf(input);
+  PathPrediction result = PathPredictionOf(PredictClassic(classic));
+  if (result.ok() && classic.station) {
+    // With a station, an hour is open for it only with its station LUF.
+    for (PathHour& hour : result.hours) {
+      hour.open = hour.station_luf_mhz.has_value();
+    }
+  }
+  return result;
+}
+
+SunPrediction PredictSun(GeoPosition place, int month, int day,
+                         float utc_hour) {
+  SunPrediction out;
+  if (!CheckPosition("place", place, &out.message) ||
+      !CheckDate(month, day, &out.message) ||
+      !InRange("utc_hour", utc_hour, 0.0f, 24.0f, "0..24", &out.message) ||
+      utc_hour == 24.0f) {
+    if (out.message.empty()) out.message = "utc_hour: 24 is not 0..24";
+    out.status = Status::kInvalidArgument;
+    return out;
+  }
+  try {
+    out.sun = SunAtPlaceOf(ComputeSunAtEnd(
+        place.lat_deg, -place.lon_deg, static_cast<float>(month),
+        static_cast<float>(day), SunReading::kDecimalDegrees));
+  } catch (const FatalError& e) {
+    out.status = StatusOf(ToFailureKind(e.kind()));
+    out.message = StatusMessage(out.status);
+    out.sun = SunAtPlace{};
+    return out;
+  }
+  // Where the sun stands in the zenith, and its height over `place`: a new
+  // figure, worked in double.  Apparent solar time at longitude L (East)
+  // is UT + L/15 + EoT/60 hours; it is noon where that is 12.
+  constexpr double kPi = 3.14159265358979323846;
+  constexpr double kRad = kPi / 180.0;
+  const double decl = static_cast<double>(out.sun.declination_deg);
+  double lon = 15.0 * (12.0 - static_cast<double>(utc_hour) -
+                       static_cast<double>(out.sun.equation_of_time_min) / 60.0);
+  lon = std::remainder(lon, 360.0);
+  out.subsolar = {static_cast<float>(decl), static_cast<float>(lon)};
+  const double lat = static_cast<double>(place.lat_deg) * kRad;
+  const double dlon = (static_cast<double>(place.lon_deg) - lon) * kRad;
+  const double sin_elevation =
+      std::sin(lat) * std::sin(decl * kRad) +
+      std::cos(lat) * std::cos(decl * kRad) * std::cos(dlon);
+  out.elevation_deg = static_cast<float>(
+      std::asin(std::fmax(-1.0, std::fmin(1.0, sin_elevation))) / kRad);
+  return out;
+}
+
+std::optional<float> FluxToSunspotNumber(float flux) {
+  if (!std::isfinite(flux)) return std::nullopt;
+  try {
+    return FluxToSunspot(flux);
+  } catch (const FatalError&) {
+    return std::nullopt;
+  }
+}
+
+const AreaHour& AreaPrediction::at(int hour, std::size_t to_index) const {
+  if (hour < first_hour || hour >= first_hour + hour_count ||
+      to_index >= paths.size()) {
+    throw std::out_of_range("AreaPrediction::at: hour " +
+                            std::to_string(hour) + ", far end " +
+                            std::to_string(to_index));
+  }
+  return hours[static_cast<std::size_t>(hour - first_hour)][to_index];
+}
+
+}  // namespace hfpath
