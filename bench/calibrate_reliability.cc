@@ -73,7 +73,7 @@ Score Measure(const std::vector<Sample>& samples,
     if (system >= 0 && x.system != system) continue;
     if (fitted >= 0 && x.fitted != (fitted == 1)) continue;
     const double rel = Reliability(x.margin_db, x.freq_mhz, x.muf_mhz, spread);
-    agree += (rel >= kOpenReliability) == (x.voacap_rel >= kOpenReliability);
+    agree += (rel >= 0.5) == (x.voacap_rel >= 0.5);
     sum += std::fabs(rel - x.voacap_rel);
     ++s.count;
   }

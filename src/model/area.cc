@@ -16,7 +16,7 @@
 #include "model/geometry.h"
 #include "model/path_hours.h"
 #include "model/path_model.h"
-#include "model/station_luf.h"
+#include "model/station_figures.h"
 
 namespace hfpath {
 
@@ -30,8 +30,8 @@ constexpr std::size_t kTargetsPerTask = 128;
 // The geometry and the asked hours of far end `i`, into its own slots of
 // `out`.
 void PredictTarget(const AreaRequest& request, const ClassicInput& input,
-                   const AngleConstants& k, std::size_t i,
-                   AreaPrediction& out) {
+                   const AngleConstants& k, const StationLink* link,
+                   std::size_t i, AreaPrediction& out) {
   AreaPath& path_out = out.paths[i];
   auto hour_out = [&](int h) -> AreaHour& {
     return out.hours[static_cast<std::size_t>(h)][i];
@@ -53,11 +53,11 @@ void PredictTarget(const AreaRequest& request, const ClassicInput& input,
   path_out.azimuth_deg = g.PathAzimuth;
   path_out.hop_count = static_cast<int>(g.HopCount);
 
-  std::optional<StationBudget> budget;
-  if (input.station) {
-    budget.emplace(*input.station, g.HopCount, g.HopAngleDeg,
-                   g.ElevationDeg);
+  std::optional<StationPath> station;
+  if (link != nullptr) {
+    station.emplace(*link, request.path.station->band_mhz.size());
   }
+  const HopGeometry geometry{g.HopCount, g.HopAngleDeg, g.ElevationDeg};
   PathModel model(path, g, k);
   for (int h = 0; h < request.hour_count; ++h) {
     AreaHour& figures = hour_out(h);
@@ -69,8 +69,10 @@ void PredictTarget(const AreaRequest& request, const ClassicInput& input,
     }
     figures.muf_mhz = hour.PathMuf;
     figures.luf_mhz = hour.PathLuf;
-    if (budget) {
-      figures.station_luf_mhz = budget->Luf(hour.AbsorptionSum, hour.PathMuf);
+    if (station) {
+      station->AreaHourFigures(geometry, hour.AbsorptionSum, hour.PathMuf,
+                               request.band_index, &figures.station_luf_mhz,
+                               &figures.highest_open_band, &figures.band_rel);
     }
   }
 }
@@ -101,6 +103,16 @@ bool CheckAreaRequest(const AreaRequest& request, std::string* message) {
     *message = "jobs: " + std::to_string(request.jobs) + " is not >= 1";
     return false;
   }
+  if (request.band_index) {
+    const std::size_t bands =
+        request.path.station ? request.path.station->band_mhz.size() : 0;
+    if (*request.band_index < 0 ||
+        static_cast<std::size_t>(*request.band_index) >= bands) {
+      *message = "band_index: " + std::to_string(*request.band_index) +
+                 " is not a band of station.band_mhz";
+      return false;
+    }
+  }
   return true;
 }
 
@@ -112,7 +124,11 @@ AreaPrediction PredictArea(const AreaRequest& request) {
     out.status = Status::kInvalidArgument;
     return out;
   }
-  const ClassicInput input = ClassicInputOf(request.path);
+  ClassicInput input = ClassicInputOf(request.path);
+  input.station.reset();  // the station's figures are StationPath's
+  // One link for every far end, its antennas tabulated over the angle.
+  std::optional<StationLink> link;
+  if (request.path.station) link.emplace(MakeStationLink(*request.path.station, true));
   const std::size_t n = request.to.size();
   out.first_hour = request.first_hour;
   out.hour_count = request.hour_count;
@@ -131,7 +147,7 @@ AreaPrediction PredictArea(const AreaRequest& request) {
       if (begin >= n) return;
       const std::size_t end = std::min(n, begin + kTargetsPerTask);
       for (std::size_t i = begin; i < end; ++i) {
-        PredictTarget(request, input, k, i, out);
+        PredictTarget(request, input, k, link ? &*link : nullptr, i, out);
       }
     }
   };

@@ -52,13 +52,13 @@ struct Area {
 
 const std::vector<Point> kPoints = {
     // 20m is the highest band between the LUF and the MUF.
-    {{10.5f, -20.25f}, {kOk, 1234.5f, 45.25f, 1}, {kOk, 14.5f, 3.25f, kNone}},
+    {{10.5f, -20.25f}, {kOk, 1234.5f, 45.25f, 1}, {kOk, 14.5f, 3.25f, kNone, {}, {}}},
     // The geometry failed: no figure at all.
-    {{-0.5f, 179.5f}, {kOverflow, 0, 0, 0}, {kOverflow, 0, 0, kNone}},
+    {{-0.5f, 179.5f}, {kOverflow, 0, 0, 0}, {kOverflow, 0, 0, kNone, {}, {}}},
     // The hour failed: the geometry stays.
-    {{45.0f, 0.0f}, {kOk, 100.0f, 0.0f, 2}, {kOverflow, 0, 0, kNone}},
+    {{45.0f, 0.0f}, {kOk, 100.0f, 0.0f, 2}, {kOverflow, 0, 0, kNone, {}, {}}},
     // Open below every band.
-    {{-89.5f, 0.5f}, {kOk, 20000.0f, 180.0f, 12}, {kOk, 1.5f, 0.25f, kNone}},
+    {{-89.5f, 0.5f}, {kOk, 20000.0f, 180.0f, 12}, {kOk, 1.5f, 0.25f, kNone, {}, {}}},
 };
 
 TEST(MapRecords, CsvWithoutAStation) {
@@ -96,9 +96,9 @@ TEST(MapRecords, JsonWithoutAStation) {
 // the station has none, and every band below its MUF counts as absorbed.
 TEST(MapRecords, StationLufDecidesTheBand) {
   const std::vector<Point> points = {
-      {{1.0f, 2.0f}, {kOk, 500.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 7.5f}},
-      {{1.0f, 3.0f}, {kOk, 600.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 14.2f}},
-      {{1.0f, 4.0f}, {kOk, 700.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, kNone}},
+      {{1.0f, 2.0f}, {kOk, 500.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 7.5f, {}, {}}},
+      {{1.0f, 3.0f}, {kOk, 600.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 14.2f, {}, {}}},
+      {{1.0f, 4.0f}, {kOk, 700.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, kNone, {}, {}}},
   };
   const Area area(points);
   EXPECT_EQ(area.Records(RecordFormat::kCsv, true),

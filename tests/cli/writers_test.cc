@@ -72,7 +72,7 @@ void MakeLongWithStation(Record& r, const Station& station) {
   }
 }
 
-const Station kStation{{5.0f, 2.5f, -3.0f, 13.0f}, StationMode::kFt8};
+const Station kStation{{5.0f, 2.5f, -3.0f, 13.0f, {}, {}, {}, {}}, StationMode::kFt8};
 
 std::string Write(PathWriter& writer, const std::vector<const PathReport*>& paths) {
   std::string out;
