@@ -61,6 +61,7 @@ def receivers(table):
 def run_predict(hfpath, lat, lon_west, month, ssn, env):
     place = "%s,%s" % (lat, west_to_east(lon_west))
     cmd = [hfpath, "predict", "--no-station", "--power", "1000", "--mode", "cw",
+           "--antenna", "isotrope", "--far-antenna", "isotrope",
            "--format", "csv", "--fixed", "all",
            "--from", place, "--date", "%04d-%02d-%02d" % (YEAR, month, DAY),
            "--ssn", str(ssn)]
@@ -150,7 +151,8 @@ def summary(joined):
         "",
         "Written by `docs/accuracy/measure.sh` from `voacap-muf.csv` and "
         "`hfpath predict --format csv --fixed all --no-station --power 1000 "
-        "--mode cw` (day 15 of each month); do not edit by hand.",
+        "--mode cw --antenna isotrope --far-antenna isotrope` (day 15 of each "
+        "month); do not edit by hand.",
         "",
         "## MUF",
         "",
@@ -216,7 +218,7 @@ def station_section(joined, plain_agree):
         "## Station LUF",
         "",
         "The station LUF of `hfpath predict` for VOACAP's station (`--power 1000 "
-        "--mode cw`, 0 dBi at both ends: SNR 24 dB-Hz) against LUF50. An hour "
+        "--mode cw`, isotropes at both ends: SNR 24 dB-Hz) against LUF50. An hour "
         "is open for VOACAP when its LUF50 lies below its MUF, for hfpath when "
         "the station LUF lies below hfpath's MUF. LUF50 is a whole MHz and 2 "
         "means \"2 MHz or lower\", so a station LUF below 2 MHz counts as 2. "

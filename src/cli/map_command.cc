@@ -450,6 +450,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   request.first_hour = settings.all_hours ? 0 : settings.utc.value_or(now.hour);
   request.hour_count = settings.all_hours ? kHoursPerDay : 1;
   request.jobs = settings.jobs.value_or(AvailableProcessors());
+  if (station_in_effect && settings.band >= 0) request.band_index = settings.band;
   AreaPrediction area = PredictArea(request);
   if (!area.ok()) {
     err.Append("hfpath: " + area.message + "\n");
@@ -477,6 +478,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     description.solar_text = SolarText(settings.shared, run);
     description.utc_hour = request.first_hour;
     description.band = settings.band;
+    description.by_reliability = station_in_effect;
     if (station_in_effect) {
       description.settings_text = StationSummary(*station_run.station);
     }

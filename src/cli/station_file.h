@@ -19,8 +19,11 @@
 namespace hfpath {
 
 // The keys of the station file, each the name of an option.
-enum class StationKey { kFrom, kPower, kGain, kFarGain, kMode, kSnr, kSsnTable };
-inline constexpr int kStationKeyCount = 7;
+enum class StationKey {
+  kFrom, kPower, kGain, kFarGain, kMode, kSnr, kSsnTable,
+  kAntenna, kFarAntenna, kNoise,
+};
+inline constexpr int kStationKeyCount = 10;
 
 // "from", "power", "gain", "far-gain", "mode", "snr", "ssn-table".
 std::string_view StationKeyName(StationKey key);

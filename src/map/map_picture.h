@@ -59,6 +59,12 @@ struct PointFigures {
   float fot_mhz = 0.0f;  // 0.85 x MUF
   float hops = 0.0f;     // HopCount of the path, a whole number >= 1
   bool failed = false;   // a fatal arithmetic error at this point: drawn as no data
+  // With a station the bands open by their reliability: the highest band
+  // of reliability 0.5 and up (an index into kBands, -1 for none) and the
+  // reliability of the one band drawn (MapDescription::band).
+  bool by_reliability = false;
+  int open_band = -1;
+  float band_rel = 0.0f;
 };
 
 // Everything the title, the legend and the sun need.
@@ -73,14 +79,16 @@ struct MapDescription {
   // kBands, and the points show good / open above the FOT / skip / absorbed.
   int band = -1;
   std::string settings_text;  // the station settings for the title; empty when none
+  // A station is in effect: bands open by reliability (PointFigures).
+  bool by_reliability = false;
   // The sun on that date, as the sun report has it (SunAtEnd of the
   // receiver): degrees, and minutes of apparent minus mean solar time.
   float sun_declination_deg = 0.0f;
   float equation_of_time_min = 0.0f;
 };
 
-// The index into kBands of the highest band open at the point
-// (LUF < f < MUF), or -1 when none is (or the point failed).
+// The index into kBands of the highest band open at the point (LUF < f <
+// MUF, or by reliability), or -1 when none is (or the point failed).
 int HighestOpenBand(const PointFigures& point);
 
 // The map of one hour as a terminal picture of at most `columns` cells

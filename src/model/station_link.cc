@@ -58,13 +58,25 @@ double StationLink::Gain(const LinkAntenna& antenna,
                          const std::vector<double>& table, std::size_t band,
                          double elevation_deg) const {
   if (!antenna.pattern) return antenna.gain_dbi;
+  // Read off linearly between the rows of the table, or the same two rows
+  // worked out here: the figures are the same either way, to the bit.
   const double a = std::clamp(elevation_deg, 0.0, 90.0);
-  if (table.empty()) return AntennaGainDbi(*antenna.pattern, a, band_mhz_[band]);
   const double x = a / kTableStepDeg;
   const std::size_t row = std::min(static_cast<std::size_t>(x), kTableRows - 2);
   const double t = x - static_cast<double>(row);
-  const double* g = &table[band * kTableRows + row];
-  return g[0] + (g[1] - g[0]) * t;
+  double g0, g1;
+  if (table.empty()) {
+    g0 = AntennaGainDbi(*antenna.pattern, static_cast<double>(row) * kTableStepDeg,
+                        band_mhz_[band]);
+    g1 = AntennaGainDbi(*antenna.pattern,
+                        static_cast<double>(row + 1) * kTableStepDeg,
+                        band_mhz_[band]);
+  } else {
+    const double* g = &table[band * kTableRows + row];
+    g0 = g[0];
+    g1 = g[1];
+  }
+  return g0 + (g1 - g0) * t;
 }
 
 PathLink::PathLink(const StationLink& link, float HopCount, float HopAngleDeg,

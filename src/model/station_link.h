@@ -55,8 +55,9 @@ struct BandFigure {
 
 // A station and the frequencies it is judged at, made once for a run: the
 // noise of each band and, on request, each antenna's gains tabulated over
-// the elevation angle (0.1 degree steps, read off linearly), so that many
-// paths whose angles differ cost no antenna formula each.
+// the elevation angle, so that many paths whose angles differ cost no
+// antenna formula each.  A gain is read off linearly between the gains at
+// whole tenths of a degree, tabulated or not, so both give the same bits.
 class StationLink {
  public:
 

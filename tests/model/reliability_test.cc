@@ -133,13 +133,17 @@ TEST(StationLink, LufIsTheMarginsRoot) {
   }
 }
 
-// The tabulated gains read off within 0.01 dB of the formula's.
+// The tabulated gains are the formula's, read off the same way, to the bit;
+// and within 0.01 dB of the formula at the angle itself.
 TEST(StationLink, TabulatedGainsAgree) {
   const StationLink direct(Dipoles(), kBandMhz, false);
   const StationLink table(Dipoles(), kBandMhz, true);
   for (size_t band = 0; band < kBandMhz.size(); ++band) {
     for (double a : {1.5, 3.05, 7.77, 13.46, 40.0, 89.95}) {
-      EXPECT_NEAR(table.OwnGainDbi(band, a), direct.OwnGainDbi(band, a), 0.01)
+      EXPECT_EQ(table.OwnGainDbi(band, a), direct.OwnGainDbi(band, a))
+          << band << " " << a;
+      EXPECT_NEAR(table.OwnGainDbi(band, a),
+                  AntennaGainDbi(*Dipoles().own.pattern, a, kBandMhz[band]), 0.01)
           << band << " " << a;
     }
   }
