@@ -92,12 +92,12 @@ TEST(MapRecords, JsonWithoutAStation) {
       "]\n");
 }
 
-// With a station the bands open above the station LUF; an hour closed for
-// the station has none, and every band below its MUF counts as absorbed.
-TEST(MapRecords, StationLufDecidesTheBand) {
+// With a station the band is the engine's highest band of reliability 0.5
+// and up; none where no band reaches it.
+TEST(MapRecords, ReliabilityDecidesTheBand) {
   const std::vector<Point> points = {
-      {{1.0f, 2.0f}, {kOk, 500.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 7.5f, {}, {}}},
-      {{1.0f, 3.0f}, {kOk, 600.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 14.2f, {}, {}}},
+      {{1.0f, 2.0f}, {kOk, 500.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 7.5f, 5, 0.7f}},
+      {{1.0f, 3.0f}, {kOk, 600.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 14.2f, {}, 0.1f}},
       {{1.0f, 4.0f}, {kOk, 700.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, kNone, {}, {}}},
   };
   const Area area(points);
@@ -112,6 +112,8 @@ TEST(MapRecords, StationLufDecidesTheBand) {
   EXPECT_FALSE(closed.failed);
   EXPECT_EQ(closed.luf_mhz, closed.muf_mhz);
   EXPECT_EQ(HighestOpenBand(closed), -1);
+  EXPECT_EQ(HighestOpenBand(MapPointFigures(area.area, 7, 0, true)), 5);
+  EXPECT_EQ(MapPointFigures(area.area, 7, 1, true).band_rel, 0.1f);
   // Without the station the plain LUF is in effect.
   EXPECT_EQ(MapPointFigures(area.area, 7, 2, false).luf_mhz, 3.25f);
   EXPECT_EQ(MapPointFigures(area.area, 7, 0, true).fot_mhz, 0.85f * 14.5f);

@@ -69,6 +69,30 @@ TEST_F(PredictStation, UsageErrorsSayWhatIsWrongAndWriteNothing) {
       {nullptr, With({"--mode", "am"}), "hfpath: --mode 'am': not cw, ssb, ft8 or wspr\n"},
       {nullptr, With({"--mode", "cw", "--snr", "30"}),
        "hfpath: --mode and --snr exclude each other\n"},
+      // The antennas, the noise and --per-band.
+      {nullptr, With({"--antenna", "beam"}),
+       "hfpath: --antenna 'beam': not isotrope, dipole@H, vertical or yagi@H\n"},
+      {nullptr, With({"--far-antenna", "dipole"}),
+       "hfpath: --far-antenna 'dipole': not isotrope, dipole@H, vertical or yagi@H\n"},
+      {nullptr, With({"--antenna", "dipole@1"}),
+       "hfpath: --antenna 'dipole@1': not a height from 2 to 100 m\n"},
+      {nullptr, With({"--far-antenna", "yagi@100.5"}),
+       "hfpath: --far-antenna 'yagi@100.5': not a height from 2 to 100 m\n"},
+      {nullptr, With({"--antenna", "yagi@x"}),
+       "hfpath: --antenna 'yagi@x': not a height from 2 to 100 m\n"},
+      {nullptr, With({"--gain", "3", "--antenna", "vertical"}),
+       "hfpath: --gain and --antenna exclude each other\n"},
+      {nullptr, With({"--far-antenna", "isotrope", "--far-gain", "3"}),
+       "hfpath: --far-gain and --far-antenna exclude each other\n"},
+      {nullptr, With({"--noise", "loud"}),
+       "hfpath: --noise 'loud': not city, residential, rural or quiet\n"},
+      {nullptr, With({"--per-band"}), "hfpath: --per-band: only with --format csv\n"},
+      {"antenna = dipole@200\n", kPath,
+       "hfpath: " + file + ":1: antenna 'dipole@200': not a height from 2 to 100 m\n"},
+      {"gain = 3\nantenna = vertical\n", kPath,
+       "hfpath: " + file + ":2: gain and antenna exclude each other\n"},
+      {"noise = suburban\n", kPath,
+       "hfpath: " + file + ":1: noise 'suburban': not city, residential, rural or quiet\n"},
       {nullptr, With({"--path", "sideways"}),
        "hfpath: --path 'sideways': not short, long or both\n"},
       {nullptr, With({"--path", "long", "--format", "chart"}),
@@ -162,7 +186,8 @@ print(json.dumps(rows))
 TEST_F(PredictStation, StationLufInEveryFormatShortAndLong) {
   const std::vector<std::string> station = {"--power", "1000", "--mode", "cw",
                                             "--path", "both", "--to", "PM95"};
-  ProgramRun run = Run(With({"--format", "csv", "--path", "both", "--to", "PM95"}));
+  ProgramRun run =
+      Run(With({"--format", "csv", "--path", "both", "--to", "PM95", "--no-station"}));
   ASSERT_EQ(run.status, 0) << run.err;
   const auto plain = nlohmann::json::parse(RunPython(kReadCsv, run.out));
   std::vector<std::string> args = With(station);
