@@ -5,6 +5,8 @@
 #                 (/usr/local; PREFIX=~/.local for your own account), below
 #                 DESTDIR when that is set
 # make uninstall  removes what the last install put in place
+# make deb        builds the Debian package of what make install installs,
+#                 in $(BUILD) (hfpath_VERSION_ARCH.deb)
 # Each installs the Debian packages its work needs first
 # (scripts/install-deps.sh).
 BUILD ?= build
@@ -14,7 +16,7 @@ PREFIX ?= /usr/local
 # A test that needs them and finds none says it was skipped.
 HFPATH_DATA ?= $(abspath ../shared/data/itu-r)
 
-.PHONY: run test build program deps deps-test install uninstall sanitize fuzz clean
+.PHONY: run test build program deps deps-test install uninstall deb sanitize fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh run
@@ -45,6 +47,11 @@ install: program
 	@cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+deb: program
+	@bash scripts/install-deps.sh deb
+	@cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && cpack -G DEB
+
 # Removes every file that install_manifest.txt lists (its last line has no
 # line feed), under the same DESTDIR as the install.
 uninstall:
@@ -72,7 +79,7 @@ sanitize: deps-test
 #            a crash or hang is kept in build-fuzz/artifacts/.
 #            Longer: make fuzz FUZZ_SECONDS=600
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS = number_text answer session place_date
+FUZZ_TARGETS = number_text answer session place_date command_line
 fuzz:
 	@bash scripts/install-deps.sh fuzz
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -85,7 +92,8 @@ fuzz:
 	  echo "fuzzing $$t for $(FUZZ_SECONDS) s" && \
 	  if ! build-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	      -rss_limit_mb=2048 -print_final_stats=1 \
-	      -artifact_prefix=build-fuzz/artifacts/$$t- build-fuzz/corpus/$$t \
+	      -artifact_prefix=$(CURDIR)/build-fuzz/artifacts/$$t- \
+	      $(CURDIR)/build-fuzz/corpus/$$t \
 	      > build-fuzz/$$t.log 2>&1; then \
 	    tail -n 80 build-fuzz/$$t.log; echo "fuzz target $$t FAILED"; exit 1; \
 	  fi; \

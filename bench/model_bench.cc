@@ -6,7 +6,8 @@
 
 #include "bench_fixture.h"
 #include "hfpath/hfpath.h"
-#include "model/day_by_stage.h"
+#include "model/path_hours.h"
+#include "model/path_model.h"
 #include "model/geometry.h"
 #include "model/sun_ephemeris.h"
 
@@ -48,16 +49,20 @@ void BM_PathGeometry(benchmark::State& bench) {
 }
 BENCHMARK(BM_PathGeometry);
 
-// The 24 hours alone, stage by stage, control points located afresh for
-// each path.
+// The 24 hours alone, one after the other, control points located afresh
+// for each path.
 void BM_TwentyFourHours(benchmark::State& bench) {
   const PathInputs path = TypicalPath();
   const AngleConstants k = ComputeAngleConstants();
   const PathGeometry geometry = ComputePathGeometry(path, k);
-  std::array<HourPrediction, kHoursPerDay> hours;
   for (auto _ : bench) {
-    benchmark::DoNotOptimize(PredictDayByStage(path, geometry, k, hours));
-    benchmark::DoNotOptimize(hours[23].PathLuf);
+    PathModel model(path, geometry, k);
+    HourPrediction hour;
+    PredictionFailure failure;
+    for (int h = 0; h < kHoursPerDay; ++h) {
+      benchmark::DoNotOptimize(PredictHour(model, h, &hour, &failure));
+    }
+    benchmark::DoNotOptimize(hour.PathLuf);
   }
 }
 BENCHMARK(BM_TwentyFourHours);

@@ -3,7 +3,7 @@
 # this machine lacks.  Does nothing when everything is there.
 #
 #   scripts/install-deps.sh [GROUP...]     GROUP: run (the default), test,
-#                                          fuzz, accuracy, igrf
+#                                          fuzz, accuracy, igrf, deb
 #
 # As root it runs apt-get itself, otherwise through sudo when sudo exists;
 # without either it prints the one apt-get line to run and exits 1.
@@ -14,24 +14,29 @@ set -euo pipefail
 # lists hold on later Debian releases.  A package goes into the group of the
 # work that needs it; a group that needs another's packages names it in
 # group_includes below.
-#   run:      the compiler, CMake and what the program itself links
+#   run:      the compiler, CMake and what the programs link (hfpath-serve
+#             links cpp-httplib, which Debian ships as a shared library)
 #   test:     the unit tests, the benchmarks and the end-to-end scripts
-#             (Python is Debian's own /usr/bin/python3)
+#             (Python is Debian's own /usr/bin/python3), the Debian package's
+#             test and the Python module's (pybind11, pip, setuptools)
 #   fuzz:     clang and its libFuzzer and sanitizer runtimes
 #   accuracy: the accuracy picture
 #   igrf:     the magnetic field that scripts/make-igrf-table.py turns into
 #             the engine's table (the build itself does not need it)
-group_run=(g++ cmake make libutf8proc-dev nlohmann-json3-dev)
-group_test=(libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin)
+#   deb:      the Debian package (dpkg-shlibdeps computes its Depends)
+group_run=(g++ cmake make pkgconf libutf8proc-dev nlohmann-json3-dev libcpp-httplib-dev)
+group_test=(libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin
+            dpkg-dev pybind11-dev python3-pybind11 python3-setuptools python3-pip)
 group_fuzz=(clang libclang-rt-dev)
 group_accuracy=(gnuplot-nox)
 group_igrf=(casacore-data-igrf)
+group_deb=(dpkg-dev)
 
 # Groups whose work builds the program too.
-declare -A group_includes=([test]=run [fuzz]=run [accuracy]=run)
+declare -A group_includes=([test]=run [fuzz]=run [accuracy]=run [deb]=run)
 
 usage() {
-  echo "usage: $0 [run|test|fuzz|accuracy|igrf]..." >&2
+  echo "usage: $0 [run|test|fuzz|accuracy|igrf|deb]..." >&2
   exit 2
 }
 
@@ -39,7 +44,7 @@ usage() {
 wanted=()
 for group in "$@"; do
   case $group in
-    run | test | fuzz | accuracy | igrf) ;;
+    run | test | fuzz | accuracy | igrf | deb) ;;
     *) usage ;;
   esac
   for g in ${group_includes[$group]:-} "$group"; do

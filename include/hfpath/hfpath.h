@@ -150,6 +150,9 @@ inline constexpr int kHoursPerDay = 24;
 // FOT = kFotFactor x MUF, the usual working rule.
 inline constexpr float kFotFactor = 0.85f;
 
+// distance_km = kKmPerDegree x the great-circle distance in degrees of arc.
+inline constexpr float kKmPerDegree = 111.1f;
+
 // A frequency of the station's band_mhz in one hour.
 struct BandFigures {
   float mhz = 0.0f;
@@ -343,6 +346,12 @@ AreaPrediction PredictArea(const AreaRequest& request);
 // None for a flux that is not finite and where the dialogue stops with
 // "Overflow" (a flux whose cube reaches 2^127).
 std::optional<float> FluxToSunspotNumber(float flux);
+
+// The centre of the Maidenhead locator `locator`: 2, 4, 6 or 8 characters
+// (field letters A-R, square digits, subsquare letters A-X, extended square
+// digits; letters in either case), e.g. "FN20" gives 40.5 N, 75 W.  None
+// for any other text.
+std::optional<GeoPosition> LocatorCentre(const std::string& locator);
 
 }  // namespace hfpath
 

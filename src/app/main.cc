@@ -1,6 +1,7 @@
 // hfpath: predicts HF sky-wave propagation between the user's station and a
 // distant point.  Without arguments it is the classic dialogue, which reads
 // no configuration; with them, the command line (cli/command_line.h).
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,7 +23,10 @@ int main(int argc, char** argv) {
   }
   if (argc > 1) {
     // The command line keeps the default signal actions: a reader that goes
-    // away (hfpath predict ... | head) ends it quietly.
+    // away (hfpath predict ... | head) ends it quietly.  Only SIGXFSZ is
+    // ignored, so that a file-size limit fails the write ("File too
+    // large", exit status 1) instead of killing the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     hfpath::Output out(1, 1 << 16);
     hfpath::Output err(2, 0);
     return hfpath::RunCommandLine(argc, argv, hfpath::ProcessEnv(), out, err);
@@ -31,7 +35,8 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<hfpath::Backend> backend = hfpath::MakeBackend(&error);
   if (!backend) {
-    std::fprintf(stderr, "hfpath: %s\n", error.c_str());
+    // The reason names the program itself ("hfpath needs a terminal ...").
+    std::fprintf(stderr, "%s\n", error.c_str());
     return hfpath::kExitTooSmall;
   }
   hfpath::ProgramState state;

@@ -6,7 +6,7 @@
 #include "model/classic.h"
 #include "input/path_menu.h"
 #include "input/receiver_dialogue.h"
-#include "model/failure.h"
+#include "model/classic.h"
 #include "report/hourly_chart.h"
 #include "report/openings_file.h"
 #include "sun/sun_report.h"
@@ -89,7 +89,7 @@ class RunCycle {
   int EndProgram(int status) {
     console_.EndLine();
     if (!CloseOpenings()) {
-      console_.ReportFatal(FatalError(FatalKind::kDiskFull));
+      console_.ReportFatal(FatalReport::kDiskFull);
       if (status < 128) status = kExitFatal;
     }
     console_.Finish();
@@ -197,9 +197,14 @@ int RunCatching(RunCycle& cycle, Console& console) {
   try {
     return cycle.Run();
   } catch (const FatalError& error) {
-    // Only file errors carry a reason, and it names the file already.
+    console.ReportFatal(FatalReportOf(error.kind()));
+    cycle.CloseOpenings();
+    console.Finish();
+    return kExitFatal;
+  } catch (const OpeningsFileError& error) {
+    // The reason names the file already.
     cycle.AddDiagnostic(error.reason());
-    console.ReportFatal(error);
+    console.ReportFatal(error.report());
     // A "Disk full" report is already on the screen; an end byte that finds
     // no room after it only adds its reason to the diagnostics.
     cycle.CloseOpenings();

@@ -42,7 +42,8 @@ inline constexpr int kExitInputEnded = 3;   // answers ran out mid-dialogue
 // The break key and ending signals exit with 128 + the signal number:
 // 130 (break key), 129 (SIGHUP), 141 (SIGPIPE), 143 (SIGTERM).
 
-// Creates the openings file at start-up; throws FatalError(kTooManyFiles).
+// Creates the openings file at start-up; throws OpeningsFileError
+// (kTooManyFiles).
 using OpeningsFactory = std::function<std::unique_ptr<OpeningsSink>()>;
 
 // The openings file "muf.dat" in the current directory.

@@ -1,4 +1,6 @@
-// Checked single-precision arithmetic and the fatal error it raises.
+// Checked single-precision arithmetic and the fatal error it raises.  The
+// files the program writes have errors of their own (report/openings_file.h);
+// the console reports both (console/fatal_report.h).
 //
 // A failed operation deep in a formula ends the program from wherever it
 // happens: the checked operations throw FatalError, and only the top of the
@@ -16,37 +18,27 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <string>
-#include <utility>
 
 namespace hfpath {
 
+// The ways an arithmetic operation fails.
 enum class FatalKind {
   kDivisionByZero,       // "Division by zero"
   kOverflow,             // "Overflow"
   kIllegalFunctionCall,  // "Illegal function call"
-  kTooManyFiles,         // "Too many files": muf.dat cannot be created
-  kDiskFull,             // "Disk full": muf.dat cannot be written
 };
 
 // The message of the fatal error report, exactly as the screen shows it.
 const char* FatalMessage(FatalKind kind);
-// The fixed program location shown after " at address ", e.g. "0D1E:0042".
-const char* FatalAddress(FatalKind kind);
 
 class FatalError : public std::exception {
  public:
-  // `reason` is what the operating system said, if anything; it goes to
-  // standard error, never onto the screen.
-  explicit FatalError(FatalKind kind, std::string reason = {})
-      : kind_(kind), reason_(std::move(reason)) {}
+  explicit FatalError(FatalKind kind) : kind_(kind) {}
   FatalKind kind() const { return kind_; }
-  const std::string& reason() const { return reason_; }
   const char* what() const noexcept override { return FatalMessage(kind_); }
 
  private:
   FatalKind kind_;
-  std::string reason_;
 };
 
 // Magnitudes at or above this are an overflow (2^127).

@@ -12,7 +12,7 @@
 #include "cli/path_header.h"
 #include "cli/text.h"
 #include "cli/writers.h"
-#include "map/color.h"
+#include "text/color.h"
 
 namespace hfpath {
 

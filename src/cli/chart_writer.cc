@@ -39,7 +39,9 @@ class ChartWriter : public PathWriter {
     // engine's own record, which the dialogue's way into the engine gives.
     ClassicInput input = ClassicInputOf(*path.input);
     input.receiver_name = path.from->label;
-    input.target_label = path.to->label;
+    // The classic screen keeps the classic label of a fixed point.
+    input.target_label =
+        path.to->chart_label.empty() ? path.to->label : path.to->chart_label;
     const ClassicPrediction prediction = PredictClassic(input);
     console_.ClearScreen();
     DrawHourlyChart(input, prediction, "", console_, nullptr);

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -23,6 +25,7 @@ constexpr const char kHelp[] =
     "Usage: hfpath\n"
     "       hfpath predict [OPTIONS]\n"
     "       hfpath map [OPTIONS]\n"
+    "       hfpath serve [OPTIONS]\n"
     "       hfpath --help | --version\n"
     "\n"
     "Predicts short-wave (HF) sky-wave propagation between your station and a\n"
@@ -39,6 +42,8 @@ constexpr const char kHelp[] =
     "                 (hfpath predict --help)\n"
     "  map            which band reaches every place on Earth in one hour, in\n"
     "                 the terminal, as SVG, CSV or JSON (hfpath map --help)\n"
+    "  serve          answers predictions and maps over HTTP as JSON, for\n"
+    "                 dashboards (hfpath serve --help)\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
@@ -53,6 +58,25 @@ int TopLevelUsageError(const std::string& message, Output& err) {
 int WriteText(std::string_view text, Output& out, Output& err) {
   out.Append(text);
   return out.Flush() ? kExitOk : ReportOutputError(out, err);
+}
+
+// hfpath serve: the service is its own program, hfpath-serve, in the folder
+// of this one (the build tree, or where make install put both).  Returns
+// only when it cannot be run.
+int ExecServe(char** argv, Output& err) {
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string program = "hfpath-serve";
+  if (n > 0) {
+    const std::string path(self, static_cast<size_t>(n));
+    program = path.substr(0, path.rfind('/') + 1) + program;
+  }
+  argv[0] = program.data();  // "serve" gives way to the program's name
+  execv(program.c_str(), argv);
+  err.Append("hfpath: serve: cannot run " + Shown(program) + ": " +
+             std::strerror(errno) + "\n");
+  err.Flush();
+  return kExitFailure;
 }
 
 }  // namespace
@@ -82,6 +106,7 @@ int RunCommandLine(int argc, char** argv, const CommandEnv& env, Output& out,
   const std::string_view first = argv[1];
   if (first == "predict") return RunPredict(argc - 1, argv + 1, env, out, err);
   if (first == "map") return RunMap(argc - 1, argv + 1, env, out, err);
+  if (first == "serve") return ExecServe(argv + 1, err);
   if (argc == 2 && (first == "--help" || first == "-h")) {
     return WriteText(kHelp, out, err);
   }

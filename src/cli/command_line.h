@@ -21,6 +21,10 @@ struct CommandEnv {
   const char* xdg_config_home = nullptr;  // where the saved station lies
   const char* home = nullptr;
   int stdin_fd = 0;
+  // For the fuzz target: a grid step in degrees for hfpath map in place of
+  // --grid's (one that divides 180, such as 30), so that a map is quick;
+  // 0 keeps --grid's.
+  float map_grid_step_deg = 0.0f;
 };
 
 // The CommandEnv of this process.

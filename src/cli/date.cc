@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/number.h"
+
 namespace hfpath {
 
 namespace {
@@ -13,17 +15,6 @@ namespace {
 constexpr std::array<const char*, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
-
-// The whole number written by exactly `text.size()` digits.
-bool ParseDigits(std::string_view text, int* value) {
-  int v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  *value = v;
-  return true;
-}
 
 }  // namespace
 
@@ -54,13 +45,13 @@ bool ParseDate(std::string_view text, int current_year, Date* date,
   Date d;
   bool ok = false;
   if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
-    ok = ParseDigits(text.substr(0, 4), &d.year) &&
-         ParseDigits(text.substr(5, 2), &d.month) &&
-         ParseDigits(text.substr(8, 2), &d.day);
+    ok = ParseWholeNumber(text.substr(0, 4), 9999, &d.year) &&
+         ParseWholeNumber(text.substr(5, 2), 99, &d.month) &&
+         ParseWholeNumber(text.substr(8, 2), 99, &d.day);
   } else if (text.size() == 5 && text[2] == '-') {
     d.year = current_year;
-    ok = ParseDigits(text.substr(0, 2), &d.month) &&
-         ParseDigits(text.substr(3, 2), &d.day);
+    ok = ParseWholeNumber(text.substr(0, 2), 99, &d.month) &&
+         ParseWholeNumber(text.substr(3, 2), 99, &d.day);
   }
   if (!ok) {
     *err = "not a date (YYYY-MM-DD or MM-DD)";

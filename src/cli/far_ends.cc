@@ -132,10 +132,17 @@ bool ReadWholeFile(const std::string& path, int stdin_fd, std::string* text,
   return ok;
 }
 
+std::string_view FixedPointName(std::string_view label) {
+  if (label.starts_with("To ")) label.remove_prefix(3);
+  while (label.ends_with(' ')) label.remove_suffix(1);
+  return label;
+}
+
 Place FixedPlace(int n) {
   const FixedTarget& target = FixedTargetTable[static_cast<size_t>(n - 1)];
   Place place;
-  place.label = std::string(target.TargetLabel);
+  place.label = std::string(FixedPointName(target.TargetLabel));
+  place.chart_label = std::string(target.TargetLabel);
   place.lat_deg = target.TransmitterLat;
   place.lon_deg = -target.TransmitterLon;  // the table's longitudes are West positive
   return place;

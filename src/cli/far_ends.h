@@ -48,8 +48,13 @@ bool ReadWholeFile(const std::string& path, int stdin_fd, std::string* text,
                    std::string* err, FileKind kind = FileKind::kAny,
                    size_t max_line_bytes = kMaxLineBytes);
 
-// Fixed point `n` (1 to 15) of the path menu, with its label, and its
-// position turned North and East positive.
+// The place's own name in a fixed point's label: "E.Coast USA (Wash.D.C.)"
+// of "To E.Coast USA (Wash.D.C.) ".
+std::string_view FixedPointName(std::string_view label);
+
+// Fixed point `n` (1 to 15) of the path menu: the place's own name as its
+// label, the menu's label as its chart label, and its position turned North
+// and East positive.
 Place FixedPlace(int n);
 inline constexpr int kFixedPlaceCount = 15;
 

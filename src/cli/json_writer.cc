@@ -12,19 +12,14 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "map/bands.h"
+#include "cli/json_text.h"
 #include "cli/station_options.h"
+#include "text/bands.h"
 #include "cli/writers.h"
 
 namespace hfpath {
 
 namespace {
-
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector,
-                                  std::string, bool, std::int64_t,
-                                  std::uint64_t, float>;
 
 Json PlaceJson(const Place& place) {
   Json j = Json::object();

@@ -13,14 +13,17 @@
 #include <vector>
 
 #include "cli/map_records.h"
+#include "cli/number.h"
 #include "cli/options.h"
 #include "cli/output_file.h"
+#include "cli/prediction_command.h"
 #include "cli/shared_options.h"
 #include "cli/station_options.h"
+#include "cli/terminal_writer.h"
 #include "cli/text.h"
 #include "hfpath/hfpath.h"
-#include "map/bands.h"
-#include "map/color.h"
+#include "text/bands.h"
+#include "text/color.h"
 #include "map/map_picture.h"
 
 namespace hfpath {
@@ -42,8 +45,10 @@ constexpr const char kMapHelpText[] =
     "                     North and East positive\n"
     "  --date DATE        YYYY-MM-DD, or MM-DD in the current UTC year; default\n"
     "                     today (UTC)\n"
-    "  --ssn N            smoothed sunspot number, above 0\n"
-    "  --flux F           smoothed 10.7 cm solar flux, 65 or more\n"
+    "  --ssn N            smoothed sunspot number, above 0 and at most 300\n"
+    "  --flux F           smoothed 10.7 cm solar flux, 65 or more, whose\n"
+    "                     sunspot number is at most 300 (a flux up to about\n"
+    "                     345)\n"
     "  --ssn-table FILE   without --ssn and --flux: the date's month from a\n"
     "                     table of predicted sunspot numbers (NOAA SWPC's JSON\n"
     "                     or SILSO's text), converted to the model's older\n"
@@ -51,7 +56,8 @@ constexpr const char kMapHelpText[] =
     "\n"
     "Map:\n"
     "  --utc H            the UTC hour to draw, 0 to 23, or 'all' for each of\n"
-    "                     the 24 (svg, csv, json); default the current hour\n"
+    "                     the 24 (svg, csv, json, jsonl); default the current\n"
+    "                     hour\n"
     "  --projection P     azimuthal (the default): azimuthal equidistant,\n"
     "                     centred on your station, the antipode on the rim;\n"
     "                     world: longitudes -180 to 180 across\n"
@@ -65,24 +71,36 @@ constexpr const char kMapHelpText[] =
     "                     long great circle\n"
     "\n"
     "Output:\n"
-    "  --format F         term (the default, unless --output ends in .svg):\n"
-    "                       the map drawn to fit the terminal\n"
+    "  --format F         term: the map drawn to fit the terminal\n"
     "                     svg: one SVG file; with --utc all a sheet of 24 maps\n"
-    "                     csv, json: one record per grid point and hour: lat,\n"
-    "                       lon, utc, distance_km, azimuth_deg, hops, muf_mhz,\n"
-    "                       luf_mhz, station_luf_mhz, band\n"
+    "                     csv, json, jsonl: one record per grid point and\n"
+    "                       hour, hour after hour: lat, lon, utc,\n"
+    "                       distance_km, azimuth_deg, hops, muf_mhz, luf_mhz,\n"
+    "                       station_luf_mhz, band; json one array, jsonl one\n"
+    "                       object a line\n"
+    "                     Without --format, a FILE ending in .svg, .csv, .json\n"
+    "                     or .jsonl (either case) gives that format, one with\n"
+    "                     no extension term; any other extension is refused.\n"
+    "                     With --format, FILE may not end in another format's\n"
+    "                     extension\n"
     "  -o, --output FILE  write FILE ('-' is standard output) and nothing else;\n"
-    "                     a regular file is replaced only once it is whole\n"
+    "                     it is opened before anything is computed, and a\n"
+    "                     regular file is replaced only once it is whole,\n"
+    "                     keeping its owner, group and permission bits\n"
     "  --color WHEN       auto (the default: colour when standard output is a\n"
     "                     terminal and NO_COLOR is unset or empty), always, never\n"
     "  -h, --help         show this help and exit\n"
     "\n"
     "Each point's MUF and LUF are those of hfpath predict for the same two\n"
     "places.  A point whose arithmetic fails is drawn as no data and written\n"
-    "with empty figures; one line on standard error counts them.\n"
+    "with empty figures; one line on standard error counts them.  The\n"
+    "highest smoothed monthly sunspot number on record is 285 (1958): 300\n"
+    "leaves room for a strong cycle and keeps the model near what it was\n"
+    "made for.\n"
     "\n"
-    "Exit status: 0 done, 1 every point failed or the output could not be\n"
-    "written, 2 a usage error (nothing is written then).\n"
+    "Exit status: 0 done, 1 every point failed (a FILE is then left as it\n"
+    "was) or the output could not be written, 2 a usage error (nothing is\n"
+    "written then).\n"
     "\n"
     "Example:\n"
     "  hfpath map --from FN20 --flux 150 --date 2026-06-21 --utc 18 -o map.svg\n"
@@ -99,27 +117,45 @@ enum MapOptionId : int {
   kOptionPath,
 };
 
-std::vector<OptionSpec> MapOptionSpecs() {
-  return PredictionOptionSpecs({
-      {"utc", true, kOptionUtc, 0},
-      {"projection", true, kOptionProjection, 0},
-      {"band", true, kOptionBand, 0},
-      {"format", true, kOptionFormat, 0},
-      {"output", true, kOptionOutput, 'o'},
-      {"grid", true, kOptionGrid, 0},
-      {"jobs", true, kOptionJobs, 0},
-      {"path", true, kOptionPath, 0},
-  });
-}
+const std::vector<OptionSpec> kMapOptionSpecs = {
+    {"utc", true, kOptionUtc, 0},
+    {"projection", true, kOptionProjection, 0},
+    {"band", true, kOptionBand, 0},
+    {"format", true, kOptionFormat, 0},
+    {"output", true, kOptionOutput, 'o'},
+    {"grid", true, kOptionGrid, 0},
+    {"jobs", true, kOptionJobs, 0},
+    {"path", true, kOptionPath, 0},
+};
 
-enum class MapFormat { kTerm, kSvg, kCsv, kJson };
+enum class MapFormat { kTerm, kSvg, kCsv, kJson, kJsonLines };
+
+// The formats by name, and the extension of an output name that asks for
+// each (none for the terminal picture).
+struct MapFormatName {
+  std::string_view name;
+  MapFormat format;
+  std::string_view extension;
+};
+constexpr std::array<MapFormatName, 5> kMapFormats = {{
+    {"term", MapFormat::kTerm, ""},
+    {"svg", MapFormat::kSvg, ".svg"},
+    {"csv", MapFormat::kCsv, ".csv"},
+    {"json", MapFormat::kJson, ".json"},
+    {"jsonl", MapFormat::kJsonLines, ".jsonl"},
+}};
+
+std::string_view FormatName(MapFormat format) {
+  for (const MapFormatName& row : kMapFormats) {
+    if (row.format == format) return row.name;
+  }
+  return "";
+}
 
 // Threads enough for any machine; more only cost memory.
 constexpr int kMaxJobs = 1024;
 
 struct MapSettings {
-  SharedSettings shared;
-  StationOptions station;
   PathKind path = PathKind::kShort;
   std::optional<int> utc;  // unset: the current hour
   bool all_hours = false;
@@ -129,18 +165,6 @@ struct MapSettings {
   std::string output{kStandardOutputName};
   std::optional<int> jobs;
 };
-
-// A whole number of at most `digits` digits, no sign.
-bool ParseWhole(std::string_view text, size_t digits, int* value) {
-  if (text.empty() || text.size() > digits) return false;
-  int v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  *value = v;
-  return true;
-}
 
 bool ApplyMapOption(const OptionArg& arg, MapSettings* settings,
                     std::string* err) {
@@ -153,7 +177,7 @@ bool ApplyMapOption(const OptionArg& arg, MapSettings* settings,
         return true;
       }
       int hour = 0;
-      if (!ParseWhole(value, 2, &hour) || hour > 23) {
+      if (!ParseWholeNumber(value, 23, &hour)) {
         *err = BadValue(arg, "not an hour 0 to 23, or all");
         return false;
       }
@@ -185,21 +209,15 @@ bool ApplyMapOption(const OptionArg& arg, MapSettings* settings,
       }
       *err = BadValue(arg, "not a band 160m to 6m");
       return false;
-    case kOptionFormat: {
-      static constexpr std::array<std::pair<std::string_view, MapFormat>, 4>
-          kFormats = {{{"term", MapFormat::kTerm},
-                       {"svg", MapFormat::kSvg},
-                       {"csv", MapFormat::kCsv},
-                       {"json", MapFormat::kJson}}};
-      for (const auto& [name, format] : kFormats) {
-        if (value == name) {
-          settings->format = format;
+    case kOptionFormat:
+      for (const MapFormatName& row : kMapFormats) {
+        if (value == row.name) {
+          settings->format = row.format;
           return true;
         }
       }
-      *err = BadValue(arg, "not term, svg, csv or json");
+      *err = BadValue(arg, "not term, svg, csv, json or jsonl");
       return false;
-    }
     case kOptionOutput:
       if (value.empty()) {
         *err = BadValue(arg, "an empty file name");
@@ -219,7 +237,7 @@ bool ApplyMapOption(const OptionArg& arg, MapSettings* settings,
       return true;
     case kOptionJobs: {
       int jobs = 0;
-      if (!ParseWhole(value, 4, &jobs) || jobs < 1 || jobs > kMaxJobs) {
+      if (!ParseWholeNumber(value, kMaxJobs, &jobs) || jobs < 1) {
         *err = BadValue(arg, "not a number of threads 1 to 1024");
         return false;
       }
@@ -243,10 +261,65 @@ bool ApplyMapOption(const OptionArg& arg, MapSettings* settings,
   }
 }
 
-int UsageError(const std::string& message, Output& err) {
-  err.Append("hfpath: " + message + "\nTry 'hfpath map --help'.\n");
-  err.Flush();
-  return kExitUsage;
+// The extension of the last part of the file name `name`, from its last
+// ".": ".svg" of "maps/Map.SVG"; empty when there is none (a name that
+// starts with its only ".", or ends in it, has none).
+std::string_view Extension(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string_view base =
+      slash == std::string_view::npos ? name : name.substr(slash + 1);
+  const std::size_t dot = base.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 == base.size()) {
+    return {};
+  }
+  return base.substr(dot);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// What is written: --format, else what the extension of --output names,
+// else the terminal picture.  An extension that names no format is a usage
+// error without --format, and one that names another format is one with it.
+bool ResolveMapFormat(const MapSettings& settings, MapFormat* format,
+                      std::string* err) {
+  std::optional<MapFormat> named;
+  const std::string_view extension =
+      settings.output == kStandardOutputName ? std::string_view()
+                                             : Extension(settings.output);
+  if (!extension.empty()) {
+    for (const MapFormatName& row : kMapFormats) {
+      if (!row.extension.empty() && SameIgnoringCase(extension, row.extension)) {
+        named = row.format;
+      }
+    }
+  }
+  const std::string output = "--output " + Quoted(settings.output) + ": ";
+  if (settings.format) {
+    if (named && *named != *settings.format) {
+      *err = output + "its extension names " +
+             std::string(FormatName(*named)) + ", not the " +
+             std::string(FormatName(*settings.format)) + " of --format";
+      return false;
+    }
+    *format = *settings.format;
+    return true;
+  }
+  if (!extension.empty() && !named) {
+    *err = output + "the map writes no " + Quoted(extension) +
+           " file (.svg, .csv, .json or .jsonl; or give --format)";
+    return false;
+  }
+  *format = named.value_or(MapFormat::kTerm);
+  return true;
 }
 
 int WriteError(const std::string& name, int error, Output& err) {
@@ -267,9 +340,7 @@ std::string SolarText(const SharedSettings& settings, const SharedRun& run) {
     AppendShortestFloat(run.ssn_table->old_scale_ssn, &text);
     text += " old scale)";
   } else if (settings.flux) {
-    text = "flux ";
-    AppendShortestFloat(*settings.flux, &text);
-    text += " (SSN ";
+    text = "flux " + settings.flux_text + " (SSN ";
     AppendShortestFloat(sunspot_number, &text);
     text += ")";
   } else {
@@ -277,72 +348,6 @@ std::string SolarText(const SharedSettings& settings, const SharedRun& run) {
     AppendShortestFloat(sunspot_number, &text);
   }
   return text;
-}
-
-// How many point-hours failed, and the kinds, for the line on standard
-// error: "hfpath: 12 of 64800 points failed: Overflow (12)".
-struct FailureCount {
-  size_t failed = 0;
-  size_t total = 0;
-  // By status: only the model's failures count here.
-  std::array<size_t, static_cast<size_t>(Status::kIllegalFunctionCall) + 1>
-      by_status{};
-};
-
-FailureCount CountFailures(const AreaPrediction& area) {
-  FailureCount count;
-  for (const std::vector<AreaHour>& hour : area.hours) {
-    count.total += hour.size();
-    for (const AreaHour& h : hour) {
-      if (h.status == Status::kOk) continue;
-      ++count.failed;
-      ++count.by_status[static_cast<size_t>(h.status)];
-    }
-  }
-  return count;
-}
-
-// `shown`: how the failed points are shown ("drawn as no data").
-std::string FailureLine(const FailureCount& count, bool all_hours,
-                        std::string_view shown) {
-  std::string line = "hfpath: " + std::to_string(count.failed) + " of " +
-                     std::to_string(count.total) +
-                     (all_hours ? " point-hours" : " points") + " failed:";
-  const char* separator = " ";
-  // In the order the classic program names them.
-  for (const Status status : {Status::kOverflow, Status::kDivisionByZero,
-                              Status::kIllegalFunctionCall}) {
-    const size_t n = count.by_status[static_cast<size_t>(status)];
-    if (n == 0) continue;
-    line += separator;
-    line += StatusMessage(status);
-    line += " (" + std::to_string(n) + ")";
-    separator = ", ";
-  }
-  if (count.failed < count.total) {
-    line += "; ";
-    line += shown;
-  }
-  line += '\n';
-  return line;
-}
-
-// The figures the pictures draw, hour after hour (hour h of point i at
-// h * points + i).  Each hour is freed as soon as its figures are made, so
-// that the area and the figures of a whole day are never held at once (the
-// pages of the reserved array are taken only as they are filled).
-std::vector<PointFigures> TakePointFigures(AreaPrediction& area,
-                                           bool station) {
-  const size_t points = area.paths.size();
-  std::vector<PointFigures> figures;
-  figures.reserve(static_cast<size_t>(area.hour_count) * points);
-  for (int h = 0; h < area.hour_count; ++h) {
-    for (size_t i = 0; i < points; ++i) {
-      figures.push_back(MapPointFigures(area, area.first_hour + h, i, station));
-    }
-    std::vector<AreaHour>().swap(area.hours[static_cast<size_t>(h)]);
-  }
-  return figures;
 }
 
 // The terminal size of `fd`, or 80 x 24 when it is not a terminal.
@@ -378,95 +383,60 @@ int AvailableProcessors() {
 
 int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
            Output& err) {
-  const std::vector<OptionSpec> specs = MapOptionSpecs();
-  std::vector<OptionArg> args;
-  std::string message;
-  if (!ParseOptions(argc, argv, specs, &args, &message)) {
-    return UsageError(message, err);
-  }
-  for (const OptionArg& arg : args) {
-    if (arg.id == kOptionHelp) {
-      out.Append(MapHelp());
-      if (out.Flush()) return kExitOk;
-      return WriteError("standard output", out.error(), err);
-    }
-  }
-
-  const UtcNow now = UtcAt(env.now);
   MapSettings settings;
-  for (const OptionArg& arg : args) {
-    switch (ApplySharedOrStationOption(arg, now, &settings.shared,
-                                       &settings.station, &message)) {
-      case Applied::kDone:
-        continue;
-      case Applied::kBad:
-        return UsageError(message, err);
-      case Applied::kNotShared:
-        break;
+  MapFormat format = MapFormat::kTerm;
+  CommandParts parts;
+  parts.name = "map";
+  parts.own_options = kMapOptionSpecs;
+  parts.help = MapHelp;
+  parts.apply = [&](const OptionArg& arg, std::string* message) {
+    return ApplyMapOption(arg, &settings, message);
+  };
+  parts.check = [&](const CommandStart&, std::string* message) {
+    if (!ResolveMapFormat(settings, &format, message)) return false;
+    if (settings.all_hours && format == MapFormat::kTerm) {
+      *message = "--utc all draws a sheet of 24 maps: give --format svg, csv, "
+                 "json or jsonl";
+      return false;
     }
-    if (!ApplyMapOption(arg, &settings, &message)) {
-      return UsageError(message, err);
-    }
+    return true;
+  };
+  CommandStart start;
+  if (const std::optional<int> status =
+          StartPredictionCommand(argc, argv, env, parts, out, err, &start)) {
+    return *status;
   }
-  StationRun station_run;
-  if (!ResolveStation(settings.station, env, &station_run, &message)) {
-    return UsageError(message, err);
-  }
-  if (!settings.shared.from) settings.shared.from = station_run.from;
-  if (!settings.shared.ssn_table) settings.shared.ssn_table = station_run.ssn_table;
-  SharedRun run;
-  std::vector<std::string> warnings;
-  if (!ResolveSharedSettings(settings.shared, now, &run, &warnings, &message)) {
-    return UsageError(message, err);
-  }
-  const bool to_stdout = settings.output == kStandardOutputName;
-  const MapFormat format = settings.format.value_or(
-      !to_stdout && settings.output.ends_with(".svg") ? MapFormat::kSvg
-                                                      : MapFormat::kTerm);
-  if (settings.all_hours && format == MapFormat::kTerm) {
-    return UsageError("--utc all draws a sheet of 24 maps: give --format svg, "
-                      "csv or json",
-                      err);
-  }
-  for (const std::string& warning : warnings) {
-    err.Append("hfpath: " + warning + "\n");
-  }
-  err.Flush();
+  const SharedRun& run = start.run;
+  std::string message;
 
-  // The far ends and their figures.
-  const GeoPosition station{run.from.lat_deg, run.from.lon_deg};
-  PredictionInput input;
-  input.from = station;
-  input.month = run.date.month;
-  input.day = run.date.day;
-  input.sunspot_number = run.sunspot_number;
-  input.path = settings.path;
-  const bool station_in_effect = station_run.station.has_value();
-  if (station_in_effect) input.station = station_run.station->settings;
-  AreaRequest request;
-  request.path = input;
-  request.to = GridPoints(settings.grid, station);
-  const std::vector<GeoPosition>& targets = request.to;
-  request.first_hour = settings.all_hours ? 0 : settings.utc.value_or(now.hour);
-  request.hour_count = settings.all_hours ? kHoursPerDay : 1;
-  request.jobs = settings.jobs.value_or(AvailableProcessors());
-  if (station_in_effect && settings.band >= 0) request.band_index = settings.band;
-  AreaPrediction area = PredictArea(request);
-  if (!area.ok()) {
-    err.Append("hfpath: " + area.message + "\n");
+  // Where the text goes, opened before anything is computed: standard
+  // output, or the file, replaced only once it is whole.
+  const bool to_stdout = settings.output == kStandardOutputName;
+  OutputFile file;
+  if (!to_stdout && !file.Open(settings.output, &message)) {
+    err.Append("hfpath: " + Shown(settings.output) + ": " + message + "\n");
     err.Flush();
     return kExitFailure;
   }
+  std::optional<Output> file_out;
+  if (!to_stdout) file_out.emplace(file.fd(), size_t{1} << 16);
+  Output& text = to_stdout ? out : *file_out;
+  const std::string name = to_stdout ? "standard output" : file.display_name();
 
-  const FailureCount failures = CountFailures(area);
-  if (failures.failed > 0) {
-    const bool records = format == MapFormat::kCsv || format == MapFormat::kJson;
-    err.Append(FailureLine(failures, settings.all_hours,
-                           records ? "written with empty figures"
-                                   : "drawn as no data"));
-    err.Flush();
-    if (failures.failed == failures.total) return kExitFailure;
-  }
+  // The far ends and their figures.
+  if (env.map_grid_step_deg > 0.0f) settings.grid.step_deg = env.map_grid_step_deg;
+  const GeoPosition station{run.from.lat_deg, run.from.lon_deg};
+  PredictionInput input = start.input;
+  input.path = settings.path;
+  const bool station_in_effect = start.station_in_effect() != nullptr;
+  AreaRequest request;
+  request.path = input;
+  request.to = GridPoints(settings.grid, station);
+  request.hour_count = 1;
+  request.jobs = settings.jobs.value_or(AvailableProcessors());
+  if (station_in_effect && settings.band >= 0) request.band_index = settings.band;
+  const int first_hour = settings.all_hours ? 0 : settings.utc.value_or(start.now.hour);
+  const int hour_count = settings.all_hours ? kHoursPerDay : 1;
 
   const bool picture = format == MapFormat::kTerm || format == MapFormat::kSvg;
   MapDescription description;
@@ -475,12 +445,12 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     description.station = station;
     description.station_label = run.from.label;
     description.date_text = DateText(run.date);
-    description.solar_text = SolarText(settings.shared, run);
-    description.utc_hour = request.first_hour;
+    description.solar_text = SolarText(start.shared, run);
+    description.utc_hour = first_hour;
     description.band = settings.band;
     description.by_reliability = station_in_effect;
     if (station_in_effect) {
-      description.settings_text = StationSummary(*station_run.station);
+      description.settings_text = StationSummary(*start.station_in_effect());
     }
     if (settings.path == PathKind::kLong) {
       description.settings_text +=
@@ -500,45 +470,86 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     description.equation_of_time_min = sun.sun.equation_of_time_min;
   }
 
-  // Where the text goes: standard output, or the file, replaced only once
-  // it is whole.
-  OutputFile file;
-  if (!to_stdout && !file.Open(settings.output, &message)) {
-    err.Append("hfpath: " + settings.output + ": " + message + "\n");
-    err.Flush();
-    return kExitFailure;
-  }
-  std::optional<Output> file_out;
-  if (!to_stdout) file_out.emplace(file.fd(), size_t{1} << 16);
-  Output& text = to_stdout ? out : *file_out;
-  const std::string name = to_stdout ? "standard output" : settings.output;
-
+  // Hour by hour: each hour is computed and written (the records, or a
+  // small map of the sheet) or kept for the one-hour picture, before the
+  // next is computed.
+  const RecordFormat record_format = format == MapFormat::kCsv
+                                         ? RecordFormat::kCsv
+                                         : format == MapFormat::kJson
+                                               ? RecordFormat::kJson
+                                               : RecordFormat::kJsonLines;
+  MapRecordWriter records(record_format, station_in_effect);
+  std::optional<SvgSheet> sheet;
+  if (settings.all_hours && format == MapFormat::kSvg) sheet.emplace(description);
   bool written = true;
-  if (!picture) {
-    written = WriteMapRecords(
-        format == MapFormat::kCsv ? RecordFormat::kCsv : RecordFormat::kJson,
-        targets, area, station_in_effect, text);
-  } else if (format == MapFormat::kSvg) {
-    const std::vector<PointFigures> figures =
-        TakePointFigures(area, station_in_effect);
-    text.Append(settings.all_hours ? RenderSvgSheet(description, figures)
-                                   : RenderSvg(description, figures));
-  } else {
+  if (sheet) {
+    text.Append(sheet->Begin());
+  } else if (!picture) {
+    written = records.Begin(text);
+  }
+  std::vector<PointFigures> figures;
+  FailureCount failures;
+  for (int hour = first_hour; written && hour < first_hour + hour_count;
+       ++hour) {
+    request.first_hour = hour;
+    const AreaPrediction area = PredictArea(request);
+    if (!area.ok()) {  // nothing was computed: a fault of this command
+      err.Append("hfpath: " + area.message + "\n");
+      err.Flush();
+      return kExitFailure;
+    }
+    failures.Add(area);
+    if (!picture) {
+      written = records.Write(request.to, area, text);
+      continue;
+    }
+    figures.clear();
+    for (std::size_t i = 0; i < request.to.size(); ++i) {
+      figures.push_back(MapPointFigures(area, hour, i, station_in_effect));
+    }
+    if (sheet) {
+      text.Append(sheet->Hour(figures));
+      written = text.MaybeFlush();
+    }
+  }
+  if (written && sheet) {
+    text.Append(sheet->End());
+  } else if (written && !picture) {
+    written = records.End(text);
+  }
+  if (!written) return WriteError(name, text.error(), err);
+
+  if (failures.failed > 0) {
+    err.Append(FailureLine(failures, settings.all_hours,
+                           picture ? "drawn as no data"
+                                   : "written with empty figures"));
+    err.Flush();
+    // A file named by --output is left as it was.
+    if (failures.failed == failures.total) return kExitFailure;
+  }
+
+  if (format == MapFormat::kSvg && !sheet) {
+    text.Append(RenderSvg(description, figures));
+  } else if (format == MapFormat::kTerm) {
     const int fd = to_stdout ? STDOUT_FILENO : file.fd();
     const bool terminal = to_stdout ? env.stdout_is_terminal : isatty(fd) == 1;
     int columns = 80, rows = 24;
     TerminalSize(fd, &columns, &rows);
     const ColorDepth depth =
-        ColorWanted(settings.shared.color, terminal, env.no_color)
+        ColorWanted(start.shared.color, terminal, env.no_color)
             ? ColorDepthFromColorterm(env.colorterm)
             : ColorDepth::kNone;
-    text.Append(RenderTerminal(description,
-                               TakePointFigures(area, station_in_effect),
-                               columns, rows, depth));
+    // Written so that Ctrl-C leaves no colour and no half character.
+    int error = 0;
+    if (!WriteTerminalPicture(
+            RenderTerminal(description, figures, columns, rows, depth),
+            depth != ColorDepth::kNone, text, &error)) {
+      return WriteError(name, error, err);
+    }
   }
-  if (!written || !text.Flush()) return WriteError(name, text.error(), err);
+  if (!text.Flush()) return WriteError(name, text.error(), err);
   if (!to_stdout && !file.Finish(&message)) {
-    err.Append("hfpath: " + settings.output + ": " + message + "\n");
+    err.Append("hfpath: " + Shown(settings.output) + ": " + message + "\n");
     err.Flush();
     return kExitFailure;
   }

@@ -7,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "cli/json_text.h"
 #include "cli/text.h"
-#include "map/bands.h"
+#include "text/bands.h"
 
 namespace hfpath {
 
@@ -30,15 +29,6 @@ char* WriteSmallWhole(int x, char* p) {
   *p++ = static_cast<char>('0' + x % 10);
   return p;
 }
-
-// JSON numbers as hfpath predict's JSON writes them: nlohmann-json with
-// float as its number type, the fewest digits that read back to the same
-// float (a whole number as "20000.0").
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector,
-                                  std::string, bool, std::int64_t,
-                                  std::uint64_t, float>;
-
-char* WriteJsonFloat(float x, char* p) { return Copy(Json(x).dump(), p); }
 
 // How a format frames the fields: what precedes field i (0 to 9), how a
 // number is written, what a missing one is, how a text is quoted, what
@@ -67,6 +57,8 @@ constexpr std::string_view kJsonBefore[] = {
     ",\"muf_mhz\":",     ",\"luf_mhz\":",     ",\"station_luf_mhz\":",
     ",\"band\":"};
 constexpr Frame kJsonFrame{kJsonBefore, WriteJsonFloat, "null", "\"", "}"};
+constexpr Frame kJsonLinesFrame{kJsonBefore, WriteJsonFloat, "null", "\"",
+                                "}\n"};
 
 // One record: far end `target` at `hour`.
 char* WriteRecord(const Frame& frame, GeoPosition target, int hour,
@@ -114,7 +106,7 @@ PointFigures MapPointFigures(const AreaPrediction& area, int hour,
     return figures;
   }
   figures.muf_mhz = h.muf_mhz;
-  figures.fot_mhz = OptimumWorkingFrequency(h.muf_mhz);
+  figures.fot_mhz = kFotFactor * h.muf_mhz;
   figures.hops = static_cast<float>(area.paths[target].hop_count);
   if (!station) {
     figures.luf_mhz = h.luf_mhz;
@@ -127,25 +119,73 @@ PointFigures MapPointFigures(const AreaPrediction& area, int hour,
   return figures;
 }
 
-bool WriteMapRecords(RecordFormat format, std::span<const GeoPosition> targets,
-                     const AreaPrediction& area, bool station, Output& out) {
-  const bool csv = format == RecordFormat::kCsv;
-  const Frame& frame = csv ? kCsvFrame : kJsonFrame;
-  out.Append(csv ? kCsvHeader : "[");
-  bool first = true;
+void FailureCount::Add(const AreaPrediction& area) {
+  for (const std::vector<AreaHour>& hour : area.hours) {
+    total += hour.size();
+    for (const AreaHour& h : hour) {
+      if (h.status == Status::kOk) continue;
+      ++failed;
+      ++by_status[static_cast<std::size_t>(h.status)];
+    }
+  }
+}
+
+std::string FailureLine(const FailureCount& count, bool all_hours,
+                        std::string_view shown) {
+  std::string line = "hfpath: " + std::to_string(count.failed) + " of " +
+                     std::to_string(count.total) +
+                     (all_hours ? " point-hours" : " points") + " failed:";
+  const char* separator = " ";
+  // In the order the classic program names them.
+  for (const Status status : {Status::kOverflow, Status::kDivisionByZero,
+                              Status::kIllegalFunctionCall}) {
+    const std::size_t n = count.by_status[static_cast<std::size_t>(status)];
+    if (n == 0) continue;
+    line += separator;
+    line += StatusMessage(status);
+    line += " (" + std::to_string(n) + ")";
+    separator = ", ";
+  }
+  if (count.failed < count.total) {
+    line += "; ";
+    line += shown;
+  }
+  line += '\n';
+  return line;
+}
+
+MapRecordWriter::MapRecordWriter(RecordFormat format, bool station)
+    : format_(format), station_(station) {}
+
+bool MapRecordWriter::Begin(Output& out) {
+  if (format_ == RecordFormat::kCsv) out.Append(kCsvHeader);
+  if (format_ == RecordFormat::kJson) out.Append("[");
+  return out.MaybeFlush();
+}
+
+bool MapRecordWriter::Write(std::span<const GeoPosition> targets,
+                            const AreaPrediction& area, Output& out) {
+  const Frame& frame = format_ == RecordFormat::kCsv    ? kCsvFrame
+                       : format_ == RecordFormat::kJson ? kJsonFrame
+                                                        : kJsonLinesFrame;
+  const bool array = format_ == RecordFormat::kJson;
   char record[kRecordRoom];
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    for (int h = area.first_hour; h < area.first_hour + area.hour_count; ++h) {
-      if (!csv) out.Append(first ? "\n" : ",\n");
-      first = false;
+  for (int h = area.first_hour; h < area.first_hour + area.hour_count; ++h) {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      if (array) out.Append(first_ ? "\n" : ",\n");
+      first_ = false;
       char* end =
           WriteRecord(frame, targets[i], h, area.paths[i], area.at(h, i),
-                      MapPointFigures(area, h, i, station), record);
+                      MapPointFigures(area, h, i, station_), record);
       out.Pending()->append(record, end);
       if (!out.MaybeFlush()) return false;
     }
   }
-  if (!csv) out.Append("\n]\n");
+  return true;
+}
+
+bool MapRecordWriter::End(Output& out) {
+  if (format_ == RecordFormat::kJson) out.Append("\n]\n");
   return out.MaybeFlush();
 }
 

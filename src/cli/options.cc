@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ bool ParseOptions(int argc, char** argv, std::span<const OptionSpec> specs,
     return std::string("--") + spec.name;
   };
 
+  // getopt_long keeps its place in globals: one parse at a time, for the
+  // service, which runs commands on many threads.
+  static std::mutex getopt_mutex;
+  const std::lock_guard<std::mutex> lock(getopt_mutex);
   opterr = 0;  // the messages are ours
   optind = 0;  // start afresh, whatever an earlier parse left
   while (true) {

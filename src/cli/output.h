@@ -32,6 +32,8 @@ class Output {
   bool Flush();
 
   int error() const { return error_; }
+  // The descriptor written to; -1 for an Output kept in memory.
+  int fd() const { return fd_; }
   // Everything appended, for an Output kept in memory.
   const std::string& text() const { return pending_; }
 

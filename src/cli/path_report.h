@@ -11,7 +11,7 @@
 #include <string>
 
 #include "hfpath/hfpath.h"
-#include "map/bands.h"
+#include "text/bands.h"
 #include "cli/date.h"
 #include "cli/place.h"
 #include "cli/ssn_table.h"
@@ -22,7 +22,7 @@ struct Station;
 
 struct HourReport {
   float muf_mhz = 0.0f;
-  float fot_mhz = 0.0f;  // OptimumWorkingFrequency(muf_mhz)
+  float fot_mhz = 0.0f;  // kFotFactor x muf_mhz, as the engine gives it
   float luf_mhz = 0.0f;
   // With a station in effect: the station LUF, or none when the hour is
   // closed for the station.

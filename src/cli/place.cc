@@ -1,11 +1,10 @@
 #include "cli/place.h"
 
-#include <charconv>
-#include <limits>
 #include <string>
-#include <system_error>
 
+#include "cli/number.h"
 #include "cli/text.h"
+#include "hfpath/hfpath.h"
 
 namespace hfpath {
 
@@ -14,7 +13,6 @@ namespace {
 constexpr const char* kNotAPosition = "not a locator or latitude,longitude";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -24,62 +22,6 @@ std::string_view TrimBlanks(std::string_view text) {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The index of `c` in the letters 'A' to 'A' + count - 1, either case, or -1.
-int LetterIndex(char c, int count) {
-  const int i = Upper(c) - 'A';
-  return (i >= 0 && i < count) ? i : -1;
-}
-
-int DigitIndex(char c) { return IsDigit(c) ? c - '0' : -1; }
-
-// A decimal number: an optional sign, digits with at most one point and at
-// least one digit, an optional exponent ("e" or "E", an optional sign,
-// digits), as the shortest float texts of the writers have it; no "inf" or
-// "nan".  *value is the nearest float, *signed_text whether a sign was
-// written.
-bool ParseDecimal(std::string_view text, float* value, bool* signed_text) {
-  *signed_text = false;
-  if (text.empty()) return false;
-  bool negative = false;
-  if (text.front() == '+' || text.front() == '-') {
-    negative = text.front() == '-';
-    *signed_text = true;
-    text.remove_prefix(1);
-  }
-  size_t i = 0;
-  int digits = 0;
-  int points = 0;
-  for (; i < text.size(); ++i) {
-    if (IsDigit(text[i])) {
-      ++digits;
-    } else if (text[i] == '.') {
-      ++points;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0 || points > 1) return false;
-  if (i < text.size()) {
-    if (text[i] != 'e' && text[i] != 'E') return false;
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    int exponent_digits = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i) ++exponent_digits;
-    if (exponent_digits == 0 || i < text.size()) return false;
-  }
-  float magnitude = 0.0f;
-  const std::from_chars_result r = std::from_chars(
-      text.data(), text.data() + text.size(), magnitude);
-  // A magnitude beyond float's range is out of range for a position too.
-  if (r.ec == std::errc::result_out_of_range) {
-    magnitude = std::numeric_limits<float>::infinity();
-  } else if (r.ec != std::errc() || r.ptr != text.data() + text.size()) {
-    return false;
-  }
-  *value = negative ? -magnitude : magnitude;
-  return true;
-}
-
 enum class Axis { kLatitude, kLongitude };
 
 // One coordinate of "LAT,LON" (blanks already trimmed): a signed number, or
@@ -88,32 +30,34 @@ bool ParseCoordinate(std::string_view text, Axis axis, float* value,
                      std::string* err) {
   const bool latitude = axis == Axis::kLatitude;
   float sign = 1.0f;
-  bool lettered = false;
+  char hemisphere = 0;
   if (!text.empty()) {
     const char last = Upper(text.back());
-    const bool north_south = last == 'N' || last == 'S';
-    const bool east_west = last == 'E' || last == 'W';
-    if (north_south || east_west) {
-      if (north_south != latitude) {
-        *err = latitude ? "E or W on the latitude" : "N or S on the longitude";
-        return false;
-      }
-      lettered = true;
+    if (last == 'N' || last == 'S' || last == 'E' || last == 'W') {
+      hemisphere = last;
       sign = (last == 'S' || last == 'W') ? -1.0f : 1.0f;
       text.remove_suffix(1);
       text = TrimBlanks(text);
     }
   }
+  // The number first: "nan" ends in N, but is no number with a hemisphere.
   bool signed_text = false;
   float number = 0.0f;
-  if (!ParseDecimal(text, &number, &signed_text)) {
+  if (!ParseDecimalNumber(text, &number, &signed_text)) {
     *err = kNotAPosition;
     return false;
   }
-  if (lettered && signed_text) {
-    *err = latitude ? "a sign and N or S on the latitude"
-                    : "a sign and E or W on the longitude";
-    return false;
+  if (hemisphere != 0) {
+    const bool north_south = hemisphere == 'N' || hemisphere == 'S';
+    if (north_south != latitude) {
+      *err = latitude ? "E or W on the latitude" : "N or S on the longitude";
+      return false;
+    }
+    if (signed_text) {
+      *err = latitude ? "a sign and N or S on the latitude"
+                      : "a sign and E or W on the longitude";
+      return false;
+    }
   }
   number = sign * number;
   const float limit = latitude ? 90.0f : 180.0f;
@@ -129,51 +73,10 @@ bool ParseCoordinate(std::string_view text, Axis axis, float* value,
 }  // namespace
 
 bool ParseLocator(std::string_view text, float* lat_deg, float* lon_deg) {
-  const size_t n = text.size();
-  if (n != 2 && n != 4 && n != 6 && n != 8) return false;
-  // Positions in units of 1/480 degree, in which every corner and centre of
-  // an 8-character square is a whole number; the one division at the end
-  // then gives the nearest float.
-  constexpr int kUnits = 480;
-  const int field_lon = LetterIndex(text[0], 18);
-  const int field_lat = LetterIndex(text[1], 18);
-  if (field_lon < 0 || field_lat < 0) return false;
-  int lon = field_lon * 20 * kUnits;  // fields: 20 x 10 degrees
-  int lat = field_lat * 10 * kUnits;
-  int lon_size = 20 * kUnits;
-  int lat_size = 10 * kUnits;
-  if (n >= 4) {  // squares: 2 x 1 degrees
-    const int square_lon = DigitIndex(text[2]);
-    const int square_lat = DigitIndex(text[3]);
-    if (square_lon < 0 || square_lat < 0) return false;
-    lon_size /= 10;
-    lat_size /= 10;
-    lon += square_lon * lon_size;
-    lat += square_lat * lat_size;
-  }
-  if (n >= 6) {  // subsquares: 5 x 2.5 minutes
-    const int sub_lon = LetterIndex(text[4], 24);
-    const int sub_lat = LetterIndex(text[5], 24);
-    if (sub_lon < 0 || sub_lat < 0) return false;
-    lon_size /= 24;
-    lat_size /= 24;
-    lon += sub_lon * lon_size;
-    lat += sub_lat * lat_size;
-  }
-  if (n == 8) {  // extended squares: 30 x 15 seconds
-    const int ext_lon = DigitIndex(text[6]);
-    const int ext_lat = DigitIndex(text[7]);
-    if (ext_lon < 0 || ext_lat < 0) return false;
-    lon_size /= 10;
-    lat_size /= 10;
-    lon += ext_lon * lon_size;
-    lat += ext_lat * lat_size;
-  }
-  // The centre of the square, from the South-West corner of field AA.
-  const int centre_lon = lon + lon_size / 2 - 180 * kUnits;
-  const int centre_lat = lat + lat_size / 2 - 90 * kUnits;
-  *lon_deg = static_cast<float>(centre_lon) / static_cast<float>(kUnits);
-  *lat_deg = static_cast<float>(centre_lat) / static_cast<float>(kUnits);
+  const std::optional<GeoPosition> centre = LocatorCentre(std::string(text));
+  if (!centre) return false;
+  *lat_deg = centre->lat_deg;
+  *lon_deg = centre->lon_deg;
   return true;
 }
 

@@ -14,6 +14,9 @@ struct Place {
   std::string label;    // made safe by CleanLabel
   float lat_deg = 0.0f;  // -90..90, North positive
   float lon_deg = 0.0f;  // -180..180, East positive
+  // The label of the classic chart where it differs (the menu's "To ..."
+  // label of a fixed point); empty otherwise.
+  std::string chart_label;
 };
 
 // The centre of the Maidenhead square `text`: 2, 4, 6 or 8 characters, field

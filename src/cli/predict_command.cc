@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "cli/far_ends.h"
+#include "cli/number.h"
 #include "cli/options.h"
 #include "cli/path_report.h"
+#include "cli/prediction_command.h"
 #include "cli/shared_options.h"
 #include "cli/station_options.h"
 #include "cli/text.h"
 #include "cli/writers.h"
 #include "hfpath/hfpath.h"
-#include "map/color.h"
+#include "text/color.h"
 #include "input/fixed_targets.h"
 
 namespace hfpath {
@@ -52,10 +54,14 @@ constexpr const char kPredictHelpText[] =
     "Date and sun:\n"
     "  --date DATE      YYYY-MM-DD, or MM-DD in the current UTC year; default\n"
     "                   today (UTC).  Only the month and day enter the model\n"
-    "  --ssn N          smoothed sunspot number, above 0\n"
+    "  --ssn N          smoothed sunspot number, above 0 and at most 300 (the\n"
+    "                   highest smoothed monthly number on record is 285, in\n"
+    "                   1958: 300 leaves room for a strong cycle and keeps the\n"
+    "                   model near what it was made for)\n"
     "  --flux F         smoothed 10.7 cm solar flux, 65 or more, converted to a\n"
     "                   sunspot number as the classic dialogue converts it\n"
-    "                   (above 245 with a warning)\n"
+    "                   (above 245 with a warning); its sunspot number must be\n"
+    "                   at most 300 (a flux up to about 345)\n"
     "  --ssn-table FILE without --ssn and --flux: the date's month from a table\n"
     "                   of predicted sunspot numbers (NOAA SWPC's JSON or\n"
     "                   SILSO's text), converted to the model's older scale\n"
@@ -103,9 +109,8 @@ constexpr const char kPredictHelpTail[] =
 void AppendFixedPointList(std::string* out) {
   constexpr int kRows = (kFixedPlaceCount + 1) / 2;
   auto entry = [](int n) {
-    std::string_view label = FixedTargetTable[static_cast<size_t>(n - 1)].TargetLabel;
-    if (label.starts_with("To ")) label.remove_prefix(3);
-    while (label.ends_with(' ')) label.remove_suffix(1);
+    const std::string_view label =
+        FixedPointName(FixedTargetTable[static_cast<size_t>(n - 1)].TargetLabel);
     return (n < 10 ? "   " : "  ") + std::to_string(n) + " " + std::string(label);
   };
   size_t left_width = 0;
@@ -130,23 +135,19 @@ enum PredictOptionId : int {
   kOptionPerBand,
 };
 
-std::vector<OptionSpec> PredictOptionSpecs() {
-  return PredictionOptionSpecs({
-      {"to", true, kOptionTo, 0},
-      {"to-file", true, kOptionToFile, 0},
-      {"fixed", true, kOptionFixed, 0},
-      {"format", true, kOptionFormat, 0},
-      {"path", true, kOptionPath, 0},
-      {"per-band", false, kOptionPerBand, 0},
-  });
-}
+const std::vector<OptionSpec> kPredictOptionSpecs = {
+    {"to", true, kOptionTo, 0},
+    {"to-file", true, kOptionToFile, 0},
+    {"fixed", true, kOptionFixed, 0},
+    {"format", true, kOptionFormat, 0},
+    {"path", true, kOptionPath, 0},
+    {"per-band", false, kOptionPerBand, 0},
+};
 
 // Which ways round the Earth each far end is predicted.
 enum class PathChoice { kShort, kLong, kBoth };
 
 struct PredictSettings {
-  SharedSettings shared;
-  StationOptions station;
   std::vector<Place> far_ends;  // in command-line order
   Format format = Format::kTable;
   PathChoice paths = PathChoice::kShort;
@@ -187,12 +188,7 @@ bool ApplyPredictOption(const OptionArg& arg, const CommandEnv& env,
         return true;
       }
       int n = 0;
-      bool digits = !arg.value.empty() && arg.value.size() <= 2;
-      for (char c : arg.value) {
-        if (c < '0' || c > '9') digits = false;
-        n = n * 10 + (c - '0');
-      }
-      if (!digits || n < 1 || n > kFixedPlaceCount) {
+      if (!ParseWholeNumber(arg.value, kFixedPlaceCount, &n) || n < 1) {
         *err = BadValue(arg, "not a fixed point 1 to 15, or all");
         return false;
       }
@@ -225,14 +221,6 @@ bool ApplyPredictOption(const OptionArg& arg, const CommandEnv& env,
       *err = "option '--" + std::string(arg.name) + "' is not one of predict's";
       return false;
   }
-}
-
-int UsageError(const std::string& message, Output& err) {
-  err.Append("hfpath: ");
-  err.Append(message);
-  err.Append("\nTry 'hfpath predict --help'.\n");
-  err.Flush();
-  return kExitUsage;
 }
 
 // "path 3 (Home to Tokyo): Overflow in the MUF of the first hop at 05 UTC";
@@ -277,79 +265,48 @@ std::string PredictHelp() {
 
 int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
                Output& err) {
-  const std::vector<OptionSpec> specs = PredictOptionSpecs();
-  std::vector<OptionArg> args;
-  std::string message;
-  if (!ParseOptions(argc, argv, specs, &args, &message)) {
-    return UsageError(message, err);
-  }
-  for (const OptionArg& arg : args) {
-    if (arg.id == kOptionHelp) {
-      out.Append(PredictHelp());
-      return out.Flush() ? kExitOk : ReportOutputError(out, err);
-    }
-  }
-
-  const UtcNow now = UtcAt(env.now);
   PredictSettings settings;
-  for (const OptionArg& arg : args) {
-    switch (ApplySharedOrStationOption(arg, now, &settings.shared,
-                                       &settings.station, &message)) {
-      case Applied::kDone:
-        continue;
-      case Applied::kBad:
-        return UsageError(message, err);
-      case Applied::kNotShared:
-        break;
+  CommandParts parts;
+  parts.name = "predict";
+  parts.own_options = kPredictOptionSpecs;
+  parts.help = PredictHelp;
+  parts.apply = [&](const OptionArg& arg, std::string* message) {
+    return ApplyPredictOption(arg, env, &settings, message);
+  };
+  parts.check = [&](const CommandStart&, std::string* message) {
+    if (settings.paths != PathChoice::kShort && settings.format == Format::kChart) {
+      *message = "--path '" + settings.paths_text +
+                 "': not with --format chart, which shows the short path only";
+      return false;
     }
-    if (!ApplyPredictOption(arg, env, &settings, &message)) {
-      return UsageError(message, err);
+    if (settings.per_band && settings.format != Format::kCsv) {
+      *message = "--per-band: only with --format csv";
+      return false;
     }
+    if (settings.far_ends.empty()) {
+      *message = "a far end is required (--to, --to-file or --fixed)";
+      return false;
+    }
+    return true;
+  };
+  CommandStart start;
+  if (const std::optional<int> status =
+          StartPredictionCommand(argc, argv, env, parts, out, err, &start)) {
+    return *status;
   }
-  StationRun station_run;
-  if (!ResolveStation(settings.station, env, &station_run, &message)) {
-    return UsageError(message, err);
-  }
-  if (!settings.shared.from) settings.shared.from = station_run.from;
-  if (!settings.shared.ssn_table) settings.shared.ssn_table = station_run.ssn_table;
-  if (settings.paths != PathChoice::kShort && settings.format == Format::kChart) {
-    return UsageError("--path '" + settings.paths_text +
-                          "': not with --format chart, which shows the short "
-                          "path only",
-                      err);
-  }
-  if (settings.per_band && settings.format != Format::kCsv) {
-    return UsageError("--per-band: only with --format csv", err);
-  }
-  SharedRun run;
-  std::vector<std::string> warnings;
-  if (!ResolveSharedSettings(settings.shared, now, &run, &warnings, &message)) {
-    return UsageError(message, err);
-  }
-  if (settings.far_ends.empty()) {
-    return UsageError("a far end is required (--to, --to-file or --fixed)", err);
-  }
-  for (const std::string& warning : warnings) {
-    err.Append("hfpath: " + warning + "\n");
-  }
-  err.Flush();
+  const SharedRun& run = start.run;
+  const UtcNow& now = start.now;
 
   WriterOptions writer_options;
   writer_options.color =
-      ColorWanted(settings.shared.color, env.stdout_is_terminal, env.no_color);
+      ColorWanted(start.shared.color, env.stdout_is_terminal, env.no_color);
   if (run.date_is_today) writer_options.current_hour = now.hour;
   writer_options.per_band = settings.per_band;
   std::unique_ptr<PathWriter> writer =
       MakeWriter(settings.format, writer_options);
 
-  PredictionInput input;
-  input.from = {run.from.lat_deg, run.from.lon_deg};
-  input.month = run.date.month;
-  input.day = run.date.day;
-  input.sunspot_number = run.sunspot_number;
-  const Station* station =
-      station_run.station ? &*station_run.station : nullptr;
-  if (station != nullptr) input.station = station->settings;
+  PredictionInput input = start.input;
+  const Station* station = start.station_in_effect();
   std::vector<PathKind> kinds;
   if (settings.paths != PathChoice::kLong) kinds.push_back(PathKind::kShort);
   if (settings.paths != PathChoice::kShort) kinds.push_back(PathKind::kLong);

@@ -1,12 +1,11 @@
 #include "cli/shared_options.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "cli/far_ends.h"
+#include "cli/number.h"
 #include "cli/ssn_table.h"
 #include "cli/text.h"
 #include "hfpath/hfpath.h"
@@ -18,6 +17,14 @@ namespace {
 // The flux range of the conversion, as the dialogue checks it.
 constexpr float kLowestFlux = 65.0f;
 constexpr float kHighestFittedFlux = 245.0f;
+
+// The highest sunspot number taken, given or converted from a flux.  The
+// highest smoothed monthly sunspot number on record is 285 (1958); a
+// bound a little above it leaves room for a forecast of a strong cycle and
+// refuses the values far outside anything the model was fitted to, whose
+// figures would be shown without a word (a sunspot number of 100000 gives
+// a LUF of thousands of MHz).
+constexpr float kHighestSunspotNumber = 300.0f;
 
 // The sunspot number of run->date's month from the table `choice` names.
 bool TakeFromTable(const SsnTableChoice& choice, SharedRun* run,
@@ -50,20 +57,6 @@ bool TakeFromTable(const SsnTableChoice& choice, SharedRun* run,
 
 }  // namespace
 
-bool ParseOptionNumber(std::string_view text, float* value) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || text.front() == '+' || text.front() == ' ') return false;
-  float v = 0.0f;
-  const std::from_chars_result r =
-      std::from_chars(text.data(), text.data() + text.size(), v);
-  if (r.ec != std::errc() || r.ptr != text.data() + text.size() ||
-      !std::isfinite(v)) {
-    return false;
-  }
-  *value = v;
-  return true;
-}
-
 Applied ApplySharedOption(const OptionArg& arg, const UtcNow& now,
                           SharedSettings* settings, std::string* err) {
   switch (arg.id) {
@@ -92,8 +85,13 @@ Applied ApplySharedOption(const OptionArg& arg, const UtcNow& now,
     }
     case kOptionSsn: {
       float ssn = 0.0f;
-      if (!ParseOptionNumber(arg.value, &ssn) || !(ssn > 0.0f)) {
+      if (!ParseDecimalNumber(arg.value, &ssn) || !(ssn > 0.0f)) {
         *err = BadValue(arg, "not a sunspot number above 0");
+        return Applied::kBad;
+      }
+      if (ssn > kHighestSunspotNumber) {
+        *err = BadValue(arg, "a sunspot number above 300, the highest taken "
+                             "(the highest smoothed one on record is 285)");
         return Applied::kBad;
       }
       settings->ssn = ssn;
@@ -101,7 +99,7 @@ Applied ApplySharedOption(const OptionArg& arg, const UtcNow& now,
     }
     case kOptionFlux: {
       float flux = 0.0f;
-      if (!ParseOptionNumber(arg.value, &flux)) {
+      if (!ParseDecimalNumber(arg.value, &flux)) {
         *err = BadValue(arg, "not a number");
         return Applied::kBad;
       }
@@ -109,12 +107,19 @@ Applied ApplySharedOption(const OptionArg& arg, const UtcNow& now,
         *err = BadValue(arg, "a flux below 65");
         return Applied::kBad;
       }
+      // None when the cube of the flux overflows.
       const std::optional<float> ssn = FluxToSunspotNumber(flux);
-      if (!ssn) {  // the cube of the flux overflows
-        *err = BadValue(arg, "too large a flux to convert");
+      if (!ssn || !(*ssn <= kHighestSunspotNumber)) {
+        std::string reason = "its sunspot number";
+        if (ssn) {
+          reason += ' ';
+          AppendShortestFloat(*ssn, &reason);
+        }
+        *err = BadValue(arg, reason + " is above 300, the highest taken");
         return Applied::kBad;
       }
       settings->flux = flux;
+      settings->flux_text = std::string(arg.value);
       settings->flux_ssn = *ssn;
       return Applied::kDone;
     }
@@ -159,9 +164,9 @@ bool ResolveSharedSettings(const SharedSettings& settings, const UtcNow& now,
   }
   const float flux = *settings.flux;
   if (flux > kHighestFittedFlux) {
-    std::string text = "warning: a flux of ";
-    AppendShortestFloat(flux, &text);
-    text += " is above 245, where its sunspot number may be inaccurate";
+    // As given: the nearest float of 245.00001 is 245.00002.
+    std::string text = "warning: a flux of " + settings.flux_text +
+                       " is above 245, where its sunspot number may be inaccurate";
     warnings->push_back(text);
   }
   run->sunspot_number = settings.flux_ssn;

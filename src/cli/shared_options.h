@@ -14,7 +14,7 @@
 #include "cli/options.h"
 #include "cli/place.h"
 #include "cli/ssn_table.h"
-#include "map/color.h"
+#include "text/color.h"
 
 namespace hfpath {
 
@@ -55,8 +55,9 @@ struct SharedSettings {
   bool help = false;
   std::optional<Place> from;
   std::optional<Date> date;
-  std::optional<float> ssn;   // above 0
-  std::optional<float> flux;  // 65 or more
+  std::optional<float> ssn;   // above 0, at most 300
+  std::optional<float> flux;  // 65 or more, its sunspot number at most 300
+  std::string flux_text;      // `flux` as given, for messages
   float flux_ssn = 0.0f;      // the sunspot number of `flux`
   // Used when neither --ssn nor --flux is given.
   std::optional<SsnTableChoice> ssn_table;
@@ -93,10 +94,6 @@ struct SharedRun {
 bool ResolveSharedSettings(const SharedSettings& settings, const UtcNow& now,
                            SharedRun* run, std::vector<std::string>* warnings,
                            std::string* err);
-
-// A number of the command line: decimal, optional sign, optional exponent;
-// finite.  Blanks around it are not allowed.
-bool ParseOptionNumber(std::string_view text, float* value);
 
 }  // namespace hfpath
 

@@ -36,10 +36,6 @@ std::optional<StationKey> KeyNamed(std::string_view name) {
 
 }  // namespace
 
-std::string_view StationKeyName(StationKey key) {
-  return kKeyNames[static_cast<size_t>(key)];
-}
-
 bool ParseStationFile(std::string_view name, std::string_view text,
                       StationTexts* texts, std::string* err) {
   int line_number = 0;

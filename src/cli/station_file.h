@@ -25,9 +25,6 @@ enum class StationKey {
 };
 inline constexpr int kStationKeyCount = 10;
 
-// "from", "power", "gain", "far-gain", "mode", "snr", "ssn-table".
-std::string_view StationKeyName(StationKey key);
-
 // One setting as text, with where it was given, for its message.
 struct StationText {
   std::string value;

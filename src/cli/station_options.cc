@@ -4,8 +4,9 @@
 #include <charconv>
 #include <vector>
 
+#include "cli/number.h"
 #include "cli/text.h"
-#include "map/bands.h"
+#include "text/bands.h"
 
 namespace hfpath {
 
@@ -13,7 +14,7 @@ namespace {
 
 // The ranges are the engine's (hfpath.h), which checks them again.
 bool InRange(std::string_view text, float low, float high, float* value) {
-  return ParseOptionNumber(text, value) && *value >= low && *value <= high;
+  return ParseDecimalNumber(text, value) && *value >= low && *value <= high;
 }
 
 // "isotrope", "vertical", "dipole@H" or "yagi@H".  False with *reason.
@@ -263,7 +264,7 @@ bool ResolveStation(const StationOptions& options, const CommandEnv& env,
 }
 
 std::vector<OptionSpec> PredictionOptionSpecs(
-    std::initializer_list<OptionSpec> own) {
+    const std::vector<OptionSpec>& own) {
   std::vector<OptionSpec> specs(kSharedOptionSpecs.begin(),
                                 kSharedOptionSpecs.end());
   specs.insert(specs.end(), kStationOptionSpecs.begin(),

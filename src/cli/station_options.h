@@ -8,7 +8,6 @@
 #define CLI_STATION_OPTIONS_H_
 
 #include <array>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,7 +154,7 @@ bool ResolveStation(const StationOptions& options, const CommandEnv& env,
 // The option rows of a prediction command (hfpath predict, hfpath map):
 // the shared rows, the station rows, then the command's own.
 std::vector<OptionSpec> PredictionOptionSpecs(
-    std::initializer_list<OptionSpec> own);
+    const std::vector<OptionSpec>& own);
 
 // Applies `arg` when it is a shared or a station option: kDone, or kBad
 // with *err; kNotShared for one of the command's own.

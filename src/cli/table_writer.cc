@@ -7,7 +7,7 @@
 #include "cli/path_header.h"
 #include "cli/text.h"
 #include "cli/writers.h"
-#include "map/color.h"
+#include "text/color.h"
 
 namespace hfpath {
 
@@ -15,10 +15,13 @@ namespace {
 
 constexpr size_t kFrequencyWidth = 6;
 
+// Right-aligned in its column and at least one blank after the column
+// before, so that the columns stay apart for a figure of any size.
 void AppendFrequency(float mhz, std::string* out) {
   std::string text;
   AppendFixed(mhz, 1, &text);
-  AppendRightAligned(text, kFrequencyWidth, out);
+  out->push_back(' ');
+  AppendRightAligned(text, kFrequencyWidth - 1, out);
 }
 
 class TableWriter : public PathWriter {

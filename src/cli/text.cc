@@ -3,34 +3,11 @@
 #include <charconv>
 #include <string>
 
-#include "console/escape_filter.h"
-#include "console/line_input.h"
-#include "console/screen.h"
+#include "text/escape_filter.h"
+#include "text/label.h"
+#include "text/utf8.h"
 
 namespace hfpath {
-
-std::string CleanLabel(std::string_view text) {
-  // Plain printable ASCII, the usual case, passes unchanged.
-  bool plain = true;
-  for (char c : text) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b >= 0x7F) {
-      plain = false;
-      break;
-    }
-  }
-  if (plain) return std::string(text);
-
-  std::string out;
-  out.reserve(text.size());
-  EscapeFilter escapes;
-  for (char32_t c : DecodeUtf8(text)) {
-    if (!escapes.Take(c)) continue;
-    const char32_t kept = AnswerChar(c);
-    if (kept != 0) AppendUtf8(kept, &out);
-  }
-  return out;
-}
 
 namespace {
 

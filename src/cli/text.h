@@ -6,13 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace hfpath {
+#include "text/label.h"
 
-// `text` under the rule the dialogue applies to typed answers: a byte that
-// is not part of valid UTF-8 becomes "?", control sequences are taken out
-// whole (console/escape_filter.h), other control characters (U+0000 to
-// U+001F, U+007F to U+009F) are dropped, and a Tab becomes a blank.
-std::string CleanLabel(std::string_view text);
+namespace hfpath {
 
 // The characters of a text a message shows at most; more are left out and
 // counted.
@@ -21,7 +17,7 @@ inline constexpr size_t kMessageTextChars = 80;
 // `text` as a message on a terminal shows it.  Every file name, line and
 // value a message quotes goes through here.  Control sequences are taken
 // out whole and a byte that is not part of valid UTF-8 becomes "?", as in
-// CleanLabel, but the other control characters are shown, not dropped, so
+// CleanLabel (text/label.h), but the other control characters are shown, not dropped, so
 // that the user sees what stands in the text: "\0", "\a", "\b", "\t",
 // "\n", "\v", "\f", "\r", or "\x7f" and the like.  Of a longer text the
 // first kMessageTextChars characters are shown, then "..." and how many

@@ -19,7 +19,7 @@ enum class Format { kTable, kBands, kChart, kCsv, kJson, kJsonl };
 bool ParseFormat(std::string_view text, Format* format);
 
 struct WriterOptions {
-  bool color = false;  // SGR colours (map/color.h) in table and bands
+  bool color = false;  // SGR colours (text/color.h) in table and bands
   // The UTC hour to mark in the band view, when the date is today.
   std::optional<int> current_hour;
   // CSV: one row per path, hour and band instead of per path and hour.

@@ -116,11 +116,11 @@ void Console::CheckInterrupt() {
   if (backend_.PollInterrupt(screen_)) ThrowInterrupted();
 }
 
-void Console::ReportFatal(const FatalError& error) {
+void Console::ReportFatal(FatalReport report) {
   screen_.EndLine();
-  std::string line = FatalMessage(error.kind());
+  std::string line = FatalReportMessage(report);
   line += " at address ";
-  line += FatalAddress(error.kind());
+  line += FatalReportAddress(report);
   PrintText(line);
   screen_.EndLine();
   screen_.EndLine();

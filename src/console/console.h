@@ -14,6 +14,7 @@
 
 #include "checked/checked.h"
 #include "console/backend.h"
+#include "console/fatal_report.h"
 #include "console/screen.h"
 
 namespace hfpath {
@@ -79,7 +80,7 @@ class Console {
   // Screen side of the endings.  The run cycle closes the openings file
   // between these and Finish().
   //   fatal error: EndLine, "<message> at address <addr>", EndLine, EndLine
-  void ReportFatal(const FatalError& error);
+  void ReportFatal(FatalReport report);
   //   break key: EndLine, "*Break*"
   void ReportBreak();
   // Hands the final screen to the backend, which restores the terminal.

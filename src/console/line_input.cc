@@ -12,65 +12,11 @@
 namespace hfpath {
 namespace {
 
-// Bytes a sequence needs in all, from its first byte; 0 when it cannot
-// start one.
-int SequenceLength(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 // Enough for any paste; a flood beyond it waits in the kernel.
 constexpr size_t kBufferLimit = 1 << 16;
 constexpr size_t kReadChunk = 4096;
 
 }  // namespace
-
-void Utf8Decoder::Feed(unsigned char byte, std::u32string* out) {
-  if (length_ > 0 && (byte & 0xC0u) != 0x80u) {
-    // A broken sequence: its lead byte and every continuation byte after
-    // it stand alone, and `byte` starts afresh.
-    out->append(static_cast<size_t>(length_), U'?');
-    length_ = 0;
-  }
-  if (length_ == 0) {
-    if (byte < 0x80) {
-      out->push_back(byte);
-      return;
-    }
-    need_ = SequenceLength(byte);
-    if (need_ == 0) {
-      out->push_back(U'?');
-      return;
-    }
-    bytes_[length_++] = byte;
-    return;
-  }
-  bytes_[length_++] = byte;
-  if (length_ < need_) return;
-  static constexpr unsigned char kLeadMask[] = {0, 0, 0x1F, 0x0F, 0x07};
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  char32_t c = bytes_[0] & kLeadMask[need_];
-  for (int i = 1; i < need_; ++i) c = (c << 6) | (bytes_[i] & 0x3Fu);
-  if (c < kSmallest[need_] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    out->append(static_cast<size_t>(length_), U'?');
-  } else {
-    out->push_back(c);
-  }
-  length_ = 0;
-}
-
-void Utf8Decoder::Finish(std::u32string* out) {
-  out->append(static_cast<size_t>(length_), U'?');
-  length_ = 0;
-}
-
-char32_t AnswerChar(char32_t c) {
-  if (c == U'\t') return U' ';
-  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return 0;
-  return c;
-}
 
 FdReader::Status FdReader::Poll(bool watch_fd, Clock::duration timeout) {
   pollfd fds[2];

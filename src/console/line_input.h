@@ -8,30 +8,11 @@
 #include <cstddef>
 #include <string>
 
-#include "console/escape_filter.h"
+#include "text/escape_filter.h"
+#include "text/label.h"
+#include "text/utf8.h"
 
 namespace hfpath {
-
-// Decodes UTF-8 one byte at a time with the result DecodeUtf8 gives for the
-// whole text: every byte that is not part of a valid sequence becomes '?'.
-class Utf8Decoder {
- public:
-  // Appends to *out the characters that `byte` completes (none or more).
-  void Feed(unsigned char byte, std::u32string* out);
-  // The text ends: an unfinished sequence becomes one '?' per byte.
-  void Finish(std::u32string* out);
-  bool pending() const { return length_ > 0; }
-
- private:
-  unsigned char bytes_[4] = {};
-  int length_ = 0;  // bytes of the unfinished sequence held
-  int need_ = 0;    // bytes the sequence needs in all
-};
-
-// What an answer keeps of a typed or piped character: 0 (dropped) for a
-// control character (U+0000-U+001F, U+007F-U+009F), a blank for a Tab,
-// the character itself otherwise.
-char32_t AnswerChar(char32_t c);
 
 // Bytes from `fd` through a buffer of its own.  Every wait polls the signal
 // wake pipe too, so a signal ends it at once.

@@ -14,7 +14,8 @@ namespace hfpath {
 // mode when standard input is a terminal too, reading whole lines from it
 // otherwise.  Standard output anything else: the plain-text transcript.
 // Returns nullptr, with the reason in *error, for a terminal smaller than
-// 80 columns or 25 rows.
+// 80 columns or 25 rows: a whole message that names the program ("hfpath
+// needs a terminal of at least 80 columns and 25 rows; ...").
 std::unique_ptr<Backend> MakeBackend(std::string* error);
 
 }  // namespace hfpath

@@ -1,77 +1,11 @@
 #include "console/screen.h"
 
-#include "console/cell_width.h"
+#include "text/cell_width.h"
+#include "text/utf8.h"
 
 namespace hfpath {
 
 namespace {
-
-// The code point of the sequence of two to four bytes that starts at byte
-// *i - 1 of `text` (its lead byte, already taken), moving *i past it; '?'
-// for anything else, and then only the lead byte is taken, so a cut
-// sequence never swallows what follows.
-char32_t DecodeSequence(unsigned char lead, std::string_view text, size_t* i) {
-  int length = 0;
-  char32_t c = 0;
-  char32_t least = 0;  // the smallest code point of that length
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    c = lead & 0x1Fu;
-    least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    c = lead & 0x0Fu;
-    least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    c = lead & 0x07u;
-    least = 0x10000;
-  } else {
-    return U'?';
-  }
-  if (*i + static_cast<size_t>(length - 1) > text.size()) return U'?';
-  for (int k = 0; k < length - 1; ++k) {
-    const unsigned char b = static_cast<unsigned char>(text[*i + k]);
-    if ((b & 0xC0u) != 0x80u) return U'?';
-    c = (c << 6) | (b & 0x3Fu);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return U'?';
-  *i += static_cast<size_t>(length - 1);
-  return c;
-}
-
-// The next character of `text` from byte *i on, moving *i past it: a valid
-// UTF-8 sequence gives its code point; any other byte gives '?' and only
-// that byte is taken.  Declared inline: every character of every screen
-// text comes through here, nearly all of them ASCII.
-inline char32_t NextChar(std::string_view text, size_t* i) {
-  const unsigned char lead = static_cast<unsigned char>(text[*i]);
-  ++*i;
-  return lead < 0x80 ? lead : DecodeSequence(lead, text, i);
-}
-
-// Writes the UTF-8 form of c at p (1 to 4 bytes, "?" for what is no code
-// point) and returns the end.
-char* EncodeChar(char32_t c, char* p) {
-  if (c < 0x80) {
-    *p++ = static_cast<char>(c);
-  } else if (c < 0x800) {
-    *p++ = static_cast<char>(0xC0 | (c >> 6));
-    *p++ = static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    *p++ = static_cast<char>(0xE0 | (c >> 12));
-    *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *p++ = static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c <= 0x10FFFF) {
-    *p++ = static_cast<char>(0xF0 | (c >> 18));
-    *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *p++ = static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    *p++ = '?';
-  }
-  return p;
-}
 
 // The characters of `text` as Write takes them.
 size_t CharCount(std::string_view text) {
@@ -214,27 +148,6 @@ void Screen::Scroll() {
   if (listener_ != nullptr) listener_->RowScrolledOff(RowText(1));
   for (int r = 0; r + 1 < kScrollRows; ++r) cells_[r] = cells_[r + 1];
   cells_[kScrollRows - 1].fill(U' ');
-}
-
-std::u32string DecodeUtf8(std::string_view text) {
-  std::u32string out;
-  for (size_t i = 0; i < text.size();) out += NextChar(text, &i);
-  return out;
-}
-
-void AppendUtf8(char32_t c, std::string* out) {
-  if (c < 0x80) {
-    *out += static_cast<char>(c);
-    return;
-  }
-  char bytes[4];
-  out->append(bytes, static_cast<size_t>(EncodeChar(c, bytes) - bytes));
-}
-
-std::string EncodeUtf8(std::u32string_view text) {
-  std::string out;
-  for (char32_t c : text) AppendUtf8(c, &out);
-  return out;
 }
 
 }  // namespace hfpath

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/utf8.h"
+
 namespace hfpath {
 
 inline constexpr int kScreenRows = 25;
@@ -92,12 +94,6 @@ class Screen {
   uint64_t clear_count_ = 0;
   ScrollListener* listener_ = nullptr;
 };
-
-// UTF-8 helpers for the screen.  Decoding turns every byte that is not part
-// of a valid UTF-8 sequence into '?'.
-std::u32string DecodeUtf8(std::string_view text);
-std::string EncodeUtf8(std::u32string_view text);
-void AppendUtf8(char32_t c, std::string* out);
 
 }  // namespace hfpath
 

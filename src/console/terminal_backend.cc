@@ -11,8 +11,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "console/cell_width.h"
-#include "console/escape_filter.h"
+#include "text/cell_width.h"
+#include "text/escape_filter.h"
 #include "console/output.h"
 #include "console/signals.h"
 #include "console/transcript_backend.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "console/cell_width.h"
+#include "text/cell_width.h"
 #include "console/output.h"
 #include "console/signals.h"
 

@@ -17,7 +17,8 @@ bool ReadNumber(const char*& at, const char* end, double* value) {
 
 }  // namespace
 
-std::vector<std::vector<LatLon>> ParsePolylines(const char* const* lines, int count) {
+std::vector<std::vector<LatLon>> ParsePolylines(const char* const* lines,
+                                                int count) {
   std::vector<std::vector<LatLon>> polylines;
   for (int i = 0; i < count; ++i) {
     const char* at = lines[i];

@@ -15,7 +15,8 @@ const std::vector<std::vector<LatLon>>& Coastline();
 
 // Polylines from text, one a line: "lon,lat lon,lat ...".  A malformed pair
 // ends its line.
-std::vector<std::vector<LatLon>> ParsePolylines(const char* const* lines, int count);
+std::vector<std::vector<LatLon>> ParsePolylines(const char* const* lines,
+                                                int count);
 
 }  // namespace hfpath
 

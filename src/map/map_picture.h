@@ -10,18 +10,20 @@
 #define MAP_MAP_PICTURE_H_
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "hfpath/hfpath.h"
-#include "map/bands.h"
-#include "map/color.h"
+#include "text/bands.h"
+#include "text/color.h"
 
 namespace hfpath {
 
 enum class Projection {
-  kAzimuthal,  // azimuthal equidistant, centred on the station, antipode on the rim
+  kAzimuthal,  // azimuthal equidistant, centred on the station, antipode on the
+               // rim
   kWorld,      // equirectangular, longitudes -180 to 180 across
 };
 
@@ -35,9 +37,13 @@ struct MapGrid {
   Projection projection = Projection::kAzimuthal;
   float step_deg = 1.0f;
 
-  int columns() const;  // world: 360 / step_deg; azimuthal: 360 / step_deg bearings
-  int rows() const;     // world: 180 / step_deg; azimuthal: 180 / step_deg distances
-  std::size_t size() const { return static_cast<std::size_t>(columns()) * rows(); }
+  // World: 360 / step_deg; azimuthal: 360 / step_deg bearings.
+  int columns() const;
+  // World: 180 / step_deg; azimuthal: 180 / step_deg distances.
+  int rows() const;
+  std::size_t size() const {
+    return static_cast<std::size_t>(columns()) * rows();
+  }
 };
 
 // The far end of every grid point, as float latitude and longitude (North
@@ -55,10 +61,12 @@ std::size_t GridIndex(const MapGrid& grid, int column, int row);
 // The figures of one grid point at one hour, filled by the caller.
 struct PointFigures {
   float muf_mhz = 0.0f;  // the path MUF
-  float luf_mhz = 0.0f;  // the LUF in effect: the station LUF when a station is in effect, else the plain LUF
-  float fot_mhz = 0.0f;  // 0.85 x MUF
+  float luf_mhz = 0.0f;  // the LUF in effect: the station LUF when a station is
+                         // in effect, else the plain LUF
+  float fot_mhz = 0.0f;  // kFotFactor x MUF
   float hops = 0.0f;     // HopCount of the path, a whole number >= 1
-  bool failed = false;   // a fatal arithmetic error at this point: drawn as no data
+  // A fatal arithmetic error at this point: drawn as no data.
+  bool failed = false;
   // With a station the bands open by their reliability: the highest band
   // of reliability 0.5 and up (an index into kBands, -1 for none) and the
   // reliability of the one band drawn (MapDescription::band).
@@ -71,29 +79,38 @@ struct PointFigures {
 struct MapDescription {
   MapGrid grid;
   GeoPosition station;        // North and East positive
-  std::string station_label;  // as the user gave it (already free of control characters)
+  std::string station_label;  // as the user gave it (already free of control
+                              // characters)
   std::string date_text;      // "2026-06-21"
   std::string solar_text;     // e.g. "SSN 105" or "flux 150 (SSN 104.96)"
   int utc_hour = 0;           // 0..23; the sheet ignores it
   // -1: each point coloured by the highest open band; else an index into
   // kBands, and the points show good / open above the FOT / skip / absorbed.
   int band = -1;
-  std::string settings_text;  // the station settings for the title; empty when none
+  // The station settings for the title; empty when none.
+  std::string settings_text;
   // A station is in effect: bands open by reliability (PointFigures).
   bool by_reliability = false;
-  // The sun on that date, as the sun report has it (SunAtEnd of the
-  // receiver): degrees, and minutes of apparent minus mean solar time.
+  // The sun on that date, as PredictSun gives it: degrees, and minutes of
+  // apparent minus mean solar time.
   float sun_declination_deg = 0.0f;
   float equation_of_time_min = 0.0f;
 };
 
-// The index into kBands of the highest band open at the point (LUF < f <
-// MUF, or by reliability), or -1 when none is (or the point failed).
+// The index into kBands of the highest band open at the point
+// (LUF < f < MUF), or -1 when none is (or the point failed).
 int HighestOpenBand(const PointFigures& point);
+
+// The largest terminal picture: a window larger than this gets a picture of
+// this size in its top left corner, so that a huge window (65535 x 65535)
+// cannot take the memory and the minutes its cells would.
+inline constexpr int kMaxTerminalColumns = 1000;
+inline constexpr int kMaxTerminalRows = 500;
 
 // The map of one hour as a terminal picture of at most `columns` cells
 // across and `rows - 1` lines (the last row stays free for the prompt; one
-// line at least), legend beside or below it; every line ends in a line
+// line at least), `columns` and `rows` taken at most kMaxTerminalColumns and
+// kMaxTerminalRows, legend beside or below it; every line ends in a line
 // feed, and with colour the last one ends in ESC [0m before it.  A window
 // below about 20 x 8 gets the title, cut to fit, and what else fits.
 // REQUIRES: figures.size() == description.grid.size(); columns, rows >= 1.
@@ -107,12 +124,28 @@ std::string RenderTerminal(const MapDescription& description,
 std::string RenderSvg(const MapDescription& description,
                       std::span<const PointFigures> figures);
 
-// All 24 hours as one SVG sheet of small maps with one legend.  `figures`
-// holds the hours one after another: hour h is
-// figures[h * grid.size(), (h + 1) * grid.size()).
-// REQUIRES: figures.size() == 24 * description.grid.size().
-std::string RenderSvgSheet(const MapDescription& description,
-                           std::span<const PointFigures> figures);
+// All 24 hours as one SVG sheet of small maps with one legend, drawn hour
+// by hour, so that only one hour's figures need be at hand: the texts of
+// Begin, of Hour for each hour 0 to 23 in order, and of End, one after
+// another, are the document.
+class SvgSheet {
+ public:
+  explicit SvgSheet(const MapDescription& description);
+  ~SvgSheet();
+  SvgSheet(const SvgSheet&) = delete;
+  SvgSheet& operator=(const SvgSheet&) = delete;
+
+  std::string Begin();
+  // The small map of the next hour (0 first).
+  // REQUIRES: figures.size() == description.grid.size(); at most 24 calls.
+  std::string Hour(std::span<const PointFigures> figures);
+  std::string End();
+
+ private:
+  struct Layout;
+  std::unique_ptr<Layout> layout_;
+  std::string legend_;  // made by Begin, written by End
+};
 
 }  // namespace hfpath
 

@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace hfpath {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRad = kPi / 180.0;
+constexpr double kRad = std::numbers::pi / 180.0;
 
 }  // namespace
 
-int MapGrid::columns() const { return static_cast<int>(std::lround(360.0f / step_deg)); }
-int MapGrid::rows() const { return static_cast<int>(std::lround(180.0f / step_deg)); }
+int MapGrid::columns() const {
+  return static_cast<int>(std::lround(360.0f / step_deg));
+}
+int MapGrid::rows() const {
+  return static_cast<int>(std::lround(180.0f / step_deg));
+}
 
 double WrapLongitude(double lon_deg) {
   double lon = std::fmod(lon_deg + 180.0, 360.0);
@@ -35,8 +39,10 @@ ArcParts PartsOf(LatLon from, LatLon to) {
   const double phi2 = to.lat_deg * kRad;
   const double dlon = (to.lon_deg - from.lon_deg) * kRad;
   return {std::cos(phi2) * std::sin(dlon),
-          std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dlon),
-          std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(dlon)};
+          std::cos(phi1) * std::sin(phi2) -
+              std::sin(phi1) * std::cos(phi2) * std::cos(dlon),
+          std::sin(phi1) * std::sin(phi2) +
+              std::cos(phi1) * std::cos(phi2) * std::cos(dlon)};
 }
 
 }  // namespace
@@ -59,26 +65,31 @@ LatLon Destination(LatLon from, double bearing_deg, double distance_deg) {
   const double phi1 = from.lat_deg * kRad;
   const double theta = bearing_deg * kRad;
   const double delta = distance_deg * kRad;
-  const double sin_phi2 =
-      std::sin(phi1) * std::cos(delta) + std::cos(phi1) * std::sin(delta) * std::cos(theta);
+  const double sin_phi2 = std::sin(phi1) * std::cos(delta) +
+                          std::cos(phi1) * std::sin(delta) * std::cos(theta);
   const double phi2 = std::asin(std::clamp(sin_phi2, -1.0, 1.0));
-  const double dlon = std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi1),
-                                 std::cos(delta) - std::sin(phi1) * sin_phi2);
+  const double dlon =
+      std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi1),
+                 std::cos(delta) - std::sin(phi1) * sin_phi2);
   return {phi2 / kRad, WrapLongitude(from.lon_deg + dlon / kRad)};
 }
 
-LatLon Antipode(LatLon p) { return {-p.lat_deg, WrapLongitude(p.lon_deg + 180.0)}; }
+LatLon Antipode(LatLon p) {
+  return {-p.lat_deg, WrapLongitude(p.lon_deg + 180.0)};
+}
 
 MapProjection::MapProjection(Projection projection, LatLon station)
     : projection_(projection), station_(station) {}
 
-PlanePoint MapProjection::AzimuthalPlane(double bearing_deg, double distance_deg) {
+PlanePoint MapProjection::AzimuthalPlane(double bearing_deg,
+                                         double distance_deg) {
   const double r = distance_deg / 180.0;
   return {r * std::sin(bearing_deg * kRad), -r * std::cos(bearing_deg * kRad)};
 }
 
 PlanePoint MapProjection::Forward(LatLon p) const {
-  if (projection_ == Projection::kWorld) return {p.lon_deg / 180.0, -p.lat_deg / 180.0};
+  if (projection_ == Projection::kWorld)
+    return {p.lon_deg / 180.0, -p.lat_deg / 180.0};
   return AzimuthalPlane(BearingDeg(station_, p), ArcDistanceDeg(station_, p));
 }
 
@@ -92,7 +103,8 @@ std::optional<LatLon> MapProjection::Inverse(PlanePoint p) const {
   return Destination(station_, std::atan2(p.x, -p.y) / kRad, r * 180.0);
 }
 
-bool MapProjection::CellAt(const MapGrid& grid, PlanePoint p, int* column, int* row) const {
+bool MapProjection::CellAt(const MapGrid& grid, PlanePoint p, int* column,
+                           int* row) const {
   const double step = static_cast<double>(grid.step_deg);
   double along = 0.0;   // longitude from -180, or bearing from 0
   double across = 0.0;  // latitude from 90, or distance from the station

@@ -58,7 +58,9 @@ class MapProjection {
 
   // Half the plane's extent: kAzimuthal 1 x 1 (the unit disc), kWorld 1 x 0.5.
   double half_width() const { return 1.0; }
-  double half_height() const { return projection_ == Projection::kWorld ? 0.5 : 1.0; }
+  double half_height() const {
+    return projection_ == Projection::kWorld ? 0.5 : 1.0;
+  }
 
   PlanePoint Forward(LatLon p) const;
   // The point at `p`, or nothing outside the map (beyond the rim or the frame).

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "map/color.h"
 #include "map/map_picture.h"
 #include "map/projection.h"
 #include "map/terminator.h"
+#include "text/color.h"
 
 namespace hfpath {
 
@@ -23,7 +23,8 @@ inline constexpr CellClass kGood = 21;      // --band: open, f <= FOT
 inline constexpr CellClass kAboveFot = 22;  // --band: open, f above the FOT
 inline constexpr CellClass kSkip = 23;      // --band: f at or above the MUF
 inline constexpr CellClass kAbsorbed = 24;  // --band: f at or below the LUF
-inline constexpr CellClass kNoData = 25;    // the antipode mask, or a failed point
+// The antipode mask, or a failed point.
+inline constexpr CellClass kNoData = 25;
 // --band with a station: the band's reliability in four steps.
 inline constexpr CellClass kRelHigh = 26;  // 0.75 and up
 inline constexpr CellClass kRelOpen = 27;  // 0.5 to 0.75
@@ -64,7 +65,16 @@ inline constexpr char kSubsolarLetter = '*';
 inline constexpr char kNoDataLetter = ' ';
 
 struct LegendEntry {
-  enum Kind { kSwatch, kNightSwatch, kCoast, kTerminator, kHopLine, kFrame, kStation, kSubsolar };
+  enum Kind {
+    kSwatch,
+    kNightSwatch,
+    kCoast,
+    kTerminator,
+    kHopLine,
+    kFrame,
+    kStation,
+    kSubsolar
+  };
   Kind kind = kSwatch;
   CellClass cls = kNoBand;  // for kSwatch and kNightSwatch
   std::string label;        // for the SVG legend
@@ -100,13 +110,15 @@ std::vector<Polyline> CoastOnPlane(const MapProjection& projection);
 // The terminator on the plane, smooth (subdivided wherever a step would be
 // longer than about 1/250 of the plane) and run out to the frame where the
 // 180 degree meridian cuts it.
-std::vector<Polyline> TerminatorOnPlane(const MapProjection& projection, const SunState& sun);
+std::vector<Polyline> TerminatorOnPlane(const MapProjection& projection,
+                                        const SunState& sun);
 
 // The lines where the hop count changes, traced between the grid's cell
 // centres (half way between two counts) and joined into as long lines as
 // they run, so that a dash pattern runs on along them.  Failed points are
 // left out.  REQUIRES: figures.size() == grid.size().
-std::vector<Polyline> HopLinesOnPlane(const MapGrid& grid, std::span<const PointFigures> figures);
+std::vector<Polyline> HopLinesOnPlane(const MapGrid& grid,
+                                      std::span<const PointFigures> figures);
 
 // Graticule (kWorld: every 30 degrees) or bearing lines every 30 degrees
 // and rings every 5,000 km (kAzimuthal), on the plane.
@@ -120,8 +132,8 @@ struct SvgPlacement {
 };
 SvgPlacement OneHourSvgPlacement(Projection projection);
 
-// Kilometres per degree of arc, as the path geometry counts them.
-inline constexpr double kKmPerDegree = 111.1;
+// Kilometres per degree of arc, as the engine counts them.
+inline constexpr double kKmPerDegreeOfArc = static_cast<double>(kKmPerDegree);
 
 }  // namespace hfpath
 

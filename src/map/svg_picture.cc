@@ -7,23 +7,25 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "map/map_picture.h"
 #include "map/projection.h"
 #include "map/scene.h"
+#include "text/cell_width.h"
+#include "text/utf8.h"
 
 namespace hfpath {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-constexpr int kWidth = 1000;          // pixels across a one-hour picture
-constexpr double kMapLeft = 20.0;     // the map's frame, pixels
+constexpr int kWidth = 1000;       // pixels across a one-hour picture
+constexpr double kMapLeft = 20.0;  // the map's frame, pixels
 constexpr double kMapTop = 64.0;
-constexpr double kMapSize = 720.0;    // the map's width, pixels
-constexpr double kLabelRoom = 20.0;   // pixels for the frame's labels
+constexpr double kMapSize = 720.0;   // the map's width, pixels
+constexpr double kLabelRoom = 20.0;  // pixels for the frame's labels
 constexpr double kLegendLeft = 760.0;
 constexpr double kLegendTop = 84.0;
 constexpr double kLegendLine = 20.0;  // pixels from one legend line to the next
@@ -36,7 +38,8 @@ void AppendTenths(std::string* out, long tenths) {
     tenths = -tenths;
   }
   char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, tenths / 10).ptr;
+  const auto end =
+      std::to_chars(digits, digits + sizeof digits, tenths / 10).ptr;
   out->append(digits, end);
   if (tenths % 10 != 0) {
     *out += '.';
@@ -46,7 +49,9 @@ void AppendTenths(std::string* out, long tenths) {
 
 long Tenths(double pixels) { return std::lround(pixels * 10.0); }
 
-void AppendPixels(std::string* out, double pixels) { AppendTenths(out, Tenths(pixels)); }
+void AppendPixels(std::string* out, double pixels) {
+  AppendTenths(out, Tenths(pixels));
+}
 
 std::string Hex(Rgb color) {
   char text[8];
@@ -61,10 +66,15 @@ std::string XmlText(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                         : (lead >> 3) == 30 ? 4 : 0;
+    std::size_t length = lead < 0x80         ? 1
+                         : (lead >> 5) == 6  ? 2
+                         : (lead >> 4) == 14 ? 3
+                         : (lead >> 3) == 30 ? 4
+                                             : 0;
     for (std::size_t k = 1; length != 0 && k < length; ++k) {
-      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) length = 0;
+      if (i + k >= text.size() ||
+          (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+        length = 0;
     }
     if (length == 0 || (length == 1 && lead < 0x20)) {
       out += '?';
@@ -72,25 +82,38 @@ std::string XmlText(const std::string& text) {
       continue;
     }
     switch (text[i]) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out.append(text, i, length); break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out.append(text, i, length);
+        break;
     }
     i += length;
   }
   return out;
 }
 
-void AppendText(std::string* out, double x, double y, int size, const std::string& text,
-                const char* extra = "") {
+void AppendText(std::string* out, double x, double y, int size,
+                const std::string& text, const char* extra = "") {
   *out += "<text x=\"";
   AppendPixels(out, x);
   *out += "\" y=\"";
   AppendPixels(out, y);
-  *out += "\" font-size=\"" + std::to_string(size) + "\"" + extra + ">" + XmlText(text) + "</text>\n";
+  *out += "\" font-size=\"" + std::to_string(size) + "\"" + extra + ">" +
+          XmlText(text) + "</text>\n";
 }
 
 // A rectangle of grid cells [column0, column1) x [row0, row1) of one colour.
@@ -101,7 +124,8 @@ struct CellRect {
 
 // Greedy merging: runs of one key along each row, a run carried down while
 // the next row has the same run.
-std::vector<CellRect> MergeCells(const std::vector<int>& keys, int columns, int rows) {
+std::vector<CellRect> MergeCells(const std::vector<int>& keys, int columns,
+                                 int rows) {
   std::vector<CellRect> done;
   std::vector<CellRect> open;  // runs of the previous row, in column order
   for (int row = 0; row < rows; ++row) {
@@ -110,9 +134,13 @@ std::vector<CellRect> MergeCells(const std::vector<int>& keys, int columns, int 
     for (int column = 0; column < columns;) {
       const int key = keys[static_cast<std::size_t>(row) * columns + column];
       int end = column + 1;
-      while (end < columns && keys[static_cast<std::size_t>(row) * columns + end] == key) ++end;
-      while (k < open.size() && open[k].column0 < column) done.push_back(open[k++]);
-      if (k < open.size() && open[k].column0 == column && open[k].column1 == end && open[k].key == key) {
+      while (end < columns &&
+             keys[static_cast<std::size_t>(row) * columns + end] == key)
+        ++end;
+      while (k < open.size() && open[k].column0 < column)
+        done.push_back(open[k++]);
+      if (k < open.size() && open[k].column0 == column &&
+          open[k].column1 == end && open[k].key == key) {
         CellRect rect = open[k++];
         rect.row1 = row + 1;
         next.push_back(rect);
@@ -152,8 +180,10 @@ struct CellGeometry {
   }
 
   static std::array<double, 3> UnitVector(LatLon p) {
-    const double phi = p.lat_deg * kPi / 180.0, lambda = p.lon_deg * kPi / 180.0;
-    return {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
+    const double phi = p.lat_deg * std::numbers::pi / 180.0,
+                 lambda = p.lon_deg * std::numbers::pi / 180.0;
+    return {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda),
+            std::sin(phi)};
   }
 };
 
@@ -161,7 +191,8 @@ struct CellGeometry {
 // plane unit).
 class SvgMap {
  public:
-  SvgMap(const MapDescription& description, double origin_x, double origin_y, double scale)
+  SvgMap(const MapDescription& description, double origin_x, double origin_y,
+         double scale)
       : description_(description),
         grid_(description.grid),
         projection_(grid_.projection, ToLatLon(description.station)),
@@ -181,43 +212,52 @@ class SvgMap {
   }
 
   // The coloured cells of one hour.
-  void AppendCells(std::string* out, const CellGeometry& cells, std::span<const PointFigures> figures,
-                   int utc_hour) const {
+  void AppendCells(std::string* out, const CellGeometry& cells,
+                   std::span<const PointFigures> figures, int utc_hour) const {
     const int columns = grid_.columns(), rows = grid_.rows();
     // The night side: cells whose centre sees the subsolar point below the
     // horizon.
-    const auto sun = CellGeometry::UnitVector(SubsolarPoint(SunAt(description_, utc_hour)));
+    const auto sun =
+        CellGeometry::UnitVector(SubsolarPoint(SunAt(description_, utc_hour)));
     std::vector<int> keys(grid_.size());
     std::size_t k = 0;
     for (int row = 0; row < rows; ++row) {
       for (int column = 0; column < columns; ++column, ++k) {
-        CellClass cls = ClassifyPoint(figures[GridIndex(grid_, column, row)], description_.band);
+        CellClass cls = ClassifyPoint(figures[GridIndex(grid_, column, row)],
+                                      description_.band);
         if (cells.masked[k]) cls = kNoData;
         const auto& c = cells.centre[k];
-        const bool night = cls != kNoData && c[0] * sun[0] + c[1] * sun[1] + c[2] * sun[2] < 0.0;
+        const bool night = cls != kNoData &&
+                           c[0] * sun[0] + c[1] * sun[1] + c[2] * sun[2] < 0.0;
         keys[k] = cls * 2 + (night ? 1 : 0);
       }
     }
     std::vector<CellRect> rects = MergeCells(keys, columns, rows);
-    std::stable_sort(rects.begin(), rects.end(),
-                     [](const CellRect& a, const CellRect& b) { return a.key < b.key; });
+    std::stable_sort(
+        rects.begin(), rects.end(),
+        [](const CellRect& a, const CellRect& b) { return a.key < b.key; });
     for (std::size_t i = 0; i < rects.size();) {
       const int key = rects[i].key;
-      const std::string color = Hex(ClassColor(static_cast<CellClass>(key / 2), key % 2 == 1));
+      const std::string color =
+          Hex(ClassColor(static_cast<CellClass>(key / 2), key % 2 == 1));
       // The stroke of the fill's own colour closes the hairline seams that
       // anti-aliasing leaves between neighbouring shapes.
-      *out += "<path fill=\"" + color + "\" stroke=\"" + color + "\" stroke-width=\"0.8\" d=\"";
-      for (; i < rects.size() && rects[i].key == key; ++i) AppendCellRect(out, rects[i]);
+      *out += "<path fill=\"" + color + "\" stroke=\"" + color +
+              "\" stroke-width=\"0.8\" d=\"";
+      for (; i < rects.size() && rects[i].key == key; ++i)
+        AppendCellRect(out, rects[i]);
       *out += "\"/>\n";
     }
   }
 
   // Dashed lines along the cell edges where the hop count changes.
-  void AppendHopLines(std::string* out, std::span<const PointFigures> figures, double width) const {
+  void AppendHopLines(std::string* out, std::span<const PointFigures> figures,
+                      double width) const {
     std::string d;
     AppendPolylines(&d, HopLinesOnPlane(grid_, figures));
     if (d.empty()) return;
-    *out += "<path fill=\"none\" stroke=\"" + Hex(kHopLineColor) + "\" stroke-linejoin=\"round\" stroke-width=\"";
+    *out += "<path fill=\"none\" stroke=\"" + Hex(kHopLineColor) +
+            "\" stroke-linejoin=\"round\" stroke-width=\"";
     AppendPixels(out, width);
     *out += "\" stroke-dasharray=\"";
     AppendPixels(out, 4 * width);
@@ -228,7 +268,8 @@ class SvgMap {
 
   // Polylines as one path's data, in relative steps of whole tenths of a
   // pixel (rounded once, so the steps add up exactly).
-  void AppendPolylines(std::string* out, const std::vector<Polyline>& lines) const {
+  void AppendPolylines(std::string* out,
+                       const std::vector<Polyline>& lines) const {
     for (const auto& line : lines) {
       long x = Tenths(X(line[0])), y = Tenths(Y(line[0]));
       *out += 'M';
@@ -256,7 +297,9 @@ class SvgMap {
     if (grid_.projection == Projection::kWorld) {
       *out += "<path fill=\"none\" " + stroke + " stroke-width=\"0.6\" d=\"";
       AppendPolylines(out, FrameOnPlane(projection_));
-      *out += "\"/>\n<rect fill=\"none\" stroke=\"#000000\" stroke-width=\"1\" x=\"";
+      *out +=
+          "\"/>\n<rect fill=\"none\" stroke=\"#000000\" stroke-width=\"1\" "
+          "x=\"";
       AppendPixels(out, X({-1.0, -0.5}));
       *out += "\" y=\"";
       AppendPixels(out, Y({-1.0, -0.5}));
@@ -268,12 +311,16 @@ class SvgMap {
       if (!labels) return;
       for (int lon = -150; lon <= 150; lon += 30) {
         AppendText(out, X({lon / 180.0, 0.5}), Y({lon / 180.0, 0.5}) + 14.0, 11,
-                   std::to_string(std::abs(lon)) + (lon < 0 ? "W" : lon > 0 ? "E" : ""),
+                   std::to_string(std::abs(lon)) + (lon < 0   ? "W"
+                                                    : lon > 0 ? "E"
+                                                              : ""),
                    " text-anchor=\"middle\"");
       }
       for (int lat = -60; lat <= 60; lat += 30) {
         AppendText(out, X({-1.0, 0.0}) - 4.0, Y({0.0, -lat / 180.0}) + 4.0, 11,
-                   std::to_string(std::abs(lat)) + (lat < 0 ? "S" : lat > 0 ? "N" : ""),
+                   std::to_string(std::abs(lat)) + (lat < 0   ? "S"
+                                                    : lat > 0 ? "N"
+                                                              : ""),
                    " text-anchor=\"end\"");
       }
       return;
@@ -286,23 +333,30 @@ class SvgMap {
       AppendPoint(out, MapProjection::AzimuthalPlane(bearing, 180.0));
     }
     *out += "\"/>\n";
-    for (double km = 5000.0; km / kKmPerDegree < 180.0; km += 5000.0) {
-      AppendCircle(out, km / kKmPerDegree / 180.0, "fill=\"none\" " + stroke + " stroke-width=\"0.6\"");
+    for (double km = 5000.0; km / kKmPerDegreeOfArc < 180.0; km += 5000.0) {
+      AppendCircle(out, km / kKmPerDegreeOfArc / 180.0,
+                   "fill=\"none\" " + stroke + " stroke-width=\"0.6\"");
     }
-    AppendCircle(out, 1.0, "fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"");
+    AppendCircle(out, 1.0,
+                 "fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"");
     if (!labels) return;
     for (int bearing = 0; bearing < 360; bearing += 30) {
-      const PlanePoint p = MapProjection::AzimuthalPlane(bearing, 180.0 * (1.0 + 16.0 / scale_));
-      AppendText(out, X(p), Y(p) + 4.0, 11, std::to_string(bearing), " text-anchor=\"middle\"");
+      const PlanePoint p =
+          MapProjection::AzimuthalPlane(bearing, 180.0 * (1.0 + 16.0 / scale_));
+      AppendText(out, X(p), Y(p) + 4.0, 11, std::to_string(bearing),
+                 " text-anchor=\"middle\"");
     }
-    for (double km = 5000.0; km / kKmPerDegree < 180.0; km += 5000.0) {
-      const PlanePoint p = MapProjection::AzimuthalPlane(0.0, km / kKmPerDegree);
-      AppendText(out, X(p) + 3.0, Y(p) - 3.0, 10, std::to_string(static_cast<int>(km)) + " km",
+    for (double km = 5000.0; km / kKmPerDegreeOfArc < 180.0; km += 5000.0) {
+      const PlanePoint p =
+          MapProjection::AzimuthalPlane(0.0, km / kKmPerDegreeOfArc);
+      AppendText(out, X(p) + 3.0, Y(p) - 3.0, 10,
+                 std::to_string(static_cast<int>(km)) + " km",
                  " fill=\"#d0d0d0\"");
     }
   }
 
-  void AppendCircle(std::string* out, double radius_units, const std::string& attributes) const {
+  void AppendCircle(std::string* out, double radius_units,
+                    const std::string& attributes) const {
     *out += "<circle " + attributes + " cx=\"";
     AppendPixels(out, origin_x_);
     *out += "\" cy=\"";
@@ -315,13 +369,15 @@ class SvgMap {
   // The terminator, the subsolar point and the station of one hour.
   void AppendSun(std::string* out, int utc_hour, double line_width) const {
     const SunState sun = SunAt(description_, utc_hour);
-    *out += "<path fill=\"none\" stroke=\"" + Hex(kTerminatorColor) + "\" stroke-width=\"";
+    *out += "<path fill=\"none\" stroke=\"" + Hex(kTerminatorColor) +
+            "\" stroke-width=\"";
     AppendPixels(out, line_width);
     *out += "\" stroke-linejoin=\"round\" d=\"";
     AppendPolylines(out, TerminatorOnPlane(projection_, sun));
     *out += "\"/>\n";
     const PlanePoint subsolar = projection_.Forward(SubsolarPoint(sun));
-    *out += "<circle fill=\"" + Hex(kSubsolarColor) + "\" stroke=\"#000000\" stroke-width=\"0.8\" cx=\"";
+    *out += "<circle fill=\"" + Hex(kSubsolarColor) +
+            "\" stroke=\"#000000\" stroke-width=\"0.8\" cx=\"";
     AppendPixels(out, X(subsolar));
     *out += "\" cy=\"";
     AppendPixels(out, Y(subsolar));
@@ -332,7 +388,8 @@ class SvgMap {
 
   void AppendStation(std::string* out, double radius) const {
     const PlanePoint station = projection_.Forward(projection_.station());
-    *out += "<circle fill=\"" + Hex(kStationColor) + "\" stroke=\"#000000\" stroke-width=\"1\" cx=\"";
+    *out += "<circle fill=\"" + Hex(kStationColor) +
+            "\" stroke=\"#000000\" stroke-width=\"1\" cx=\"";
     AppendPixels(out, X(station));
     *out += "\" cy=\"";
     AppendPixels(out, Y(station));
@@ -342,13 +399,19 @@ class SvgMap {
   }
 
   // The coast as a path's data.
-  void AppendCoastData(std::string* out) const { AppendPolylines(out, CoastOnPlane(projection_)); }
+  void AppendCoastData(std::string* out) const {
+    AppendPolylines(out, CoastOnPlane(projection_));
+  }
 
  private:
   // Grid lines in plane units: column c at longitude or bearing c * step,
   // row r at latitude 90 - r * step or distance r * step.
-  double Along(int column) const { return column * static_cast<double>(grid_.step_deg); }
-  double Across(int row) const { return row * static_cast<double>(grid_.step_deg); }
+  double Along(int column) const {
+    return column * static_cast<double>(grid_.step_deg);
+  }
+  double Across(int row) const {
+    return row * static_cast<double>(grid_.step_deg);
+  }
   PlanePoint WorldCorner(int column, int row) const {
     return {(Along(column) - 180.0) / 180.0, (Across(row) - 90.0) / 180.0};
   }
@@ -373,7 +436,8 @@ class SvgMap {
       return;
     }
     const double b0 = Along(rect.column0), b1 = Along(rect.column1);
-    const double r0 = Across(rect.row0) / 180.0 * scale_, r1 = Across(rect.row1) / 180.0 * scale_;
+    const double r0 = Across(rect.row0) / 180.0 * scale_,
+                 r1 = Across(rect.row1) / 180.0 * scale_;
     if (b1 - b0 >= 360.0) {  // a whole ring: two half rings
       AppendSector(out, 0.0, 180.0, r0, r1);
       AppendSector(out, 180.0, 360.0, r0, r1);
@@ -388,10 +452,12 @@ class SvgMap {
   // centre from its two end points, rounded here to a tenth of a pixel, and
   // near a half circle that rounding moves the centre by pixels and opens a
   // seam of page white between neighbouring rings.
-  void AppendSector(std::string* out, double b0, double b1, double r0, double r1) const {
+  void AppendSector(std::string* out, double b0, double b1, double r0,
+                    double r1) const {
     auto at = [&](double bearing, double radius) {
-      const double a = bearing * kPi / 180.0;
-      return std::pair<double, double>{origin_x_ + radius * std::sin(a), origin_y_ - radius * std::cos(a)};
+      const double a = bearing * std::numbers::pi / 180.0;
+      return std::pair<double, double>{origin_x_ + radius * std::sin(a),
+                                       origin_y_ - radius * std::cos(a)};
     };
     auto point = [&](std::pair<double, double> p) {
       AppendPixels(out, p.first);
@@ -401,7 +467,8 @@ class SvgMap {
     const int pieces = static_cast<int>(std::ceil((b1 - b0) / 90.0));
     auto arc = [&](double radius, bool clockwise) {
       for (int i = 1; i <= pieces; ++i) {
-        const double to = clockwise ? b0 + (b1 - b0) * i / pieces : b1 - (b1 - b0) * i / pieces;
+        const double to = clockwise ? b0 + (b1 - b0) * i / pieces
+                                    : b1 - (b1 - b0) * i / pieces;
         *out += 'A';
         AppendPixels(out, radius);
         *out += ' ';
@@ -433,12 +500,13 @@ class SvgMap {
 // A generous estimate of the width of `text` in pixels at `size` in a
 // bold sans-serif: DejaVu Sans Bold, the widest of the common ones, is
 // about 0.35 em for a blank and at most about 0.78 em for a letter or digit
-// (counting each UTF-8 character once).
+// (a character a terminal gives two cells counts twice, a combining mark
+// not at all).
 double BoldTextWidth(const std::string& text, int size) {
   double em = 0.0;
-  for (const unsigned char c : text) {
-    if ((c & 0xC0) == 0x80) continue;
-    em += c == ' ' ? 0.35 : 0.78;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = NextChar(text, &i);
+    em += c == U' ' ? 0.35 : 0.78 * DisplayWidth(c);
   }
   return em * size;
 }
@@ -447,14 +515,18 @@ double BoldTextWidth(const std::string& text, int size) {
 // The station settings stand on the line under the title, so that the
 // title keeps room for the station's label; a title still wider than the
 // page is set smaller rather than cut at its right edge.
-void AppendHeader(std::string* out, const MapDescription& description, int width, int height,
-                  bool sheet) {
-  *out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-          "version=\"1.1\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-          "\" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) + "\" " + kFont + ">\n";
-  *out += "<rect x=\"0\" y=\"0\" width=\"" + std::to_string(width) + "\" height=\"" +
-          std::to_string(height) + "\" fill=\"#ffffff\"/>\n";
+void AppendHeader(std::string* out, const MapDescription& description,
+                  int width, int height, bool sheet) {
+  *out +=
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+      "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+      "version=\"1.1\" width=\"" +
+      std::to_string(width) + "\" height=\"" + std::to_string(height) +
+      "\" viewBox=\"0 0 " + std::to_string(width) + " " +
+      std::to_string(height) + "\" " + kFont + ">\n";
+  *out += "<rect x=\"0\" y=\"0\" width=\"" + std::to_string(width) +
+          "\" height=\"" + std::to_string(height) + "\" fill=\"#ffffff\"/>\n";
   const bool world = description.grid.projection == Projection::kWorld;
   MapDescription without_settings = description;
   without_settings.settings_text.clear();
@@ -462,31 +534,39 @@ void AppendHeader(std::string* out, const MapDescription& description, int width
   // A title wider than the page (a long label) gets a smaller font.
   const double room = width - 2.0 * kMapLeft;
   int title_size = 17;
-  while (title_size > 8 && BoldTextWidth(title, title_size) > room) --title_size;
+  while (title_size > 8 && BoldTextWidth(title, title_size) > room)
+    --title_size;
   AppendText(out, kMapLeft, 26.0, title_size, title, " font-weight=\"bold\"");
-  std::string under = std::string(world ? "World map" : "Azimuthal equidistant map") + (sheet ? "s" : "") +
-                      (world ? "" : " centred on the station") + (sheet ? ", hour by hour" : "") +
-                      ", grid " + (description.grid.step_deg < 1.0f ? "0.5" : "1") + " degree";
-  if (!description.settings_text.empty()) under += ";  station " + description.settings_text;
+  std::string under =
+      std::string(world ? "World map" : "Azimuthal equidistant map") +
+      (sheet ? "s" : "") + (world ? "" : " centred on the station") +
+      (sheet ? ", hour by hour" : "") + ", grid " +
+      (description.grid.step_deg < 1.0f ? "0.5" : "1") + " degree";
+  if (!description.settings_text.empty())
+    under += ";  station " + description.settings_text;
   AppendText(out, kMapLeft, 46.0, 12, under);
 }
 
 // The legend from (left, top); returns the y below its last line.
-double AppendLegend(std::string* out, const MapDescription& description, double left, double top) {
-  AppendText(out, left, top, 14, LegendHeading(description), " font-weight=\"bold\"");
+double AppendLegend(std::string* out, const MapDescription& description,
+                    double left, double top) {
+  AppendText(out, left, top, 14, LegendHeading(description),
+             " font-weight=\"bold\"");
   double y = top + kLegendLine;
   for (const auto& entry : LegendEntries(description)) {
     const double mid = y - 4.0;  // the middle of a line of 12-pixel text
     std::string swatch;
     auto line = [&](Rgb color, const char* extra) {
-      swatch = "<path fill=\"none\" stroke=\"" + Hex(color) + "\" stroke-width=\"2\"" + extra + " d=\"M";
+      swatch = "<path fill=\"none\" stroke=\"" + Hex(color) +
+               "\" stroke-width=\"2\"" + extra + " d=\"M";
       AppendPixels(&swatch, left);
       swatch += ' ';
       AppendPixels(&swatch, mid);
       swatch += "h22\"/>\n";
     };
     auto dot = [&](Rgb color, double radius) {
-      swatch = "<circle fill=\"" + Hex(color) + "\" stroke=\"#000000\" stroke-width=\"0.8\" cx=\"";
+      swatch = "<circle fill=\"" + Hex(color) +
+               "\" stroke=\"#000000\" stroke-width=\"0.8\" cx=\"";
       AppendPixels(&swatch, left + 11.0);
       swatch += "\" cy=\"";
       AppendPixels(&swatch, mid);
@@ -497,20 +577,27 @@ double AppendLegend(std::string* out, const MapDescription& description, double 
     switch (entry.kind) {
       case LegendEntry::kSwatch:
       case LegendEntry::kNightSwatch:
-        swatch = "<rect fill=\"" + Hex(ClassColor(entry.cls, entry.kind == LegendEntry::kNightSwatch)) +
+        swatch = "<rect fill=\"" +
+                 Hex(ClassColor(entry.cls,
+                                entry.kind == LegendEntry::kNightSwatch)) +
                  "\" stroke=\"#000000\" stroke-width=\"0.5\" x=\"";
         AppendPixels(&swatch, left);
         swatch += "\" y=\"";
         AppendPixels(&swatch, mid - 6.0);
         swatch += "\" width=\"22\" height=\"12\"/>\n";
         break;
-      case LegendEntry::kCoast: line(kCoastHalo, ""); break;
-      case LegendEntry::kTerminator: line(kTerminatorColor, ""); break;
+      case LegendEntry::kCoast:
+        line(kCoastHalo, "");
+        break;
+      case LegendEntry::kTerminator:
+        line(kTerminatorColor, "");
+        break;
       case LegendEntry::kHopLine:
         // The dashes over a band's colour, as on the map.
         line(kHopLineColor, " stroke-dasharray=\"4 3\"");
         {
-          std::string under = "<rect fill=\"" + Hex(ClassColor(5, false)) + "\" x=\"";
+          std::string under =
+              "<rect fill=\"" + Hex(ClassColor(5, false)) + "\" x=\"";
           AppendPixels(&under, left);
           under += "\" y=\"";
           AppendPixels(&under, mid - 6.0);
@@ -518,9 +605,15 @@ double AppendLegend(std::string* out, const MapDescription& description, double 
           swatch.insert(0, under);
         }
         break;
-      case LegendEntry::kFrame: line(kFrameColor, ""); break;
-      case LegendEntry::kStation: dot(kStationColor, 4.0); break;
-      case LegendEntry::kSubsolar: dot(kSubsolarColor, 5.0); break;
+      case LegendEntry::kFrame:
+        line(kFrameColor, "");
+        break;
+      case LegendEntry::kStation:
+        dot(kStationColor, 4.0);
+        break;
+      case LegendEntry::kSubsolar:
+        dot(kSubsolarColor, 5.0);
+        break;
     }
     *out += swatch;
     // A label may run over several lines.
@@ -538,10 +631,12 @@ double AppendLegend(std::string* out, const MapDescription& description, double 
 
 void AppendCoast(std::string* out, const std::string& data) {
   // A dark line under a light one keeps the coast visible on every colour.
-  *out += "<path fill=\"none\" stroke=\"" + Hex(kCoastHalo) + "\" stroke-width=\"1.6\" stroke-linejoin=\"round\" d=\"" +
-          data + "\"/>\n";
-  *out += "<path fill=\"none\" stroke=\"" + Hex(kCoastColor) + "\" stroke-width=\"0.6\" stroke-linejoin=\"round\" d=\"" +
-          data + "\"/>\n";
+  *out += "<path fill=\"none\" stroke=\"" + Hex(kCoastHalo) +
+          "\" stroke-width=\"1.6\" stroke-linejoin=\"round\" d=\"" + data +
+          "\"/>\n";
+  *out += "<path fill=\"none\" stroke=\"" + Hex(kCoastColor) +
+          "\" stroke-width=\"0.6\" stroke-linejoin=\"round\" d=\"" + data +
+          "\"/>\n";
 }
 
 }  // namespace
@@ -551,22 +646,28 @@ SvgPlacement OneHourSvgPlacement(Projection projection) {
   // labels around it.
   const bool world = projection == Projection::kWorld;
   const double map_height = world ? kMapSize / 2.0 : kMapSize;
-  return {kMapLeft + kMapSize / 2.0 + (world ? kLabelRoom : 0.0), kMapTop + map_height / 2.0,
-          kMapSize / 2.0 - kLabelRoom};
+  return {kMapLeft + kMapSize / 2.0 + (world ? kLabelRoom : 0.0),
+          kMapTop + map_height / 2.0, kMapSize / 2.0 - kLabelRoom};
 }
 
-std::string RenderSvg(const MapDescription& description, std::span<const PointFigures> figures) {
+std::string RenderSvg(const MapDescription& description,
+                      std::span<const PointFigures> figures) {
   const bool world = description.grid.projection == Projection::kWorld;
   const double map_height = world ? kMapSize / 2.0 : kMapSize;
-  const SvgPlacement placement = OneHourSvgPlacement(description.grid.projection);
-  const SvgMap map(description, placement.origin_x, placement.origin_y, placement.scale);
+  const SvgPlacement placement =
+      OneHourSvgPlacement(description.grid.projection);
+  const SvgMap map(description, placement.origin_x, placement.origin_y,
+                   placement.scale);
   std::string legend;
-  const double legend_bottom = AppendLegend(&legend, description, kLegendLeft, kLegendTop);
-  const int height = static_cast<int>(std::ceil(std::max(kMapTop + map_height + 30.0, legend_bottom + 10.0)));
+  const double legend_bottom =
+      AppendLegend(&legend, description, kLegendLeft, kLegendTop);
+  const int height = static_cast<int>(
+      std::ceil(std::max(kMapTop + map_height + 30.0, legend_bottom + 10.0)));
 
   std::string out;
   AppendHeader(&out, description, kWidth, height, false);
-  map.AppendCells(&out, CellGeometry(description), figures, description.utc_hour);
+  map.AppendCells(&out, CellGeometry(description), figures,
+                  description.utc_hour);
   map.AppendFrame(&out, true);
   map.AppendHopLines(&out, figures, 1.2);
   std::string coast;
@@ -579,27 +680,51 @@ std::string RenderSvg(const MapDescription& description, std::span<const PointFi
   return out;
 }
 
-std::string RenderSvgSheet(const MapDescription& description, std::span<const PointFigures> figures) {
-  const bool world = description.grid.projection == Projection::kWorld;
-  const int across = world ? 4 : 6;
-  const double cell_width = world ? 240.0 : 160.0;
-  const double map_width = cell_width - 10.0;
-  const double map_height = world ? map_width / 2.0 : map_width;
-  const double cell_height = map_height + 24.0;
-  const double top = 60.0;
-  const int down = 24 / across;
-  const double legend_top = top + down * cell_height + 24.0;
-  const int width = static_cast<int>(kMapLeft * 2 + across * cell_width);
+// Where the sheet puts its small maps and its legend, and what every hour
+// shares.
+struct SvgSheet::Layout {
+  explicit Layout(const MapDescription& d)
+      : description(d),
+        world(d.grid.projection == Projection::kWorld),
+        across(world ? 4 : 6),
+        cell_width(world ? 240.0 : 160.0),
+        map_width(cell_width - 10.0),
+        map_height(world ? map_width / 2.0 : map_width),
+        cell_height(map_height + 24.0),
+        cells(description) {}
 
-  std::string legend;
-  const double legend_bottom = AppendLegend(&legend, description, kMapLeft, legend_top);
+  static constexpr double kTop = 60.0;
+  const MapDescription description;
+  const bool world;
+  const int across;
+  const double cell_width;
+  const double map_width;
+  const double map_height;
+  const double cell_height;
+  const CellGeometry cells;
+  int next_hour = 0;
+};
+
+SvgSheet::SvgSheet(const MapDescription& description)
+    : layout_(std::make_unique<Layout>(description)) {}
+
+SvgSheet::~SvgSheet() = default;
+
+std::string SvgSheet::Begin() {
+  const Layout& l = *layout_;
+  const int down = 24 / l.across;
+  const double legend_top = Layout::kTop + down * l.cell_height + 24.0;
+  const int width = static_cast<int>(kMapLeft * 2 + l.across * l.cell_width);
+  legend_.clear();
+  const double legend_bottom =
+      AppendLegend(&legend_, l.description, kMapLeft, legend_top);
   const int height = static_cast<int>(std::ceil(legend_bottom + 10.0));
 
   std::string out;
-  AppendHeader(&out, description, width, height, true);
+  AppendHeader(&out, l.description, width, height, true);
   // The coast and the frame are the same in every small map: drawn once,
   // placed 24 times.
-  const SvgMap unit(description, 0.0, 0.0, map_width / 2.0);
+  const SvgMap unit(l.description, 0.0, 0.0, l.map_width / 2.0);
   std::string coast;
   unit.AppendCoastData(&coast);
   out += "<defs>\n<g id=\"coast\">\n";
@@ -607,32 +732,35 @@ std::string RenderSvgSheet(const MapDescription& description, std::span<const Po
   out += "</g>\n<g id=\"frame\">\n";
   unit.AppendFrame(&out, false);
   out += "</g>\n</defs>\n";
-  const std::size_t n = description.grid.size();
-  const CellGeometry cells(description);
-  for (int hour = 0; hour < 24; ++hour) {
-    const double left = kMapLeft + (hour % across) * cell_width;
-    const double cell_top = top + (hour / across) * cell_height;
-    const double ox = left + map_width / 2.0, oy = cell_top + 18.0 + map_height / 2.0;
-    const SvgMap map(description, ox, oy, map_width / 2.0);
-    const auto hour_figures = figures.subspan(hour * n, n);
-    char label[16];
-    std::snprintf(label, sizeof label, "%02d:00 UTC", hour);
-    AppendText(&out, left, cell_top + 12.0, 12, label);
-    map.AppendCells(&out, cells, hour_figures, hour);
-    std::string at = " transform=\"translate(";
-    AppendPixels(&at, ox);
-    at += ' ';
-    AppendPixels(&at, oy);
-    at += ")\"";
-    out += "<use xlink:href=\"#frame\"" + at + "/>\n";
-    map.AppendHopLines(&out, hour_figures, 0.6);
-    out += "<use xlink:href=\"#coast\"" + at + "/>\n";
-    map.AppendSun(&out, hour, 1.0);
-    map.AppendStation(&out, 2.0);
-  }
-  out += legend;
-  out += "</svg>\n";
   return out;
 }
+
+std::string SvgSheet::Hour(std::span<const PointFigures> figures) {
+  Layout& l = *layout_;
+  const int hour = l.next_hour++;
+  const double left = kMapLeft + (hour % l.across) * l.cell_width;
+  const double cell_top = Layout::kTop + (hour / l.across) * l.cell_height;
+  const double ox = left + l.map_width / 2.0,
+               oy = cell_top + 18.0 + l.map_height / 2.0;
+  const SvgMap map(l.description, ox, oy, l.map_width / 2.0);
+  std::string out;
+  char label[16];
+  std::snprintf(label, sizeof label, "%02d:00 UTC", hour);
+  AppendText(&out, left, cell_top + 12.0, 12, label);
+  map.AppendCells(&out, l.cells, figures, hour);
+  std::string at = " transform=\"translate(";
+  AppendPixels(&at, ox);
+  at += ' ';
+  AppendPixels(&at, oy);
+  at += ")\"";
+  out += "<use xlink:href=\"#frame\"" + at + "/>\n";
+  map.AppendHopLines(&out, figures, 0.6);
+  out += "<use xlink:href=\"#coast\"" + at + "/>\n";
+  map.AppendSun(&out, hour, 1.0);
+  map.AppendStation(&out, 2.0);
+  return out;
+}
+
+std::string SvgSheet::End() { return legend_ + "</svg>\n"; }
 
 }  // namespace hfpath

@@ -10,58 +10,14 @@
 #include "map/map_picture.h"
 #include "map/projection.h"
 #include "map/scene.h"
+#include "text/cell_width.h"
+#include "text/utf8.h"
 
 namespace hfpath {
 namespace {
 
-constexpr int kLegendGap = 2;         // blanks between the map and a legend beside it
+constexpr int kLegendGap = 2;  // blanks between the map and a legend beside it
 constexpr int kLegendSwatchWidth = 3;  // swatch or letter, then blanks
-
-// The display width of UTF-8 text: two cells for the wide East Asian
-// ranges, one for every other character.
-int DisplayWidth(char32_t c) {
-  const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-                    (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-                    (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-                    (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
-                    (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x3FFFD);
-  return wide ? 2 : 1;
-}
-
-// `text` cut to at most `width` display cells, whole characters only.
-std::string FitText(const std::string& text, int width, int* used) {
-  std::string out;
-  int cells = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    const int w = DisplayWidth(c);
-    if (cells + w > width) break;
-    out.append(text, i, length);
-    cells += w;
-    i += length;
-  }
-  *used = cells;
-  return out;
-}
-
-void AppendUtf8(std::string* out, char32_t c) {
-  if (c < 0x80) {
-    *out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    *out += static_cast<char>(0xC0 | (c >> 6));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    *out += static_cast<char>(0xE0 | (c >> 12));
-    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 constexpr char32_t kUpperHalf = 0x2580;
 constexpr char32_t kLowerHalf = 0x2584;
@@ -70,7 +26,8 @@ constexpr char32_t kBrailleBase = 0x2800;
 
 // The bit of braille dot (column 0..1, row 0..3) of a cell.
 std::uint8_t BrailleBit(int dot_column, int dot_row) {
-  static constexpr std::uint8_t kBits[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+  static constexpr std::uint8_t kBits[2][4] = {{0x01, 0x02, 0x04, 0x40},
+                                               {0x08, 0x10, 0x20, 0x80}};
   return kBits[dot_column][dot_row];
 }
 
@@ -92,7 +49,7 @@ class CellWriter {
       fg_ = fg;
       bg_ = bg;
     }
-    AppendUtf8(out_, c);
+    AppendUtf8(c, out_);
   }
 
   void Text(const std::string& text) {
@@ -123,7 +80,8 @@ class CellWriter {
 // (the subsolar point's yellow on the 15m band).
 Rgb MarkerInk(Rgb ink, std::optional<Rgb> under) {
   if (!under) return ink;
-  const int luminance = (299 * under->r + 587 * under->g + 114 * under->b) / 1000;
+  const int luminance =
+      (299 * under->r + 587 * under->g + 114 * under->b) / 1000;
   return luminance > 150 ? Rgb{0, 0, 0} : ink;
 }
 
@@ -136,12 +94,12 @@ struct Sample {
 
 class TerminalMap {
  public:
-  TerminalMap(const MapDescription& description, std::span<const PointFigures> figures,
-              int columns, int rows, ColorDepth depth)
+  TerminalMap(const MapDescription& description,
+              std::span<const PointFigures> figures, int columns, int rows,
+              ColorDepth depth)
       : description_(description),
         figures_(figures),
-        projection_(description.grid.projection,
-                    ToLatLon(description.station)),
+        projection_(description.grid.projection, ToLatLon(description.station)),
         sun_(SunAt(description, description.utc_hour)),
         columns_(columns),
         rows_(rows),
@@ -151,7 +109,8 @@ class TerminalMap {
         hops_(coast_.size()),
         frame_(coast_.size()) {
     classes_.reserve(figures.size());
-    for (const auto& point : figures) classes_.push_back(ClassifyPoint(point, description.band));
+    for (const auto& point : figures)
+      classes_.push_back(ClassifyPoint(point, description.band));
     DrawLines(CoastOnPlane(projection_), &coast_);
     DrawLines(TerminatorOnPlane(projection_, sun_), &terminator_);
     if (depth_ != ColorDepth::kNone) {
@@ -165,17 +124,21 @@ class TerminalMap {
     const int station_column = MarkerColumn(projection_.station(), row);
     const int subsolar_column = MarkerColumn(SubsolarPoint(sun_), row);
     for (int column = 0; column < columns_; ++column) {
-      const std::size_t cell = static_cast<std::size_t>(row) * columns_ + column;
+      const std::size_t cell =
+          static_cast<std::size_t>(row) * columns_ + column;
       if (depth_ == ColorDepth::kNone) {
-        WritePlainCell(column, row, cell, column == station_column, column == subsolar_column, writer);
+        WritePlainCell(column, row, cell, column == station_column,
+                       column == subsolar_column, writer);
         continue;
       }
       const Sample top = SampleAt(column + 0.5, 2.0 * row + 0.5);
       const Sample bottom = SampleAt(column + 0.5, 2.0 * row + 1.5);
       const std::optional<Rgb> under =
-          top.inside ? std::optional<Rgb>(top.color)
-                     : bottom.inside ? std::optional<Rgb>(bottom.color) : std::nullopt;
-      const std::uint8_t dots = coast_[cell] | terminator_[cell] | hops_[cell] | frame_[cell];
+          top.inside      ? std::optional<Rgb>(top.color)
+          : bottom.inside ? std::optional<Rgb>(bottom.color)
+                          : std::nullopt;
+      const std::uint8_t dots =
+          coast_[cell] | terminator_[cell] | hops_[cell] | frame_[cell];
       if (column == station_column) {
         writer->Cell(kStationLetter, MarkerInk(kStationColor, under), under);
       } else if (column == subsolar_column) {
@@ -199,8 +162,8 @@ class TerminalMap {
   }
 
  private:
-  void WritePlainCell(int column, int row, std::size_t cell, bool station, bool subsolar,
-                      CellWriter* writer) const {
+  void WritePlainCell(int column, int row, std::size_t cell, bool station,
+                      bool subsolar, CellWriter* writer) const {
     const Sample centre = SampleAt(column + 0.5, 2.0 * row + 1.0);
     char c = centre.inside ? centre.letter : ' ';
     if (station) {
@@ -246,21 +209,25 @@ class TerminalMap {
     double px = 0, py = 0;
     ToPixel(projection_.Forward(p), &px, &py);
     const int column = static_cast<int>(std::floor(px));
-    if (static_cast<int>(std::floor(py / 2.0)) != row || column < 0 || column >= columns_) return -1;
+    if (static_cast<int>(std::floor(py / 2.0)) != row || column < 0 ||
+        column >= columns_)
+      return -1;
     return column;
   }
 
-  void SetDot(double dot_x, double dot_y, std::vector<std::uint8_t>* layer) const {
+  void SetDot(double dot_x, double dot_y,
+              std::vector<std::uint8_t>* layer) const {
     const int dx = static_cast<int>(std::floor(dot_x));
     const int dy = static_cast<int>(std::floor(dot_y));
     if (dx < 0 || dy < 0 || dx >= 2 * columns_ || dy >= 4 * rows_) return;
-    (*layer)[static_cast<std::size_t>(dy / 4) * columns_ + dx / 2] |= BrailleBit(dx % 2, dy % 4);
+    (*layer)[static_cast<std::size_t>(dy / 4) * columns_ + dx / 2] |=
+        BrailleBit(dx % 2, dy % 4);
   }
 
   // Sets the dots of `lines`; with `every` above 1, only every so many
   // dots of each line (a dotted line).
-  void DrawLines(const std::vector<Polyline>& lines, std::vector<std::uint8_t>* layer,
-                 int every = 1) const {
+  void DrawLines(const std::vector<Polyline>& lines,
+                 std::vector<std::uint8_t>* layer, int every = 1) const {
     for (const auto& line : lines) {
       for (std::size_t i = 0; i + 1 < line.size(); ++i) {
         double x0, y0, x1, y1;
@@ -268,11 +235,15 @@ class TerminalMap {
         ToPixel(line[i + 1], &x1, &y1);
         // Two dots a pixel; a step of at most half a dot leaves no gap.
         const double length = 2.0 * std::hypot(x1 - x0, y1 - y0);
-        const int steps = std::max(1, static_cast<int>(std::ceil(length * 2.0)));
+        const int steps =
+            std::max(1, static_cast<int>(std::ceil(length * 2.0)));
         for (int s = 0; s <= steps; ++s) {
           const double t = static_cast<double>(s) / steps;
-          const double dot_x = 2.0 * (x0 + (x1 - x0) * t), dot_y = 2.0 * (y0 + (y1 - y0) * t);
-          if (every > 1 && (static_cast<int>(dot_x) + static_cast<int>(dot_y)) % every != 0) continue;
+          const double dot_x = 2.0 * (x0 + (x1 - x0) * t),
+                       dot_y = 2.0 * (y0 + (y1 - y0) * t);
+          if (every > 1 &&
+              (static_cast<int>(dot_x) + static_cast<int>(dot_y)) % every != 0)
+            continue;
           SetDot(dot_x, dot_y, layer);
         }
       }
@@ -286,22 +257,30 @@ class TerminalMap {
       int column = 0, row = 0;
       const PlanePoint p = ToPlane((dx + 0.5) / 2.0, (dy + 0.5) / 2.0);
       if (!projection_.CellAt(description_.grid, p, &column, &row)) return 0.0f;
-      const PointFigures& point = figures_[GridIndex(description_.grid, column, row)];
+      const PointFigures& point =
+          figures_[GridIndex(description_.grid, column, row)];
       return point.failed ? 0.0f : point.hops;
     };
     const int width = 2 * columns_, height = 4 * rows_;
     std::vector<float> hops(static_cast<std::size_t>(width) * height);
     for (int dy = 0; dy < height; ++dy) {
-      for (int dx = 0; dx < width; ++dx) hops[static_cast<std::size_t>(dy) * width + dx] = hops_at(dx, dy);
+      for (int dx = 0; dx < width; ++dx)
+        hops[static_cast<std::size_t>(dy) * width + dx] = hops_at(dx, dy);
     }
     for (int dy = 0; dy < height; ++dy) {
       for (int dx = 0; dx < width; ++dx) {
         if ((dx + dy) / 2 % 3 != 0) continue;  // the gaps of the dashes
         const float here = hops[static_cast<std::size_t>(dy) * width + dx];
         if (here == 0.0f) continue;
-        const float right = dx + 1 < width ? hops[static_cast<std::size_t>(dy) * width + dx + 1] : 0.0f;
-        const float below = dy + 1 < height ? hops[static_cast<std::size_t>(dy + 1) * width + dx] : 0.0f;
-        if ((right != 0.0f && right != here) || (below != 0.0f && below != here)) {
+        const float right =
+            dx + 1 < width ? hops[static_cast<std::size_t>(dy) * width + dx + 1]
+                           : 0.0f;
+        const float below =
+            dy + 1 < height
+                ? hops[static_cast<std::size_t>(dy + 1) * width + dx]
+                : 0.0f;
+        if ((right != 0.0f && right != here) ||
+            (below != 0.0f && below != here)) {
           SetDot(dx + 0.5, dy + 0.5, &hops_);
         }
       }
@@ -316,7 +295,8 @@ class TerminalMap {
   const int rows_;
   const ColorDepth depth_;
   std::vector<CellClass> classes_;
-  std::vector<std::uint8_t> coast_, terminator_, hops_, frame_;  // braille dots a cell
+  // Braille dots a cell.
+  std::vector<std::uint8_t> coast_, terminator_, hops_, frame_;
 };
 
 // One legend line: a swatch (or letter) and the label.
@@ -325,8 +305,8 @@ struct LegendLine {
   std::string text;
 };
 
-void WriteLegendLine(const LegendLine& line, const MapDescription& description, ColorDepth depth,
-                     int width, CellWriter* writer) {
+void WriteLegendLine(const LegendLine& line, ColorDepth depth, int width,
+                     CellWriter* writer) {
   int used = 0;
   if (line.entry == nullptr) {
     writer->Text(FitText(line.text, width, &used));
@@ -335,33 +315,56 @@ void WriteLegendLine(const LegendLine& line, const MapDescription& description, 
   if (width < kLegendSwatchWidth) return;
   const LegendEntry& entry = *line.entry;
   if (depth == ColorDepth::kNone) {
-    writer->Cell(static_cast<unsigned char>(LegendLetter(entry)), std::nullopt, std::nullopt);
+    writer->Cell(static_cast<unsigned char>(LegendLetter(entry)), std::nullopt,
+                 std::nullopt);
     writer->Cell(' ', std::nullopt, std::nullopt);
   } else {
     char32_t glyph = kFullBlock;
     Rgb ink = ClassColor(entry.cls, entry.kind == LegendEntry::kNightSwatch);
     switch (entry.kind) {
       case LegendEntry::kSwatch:
-      case LegendEntry::kNightSwatch: break;
-      case LegendEntry::kCoast: glyph = kBrailleBase + 0xFF; ink = kCoastColor; break;
-      case LegendEntry::kTerminator: glyph = kBrailleBase + 0xFF; ink = kTerminatorColor; break;
-      case LegendEntry::kHopLine: glyph = kBrailleBase + 0x24; ink = kTerminalHopLineColor; break;
-      case LegendEntry::kFrame: glyph = kBrailleBase + 0x12; ink = kTerminalFrameColor; break;
-      case LegendEntry::kStation: glyph = kStationLetter; ink = kStationColor; break;
-      case LegendEntry::kSubsolar: glyph = kSubsolarLetter; ink = kSubsolarColor; break;
+      case LegendEntry::kNightSwatch:
+        break;
+      case LegendEntry::kCoast:
+        glyph = kBrailleBase + 0xFF;
+        ink = kCoastColor;
+        break;
+      case LegendEntry::kTerminator:
+        glyph = kBrailleBase + 0xFF;
+        ink = kTerminatorColor;
+        break;
+      case LegendEntry::kHopLine:
+        glyph = kBrailleBase + 0x24;
+        ink = kTerminalHopLineColor;
+        break;
+      case LegendEntry::kFrame:
+        glyph = kBrailleBase + 0x12;
+        ink = kTerminalFrameColor;
+        break;
+      case LegendEntry::kStation:
+        glyph = kStationLetter;
+        ink = kStationColor;
+        break;
+      case LegendEntry::kSubsolar:
+        glyph = kSubsolarLetter;
+        ink = kSubsolarColor;
+        break;
     }
-    const bool marker = entry.kind == LegendEntry::kStation || entry.kind == LegendEntry::kSubsolar;
+    const bool marker = entry.kind == LegendEntry::kStation ||
+                        entry.kind == LegendEntry::kSubsolar;
     writer->Cell(glyph, ink, std::nullopt);
     writer->Cell(marker ? ' ' : glyph, ink, std::nullopt);
   }
-  (void)description;
   writer->Text(" " + FitText(line.text, width - kLegendSwatchWidth, &used));
 }
 
 }  // namespace
 
-std::string RenderTerminal(const MapDescription& description, std::span<const PointFigures> figures,
-                           int columns, int rows, ColorDepth depth) {
+std::string RenderTerminal(const MapDescription& description,
+                           std::span<const PointFigures> figures, int columns,
+                           int rows, ColorDepth depth) {
+  columns = std::min(columns, kMaxTerminalColumns);
+  rows = std::min(rows, kMaxTerminalRows);
   const bool colour = depth != ColorDepth::kNone;
   const std::vector<LegendEntry> entries = LegendEntries(description);
   std::vector<LegendLine> legend;
@@ -369,7 +372,8 @@ std::string RenderTerminal(const MapDescription& description, std::span<const Po
   for (const auto& entry : entries) {
     // Without colour the night side, the hop lines and the frame are not
     // drawn.
-    if (!colour && (entry.kind == LegendEntry::kNightSwatch || entry.kind == LegendEntry::kHopLine ||
+    if (!colour && (entry.kind == LegendEntry::kNightSwatch ||
+                    entry.kind == LegendEntry::kHopLine ||
                     entry.kind == LegendEntry::kFrame)) {
       continue;
     }
@@ -379,33 +383,38 @@ std::string RenderTerminal(const MapDescription& description, std::span<const Po
   for (const auto& line : legend) {
     int used = 0;
     FitText(line.text, 1000, &used);
-    legend_width = std::max(legend_width, used + (line.entry ? kLegendSwatchWidth : 0));
+    legend_width =
+        std::max(legend_width, used + (line.entry ? kLegendSwatchWidth : 0));
   }
 
   // The map's height in rows for a width in cells: the azimuthal disc is as
   // tall as wide (a cell is two pixels high), the world map half as tall.
   const bool world = description.grid.projection == Projection::kWorld;
-  auto map_size = [&](int max_columns, int max_rows, int* map_columns, int* map_rows) {
+  auto map_size = [&](int max_columns, int max_rows, int* map_columns,
+                      int* map_rows) {
     const int per_row = world ? 4 : 2;  // map columns for each map row
     *map_rows = std::max(0, std::min(max_rows, max_columns / per_row));
     *map_columns = *map_rows * per_row;
   };
-  const int lines = rows - 1;  // the last row is left for the prompt
+  const int lines = rows - 1;       // the last row is left for the prompt
   const int map_lines = lines - 1;  // under the title
   const int legend_count = static_cast<int>(legend.size());
   // Columns of legend entries that fit across the window.
-  const int legend_columns = std::max(1, (columns + kLegendGap) / (legend_width + kLegendGap));
+  const int legend_columns =
+      std::max(1, (columns + kLegendGap) / (legend_width + kLegendGap));
   // Beside: the legend to the right of the map, in as many columns as it
   // takes to stand within the map's lines (and fit across).
-  const int beside_legend_columns =
-      std::min(legend_columns, std::max(1, (legend_count + std::max(1, map_lines) - 1) /
-                                               std::max(1, map_lines)));
-  const int beside_legend_rows = (legend_count + beside_legend_columns - 1) / beside_legend_columns;
+  const int beside_legend_columns = std::min(
+      legend_columns, std::max(1, (legend_count + std::max(1, map_lines) - 1) /
+                                      std::max(1, map_lines)));
+  const int beside_legend_rows =
+      (legend_count + beside_legend_columns - 1) / beside_legend_columns;
   int beside_columns = 0, beside_rows = 0;
-  map_size(columns - beside_legend_columns * (legend_width + kLegendGap), map_lines, &beside_columns,
-           &beside_rows);
+  map_size(columns - beside_legend_columns * (legend_width + kLegendGap),
+           map_lines, &beside_columns, &beside_rows);
   // Below: the legend under the map in as many columns as fit.
-  const int below_legend_rows = (legend_count + legend_columns - 1) / legend_columns;
+  const int below_legend_rows =
+      (legend_count + legend_columns - 1) / legend_columns;
   int below_columns = 0, below_rows = 0;
   map_size(columns, map_lines - below_legend_rows, &below_columns, &below_rows);
   const bool beside = beside_columns >= below_columns;
@@ -421,13 +430,15 @@ std::string RenderTerminal(const MapDescription& description, std::span<const Po
       const int index = k * per_column + row;
       if (index >= legend_count) break;
       if (k > 0) writer.Text(std::string(kLegendGap, ' '));
-      const int width = std::min(legend_width, columns - left - k * (legend_width + kLegendGap));
-      WriteLegendLine(legend[index], description, depth, width, &writer);
+      const int width = std::min(
+          legend_width, columns - left - k * (legend_width + kLegendGap));
+      WriteLegendLine(legend[index], depth, width, &writer);
       // Pad to the next legend column.
       if (k + 1 < count && index + per_column < legend_count) {
         int shown = 0;
         FitText(legend[index].text, width, &shown);
-        const int taken = shown + (legend[index].entry ? kLegendSwatchWidth : 0);
+        const int taken =
+            shown + (legend[index].entry ? kLegendSwatchWidth : 0);
         writer.Text(std::string(std::max(0, legend_width - taken), ' '));
       }
     }
@@ -436,7 +447,9 @@ std::string RenderTerminal(const MapDescription& description, std::span<const Po
   writer.Text(FitText(TitleText(description, true), columns, &used));
   writer.EndLine();
   const TerminalMap map(description, figures, map_columns, map_rows, depth);
-  const int body_rows = beside ? std::min(map_lines, std::max(map_rows, beside_legend_rows)) : map_rows;
+  const int body_rows =
+      beside ? std::min(map_lines, std::max(map_rows, beside_legend_rows))
+             : map_rows;
   for (int row = 0; row < body_rows; ++row) {
     if (row < map_rows) {
       map.WriteRow(row, &writer);
@@ -445,7 +458,8 @@ std::string RenderTerminal(const MapDescription& description, std::span<const Po
     }
     if (beside && row < beside_legend_rows) {
       writer.Text(std::string(kLegendGap, ' '));
-      legend_row(row, beside_legend_columns, beside_legend_rows, map_columns + kLegendGap);
+      legend_row(row, beside_legend_columns, beside_legend_rows,
+                 map_columns + kLegendGap);
     }
     writer.EndLine();
   }

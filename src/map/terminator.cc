@@ -7,22 +7,13 @@ namespace hfpath {
 LatLon SubsolarPoint(const SunState& sun) {
   // Apparent solar time at longitude L (East) is UT + L/15 + EoT/60 hours;
   // it is noon where that is 12.
-  const double lon = 15.0 * (12.0 - sun.utc_hours - sun.equation_of_time_min / 60.0);
+  const double lon =
+      15.0 * (12.0 - sun.utc_hours - sun.equation_of_time_min / 60.0);
   return {sun.declination_deg, WrapLongitude(lon)};
 }
 
 double SunAltitudeDeg(const SunState& sun, LatLon p) {
   return 90.0 - ArcDistanceDeg(SubsolarPoint(sun), p);
-}
-
-std::vector<LatLon> TerminatorLoop(const SunState& sun, int count) {
-  const LatLon subsolar = SubsolarPoint(sun);
-  std::vector<LatLon> loop;
-  loop.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    loop.push_back(Destination(subsolar, 360.0 * i / count, 90.0));
-  }
-  return loop;
 }
 
 }  // namespace hfpath

@@ -7,8 +7,6 @@
 #ifndef MAP_TERMINATOR_H_
 #define MAP_TERMINATOR_H_
 
-#include <vector>
-
 #include "map/projection.h"
 
 namespace hfpath {
@@ -25,10 +23,6 @@ LatLon SubsolarPoint(const SunState& sun);
 
 // The sun's altitude at `p`, degrees, -90..90.
 double SunAltitudeDeg(const SunState& sun, LatLon p);
-
-// The terminator as one closed loop of `count` points, 90 degrees of arc
-// from the subsolar point, in order around it.
-std::vector<LatLon> TerminatorLoop(const SunState& sun, int count);
 
 }  // namespace hfpath
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace hfpath {
 
@@ -10,8 +11,7 @@ namespace {
 
 using Complex = std::complex<double>;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegToRad = kPi / 180.0;
+constexpr double kDegToRad = std::numbers::pi / 180.0;
 // Speed of light, m/s, over 1e6: a wavelength in m is this over f in MHz.
 constexpr double kLightMMhz = 299.792458;
 
@@ -57,7 +57,7 @@ Complex GroundPermittivity(double freq_mhz) {
 double GroundFactor(Complex reflection, double height_m, double elevation_deg,
                     double freq_mhz) {
   const double wavelength_m = kLightMMhz / freq_mhz;
-  const double phase = 2.0 * (2.0 * kPi / wavelength_m) * height_m *
+  const double phase = 2.0 * (2.0 * std::numbers::pi / wavelength_m) * height_m *
                        std::sin(elevation_deg * kDegToRad);
   return std::norm(1.0 + reflection * std::polar(1.0, -phase));
 }
@@ -118,7 +118,7 @@ double AntennaGainDbi(const Antenna& antenna, double elevation_deg,
       const double a = elevation_deg * kDegToRad;
       const double cos_a = std::cos(a);
       const double field =
-          cos_a > 1e-6 ? std::cos(0.5 * kPi * std::sin(a)) / cos_a : 0.0;
+          cos_a > 1e-6 ? std::cos(0.5 * std::numbers::pi * std::sin(a)) / cos_a : 0.0;
       const Complex r = VerticalReflection(elevation_deg, freq_mhz);
       gain_db = kVerticalDbi + ToDb(field * field) + ToDb(std::norm(1.0 + r) / 4.0);
       break;

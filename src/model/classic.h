@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "checked/checked.h"
 #include "hfpath/hfpath.h"
 
 namespace hfpath {
@@ -108,6 +109,10 @@ enum class FailureKind { kOverflow, kDivisionByZero, kIllegalFunctionCall };
 
 // The message of a failure, exactly as the classic dialogue shows it.
 const char* FailureMessage(FailureKind kind);
+
+// The checked arithmetic's error of the same kind, which the dialogue
+// reports.
+FatalKind ToFatalKind(FailureKind kind);
 
 // Where the first failure happened, in the order of the classic program:
 // the geometry, then hour by hour, then the sun of the receiver and of the

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 
@@ -329,8 +330,7 @@ SunPrediction PredictSun(GeoPosition place, int month, int day,
   // Where the sun stands in the zenith, and its height over `place`: a new
   // figure, worked in double.  Apparent solar time at longitude L (East)
   // is UT + L/15 + EoT/60 hours; it is noon where that is 12.
-  constexpr double kPi = 3.14159265358979323846;
-  constexpr double kRad = kPi / 180.0;
+  constexpr double kRad = std::numbers::pi / 180.0;
   const double decl = static_cast<double>(out.sun.declination_deg);
   double lon = 15.0 * (12.0 - static_cast<double>(utc_hour) -
                        static_cast<double>(out.sun.equation_of_time_min) / 60.0);

@@ -8,9 +8,7 @@
 
 namespace hfpath {
 
-// REQUIRES: `kind` is one an arithmetic step raises (not a file's).
 FailureKind ToFailureKind(FatalKind kind);
-FatalKind ToFatalKind(FailureKind kind);
 
 }  // namespace hfpath
 

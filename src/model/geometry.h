@@ -11,7 +11,7 @@
 
 namespace hfpath {
 
-inline constexpr float kKmPerDegree = 111.1f;     // km per degree of arc
+// kKmPerDegree, km per degree of arc, is the public header's.
 inline constexpr float kEarthRadiusKm = 6367.0f;  // km
 inline constexpr float kMaxHopKm = 4500.0f;       // longest hop, km
 inline constexpr float kMinElevationDeg = 1.5f;   // lowest radiation angle

@@ -5,7 +5,6 @@
 
 #include "checked/checked.h"
 #include "model/classic.h"
-#include "model/day_by_stage.h"
 #include "model/failure.h"
 #include "model/geometry.h"
 #include "model/grayline.h"
@@ -21,8 +20,9 @@ FailureKind ToFailureKind(FatalKind kind) {
     case FatalKind::kDivisionByZero: return FailureKind::kDivisionByZero;
     case FatalKind::kIllegalFunctionCall:
       return FailureKind::kIllegalFunctionCall;
-    default: return FailureKind::kOverflow;
+    case FatalKind::kOverflow: return FailureKind::kOverflow;
   }
+  return FailureKind::kOverflow;
 }
 
 FatalKind ToFatalKind(FailureKind kind) {
@@ -42,7 +42,7 @@ const char* FailureMessage(FailureKind kind) {
 namespace {
 
 // The hours one after the other, stopping at the first failure, which it
-// leaves in `out`.
+// leaves in `out`; each with its station LUF when there is a station.
 bool PredictHoursInOrder(const PathInputs& path, const PathGeometry& g,
                          const AngleConstants& k,
                          const std::optional<StationSettings>& station,
@@ -98,18 +98,9 @@ ClassicPrediction PredictClassic(const ClassicInput& input) {
   out.HopAngleDeg = g.HopAngleDeg;
   out.ElevationDeg = g.ElevationDeg;
 
-  // The stages are the fast way; when they meet a failure, the hours one
-  // after the other find the first one and what its hour had formed.
-  if (!PredictDayByStage(path, g, k, out.hours)) {
-    out.hours = {};
-    if (!PredictHoursInOrder(path, g, k, input.station, out)) return out;
-  } else if (input.station) {
-    const StationBudget budget(*input.station, g.HopCount, g.HopAngleDeg,
-                               g.ElevationDeg);
-    for (HourPrediction& h : out.hours) {
-      h.StationLuf = budget.Luf(h.AbsorptionSum, h.PathMuf);
-    }
-  }
+  // The hours one after the other, as the area takes them, stopping at the
+  // first failure.
+  if (!PredictHoursInOrder(path, g, k, input.station, out)) return out;
 
   // The sun's place on the date is the same for both ends; a month
   // outside the table fails at the receiver, the first end to need it.

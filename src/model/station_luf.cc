@@ -1,13 +1,13 @@
 #include "model/station_luf.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace hfpath {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegToRad = kPi / 180.0;
+constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kLn10 = 2.30258509299404568402;
 
 // Earth radius of the slant range, km.

@@ -75,7 +75,7 @@ SunOfDay ComputeSunOfDay(float Month, float DayOfMonth,
                          const MonthTable& DaysBeforeMonth) {
   const float month_index = std::round(Month);
   if (!(month_index >= 0.0f && month_index <= 12.0f)) {
-    throw FatalError(FatalKind::kIllegalFunctionCall, "month out of range");
+    throw FatalError(FatalKind::kIllegalFunctionCall);  // no such month
   }
   SunOfDay day;
   day.DayWeeks =

@@ -46,7 +46,7 @@ void DrawChartFrame(const ClassicInput& input,
 // When an hour failed, stops where the prediction stopped: the hours
 // before it drawn and written, the failed hour's MUF mark when its MUF was
 // formed; the caller then reports the failure.  Draws nothing when the
-// geometry failed.  Throws FatalError(kDiskFull) from the file.
+// geometry failed.  Throws OpeningsFileError(kDiskFull) from the file.
 void DrawHourlyChart(const ClassicInput& input,
                      const ClassicPrediction& prediction,
                      std::string_view WantOpenings, Console& console,

@@ -88,7 +88,7 @@ std::unique_ptr<OpeningsFile> OpeningsFile::Create(const std::string& path) {
     // directory", "Permission denied").
     const int err = (errno == EEXIST && unlink_error != 0) ? unlink_error
                                                            : errno;
-    throw FatalError(FatalKind::kTooManyFiles, Reason(path, err));
+    throw OpeningsFileError(FatalReport::kTooManyFiles, Reason(path, err));
   }
   SetEmergencyFileTrailer(fd, kOpeningsEndByte);
   return std::unique_ptr<OpeningsFile>(
@@ -145,7 +145,7 @@ void OpeningsFile::Flush() {
     if (whole != done && ::ftruncate(fd_, static_cast<off_t>(length_)) != 0) {
     }
     ::lseek(fd_, static_cast<off_t>(length_), SEEK_SET);
-    throw FatalError(FatalKind::kDiskFull, Reason(path_, err));
+    throw OpeningsFileError(FatalReport::kDiskFull, Reason(path_, err));
   }
 }
 
@@ -156,7 +156,7 @@ void OpeningsFile::Close() {
   SignalBlock block;
   try {
     Flush();
-  } catch (const FatalError&) {
+  } catch (const OpeningsFileError&) {
     // The whole records stay; the end byte still follows where there is
     // room for it.
   }

@@ -5,12 +5,36 @@
 #ifndef REPORT_OPENINGS_FILE_H_
 #define REPORT_OPENINGS_FILE_H_
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "console/fatal_report.h"
+
 namespace hfpath {
+
+// The openings file could not be created (FatalReport::kTooManyFiles) or
+// written (kDiskFull).  The program reports it as the classic program does
+// and ends.
+class OpeningsFileError : public std::exception {
+ public:
+  // `reason` is what the operating system said, naming the file; it goes
+  // to standard error, never onto the screen.
+  OpeningsFileError(FatalReport report, std::string reason)
+      : report_(report), reason_(std::move(reason)) {}
+  FatalReport report() const { return report_; }
+  const std::string& reason() const { return reason_; }
+  const char* what() const noexcept override {
+    return FatalReportMessage(report_);
+  }
+
+ private:
+  FatalReport report_;
+  std::string reason_;
+};
 
 // The name of the openings file, in the current directory.
 inline constexpr char kOpeningsFileName[] = "muf.dat";
@@ -25,7 +49,7 @@ class OpeningsSink {
   // Flush() at the latest.
   virtual void WriteRecord(std::string_view record) = 0;
   // Hands every record appended so far to the operating system.  Throws
-  // FatalError(kDiskFull) when they cannot be written; the whole records
+  // OpeningsFileError(kDiskFull) when they cannot be written; the whole records
   // before the one that failed stay.
   virtual void Flush() {}
   // Appends the end byte and closes.  Never throws; safe to call twice.
@@ -61,7 +85,7 @@ class OpeningsFile : public OpeningsSink {
   // Deletes `path` if it is a file (a symbolic link is removed, never
   // followed) and creates it anew, exclusively, mode 0644.  Registers the
   // end byte with the emergency cleanup of console/signals.h.
-  // Throws FatalError(kTooManyFiles) with the system's reason when the file
+  // Throws OpeningsFileError(kTooManyFiles) with the system's reason when the file
   // cannot be created; a directory of that name is left untouched.
   static std::unique_ptr<OpeningsFile> Create(const std::string& path);
 
@@ -74,7 +98,7 @@ class OpeningsFile : public OpeningsSink {
   // Under a file-size limit, a record is written only when one byte is
   // left after it for the end byte.  On a failed or short write (disk
   // full, file-size limit) or a record held back, the file is cut back to
-  // the end of the last whole record written, then FatalError(kDiskFull)
+  // the end of the last whole record written, then OpeningsFileError(kDiskFull)
   // is thrown with the system's reason.
   void Flush() override;
   // Flushes what is still held (never throws: on failure the whole records

@@ -71,7 +71,7 @@ TEST(CheckedTest, Power) {
   EXPECT_EQ(Pow(10.0f, -40.0f), 0.0f);
 }
 
-TEST(FatalMessageTest, MessagesAndFixedAddresses) {
+TEST(FatalMessageTest, TheReportsMessages) {
   struct Case {
     FatalKind kind;
     const char* message;
@@ -79,22 +79,10 @@ TEST(FatalMessageTest, MessagesAndFixedAddresses) {
       {FatalKind::kDivisionByZero, "Division by zero"},
       {FatalKind::kOverflow, "Overflow"},
       {FatalKind::kIllegalFunctionCall, "Illegal function call"},
-      {FatalKind::kTooManyFiles, "Too many files"},
-      {FatalKind::kDiskFull, "Disk full"},
   };
   for (const Case& c : cases) {
     EXPECT_STREQ(FatalMessage(c.kind), c.message);
     EXPECT_STREQ(FatalError(c.kind).what(), c.message);
-    const char* address = FatalAddress(c.kind);
-    ASSERT_EQ(std::strlen(address), 9u) << c.message;
-    for (int i = 0; i < 9; ++i) {
-      if (i == 4) {
-        EXPECT_EQ(address[i], ':') << c.message;
-      } else {
-        EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(address[i])))
-            << c.message << " " << address;
-      }
-    }
   }
 }
 

@@ -3,6 +3,7 @@
 // open or closed.
 #include "cli/map_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -45,7 +46,10 @@ struct Area {
 
   std::string Records(RecordFormat format, bool station) const {
     Output out;
-    EXPECT_TRUE(WriteMapRecords(format, targets, area, station, out));
+    MapRecordWriter writer(format, station);
+    EXPECT_TRUE(writer.Begin(out));
+    EXPECT_TRUE(writer.Write(targets, area, out));
+    EXPECT_TRUE(writer.End(out));
     return out.text();
   }
 };
@@ -118,6 +122,68 @@ TEST(MapRecords, ReliabilityDecidesTheBand) {
   EXPECT_EQ(MapPointFigures(area.area, 7, 2, false).luf_mhz, 3.25f);
   EXPECT_EQ(MapPointFigures(area.area, 7, 0, true).fot_mhz, 0.85f * 14.5f);
   EXPECT_TRUE(MapPointFigures(Area(kPoints).area, 7, 2, false).failed);
+}
+
+// The hours are written as they come, one area after another: every far
+// end at 07 UTC, then every far end at 08 UTC, in one array or one object
+// a line.
+TEST(MapRecords, HoursStreamOneAfterAnother) {
+  const std::vector<Point> points = {
+      {{1.0f, 2.0f}, {kOk, 500.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, kNone, {}, {}}},
+      {{1.0f, 3.0f}, {kOk, 600.0f, 90.0f, 1}, {kOverflow, 0, 0, kNone, {}, {}}},
+  };
+  Area seven(points);
+  Area eight(points);
+  eight.area.first_hour = 8;
+  auto records = [&](RecordFormat format) {
+    Output out;
+    MapRecordWriter writer(format, false);
+    EXPECT_TRUE(writer.Begin(out));
+    EXPECT_TRUE(writer.Write(seven.targets, seven.area, out));
+    EXPECT_TRUE(writer.Write(eight.targets, eight.area, out));
+    EXPECT_TRUE(writer.End(out));
+    return out.text();
+  };
+  const std::string kFirst =
+      "{\"lat\":1.0,\"lon\":2.0,\"utc\":7,\"distance_km\":500.0,"
+      "\"azimuth_deg\":90.0,\"hops\":1,\"muf_mhz\":14.5,\"luf_mhz\":3.25,"
+      "\"station_luf_mhz\":null,\"band\":\"20m\"}";
+  const std::string kLast =
+      "{\"lat\":1.0,\"lon\":3.0,\"utc\":8,\"distance_km\":600.0,"
+      "\"azimuth_deg\":90.0,\"hops\":1,\"muf_mhz\":null,\"luf_mhz\":null,"
+      "\"station_luf_mhz\":null,\"band\":null}";
+  const std::string json = records(RecordFormat::kJson);
+  EXPECT_TRUE(json.starts_with("[\n" + kFirst + ",\n")) << json;
+  EXPECT_TRUE(json.ends_with(",\n" + kLast + "\n]\n")) << json;
+  EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 6);
+  const std::string lines = records(RecordFormat::kJsonLines);
+  EXPECT_TRUE(lines.starts_with(kFirst + "\n")) << lines;
+  EXPECT_TRUE(lines.ends_with("}\n" + kLast + "\n")) << lines;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4);
+  EXPECT_EQ(records(RecordFormat::kCsv),
+            "lat,lon,utc,distance_km,azimuth_deg,hops,muf_mhz,luf_mhz,"
+            "station_luf_mhz,band\r\n"
+            "1,2,7,500,90,1,14.5,3.25,,20m\r\n"
+            "1,3,7,600,90,1,,,,\r\n"
+            "1,2,8,500,90,1,14.5,3.25,,20m\r\n"
+            "1,3,8,600,90,1,,,,\r\n");
+}
+
+// Failures are counted over the hours as they come, by kind.
+TEST(MapRecords, FailuresAreCountedHourByHour) {
+  constexpr Status kDivision = Status::kDivisionByZero;
+  FailureCount count;
+  count.Add(Area(kPoints).area);  // two of four failed, by overflow
+  EXPECT_EQ(FailureLine(count, false, "drawn as no data"),
+            "hfpath: 2 of 4 points failed: Overflow (2); drawn as no data\n");
+  count.Add(Area(std::vector<Point>{{{1.0f, 2.0f}, {kDivision, 0, 0, 0}, {kDivision, 0, 0, kNone, {}, {}}}}).area);
+  EXPECT_EQ(FailureLine(count, true, "written with empty figures"),
+            "hfpath: 3 of 5 point-hours failed: Overflow (2), Division by zero "
+            "(1); written with empty figures\n");
+  FailureCount all;
+  all.Add(Area(std::vector<Point>{kPoints[1], kPoints[2]}).area);
+  EXPECT_EQ(FailureLine(all, false, "drawn as no data"),
+            "hfpath: 2 of 2 points failed: Overflow (2)\n");
 }
 
 TEST(MapRecords, NoPointsGiveTheHeaderOrAnEmptyArray) {

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/cli_harness.h"
 #include "support/run_program.h"
 
 namespace hfpath {
@@ -73,6 +75,27 @@ class OutputFileTest : public ::testing::Test {
     EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
     return st;
   }
+
+  // Runs `check` in a child process as an ordinary user (nobody, when the
+  // tests run as root, the folder then given to it); returns whether it
+  // held.  The permission checks a redirection meets do not apply to root.
+  template <typename Check>
+  bool AsOrdinaryUser(Check check) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (geteuid() == 0 &&
+          (chown(dir_.c_str(), kNobody, kNobody) != 0 || setgroups(0, nullptr) != 0 ||
+           setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        _exit(2);
+      }
+      _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (geteuid() == 0) chmod(dir_.c_str(), 0700);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  static constexpr uid_t kNobody = 65534;
 
   std::string dir_;
 };
@@ -193,21 +216,25 @@ TEST_F(OutputFileTest, OpenFailuresGiveTheReason) {
   rmdir(Path("folder").c_str());
 }
 
-// A signal that ends the program half-way through a replaced file takes
-// the temporary file with it; one the program was started with ignored
-// stays ignored.  The writing program is a child, so that the signal ends
+// A signal that ends the program half-way through a replaced file, SIGKILL
+// among them, leaves no temporary file; one the program was started with
+// ignored stays ignored.  The writing program is a child, so that the signal ends
 // only it.
 TEST_F(OutputFileTest, EndingSignalRemovesTheTemporaryFile) {
   WriteWhole(Path("kept.svg"), "old\n");
   const struct {
     int signal_number;
     bool ignored;
-  } cases[] = {{SIGTERM, false}, {SIGINT, false}, {SIGHUP, false},
-               {SIGHUP, true}};
+  } cases[] = {{SIGTERM, false}, {SIGINT, false},  {SIGHUP, false},
+               {SIGHUP, true},   {SIGQUIT, false}, {SIGUSR1, false},
+               {SIGUSR2, false}, {SIGALRM, false}, {SIGPIPE, false},
+               {SIGXCPU, false}, {SIGKILL, false}};
   for (const auto& c : cases) {
     const pid_t pid = fork();
     ASSERT_NE(pid, -1);
     if (pid == 0) {
+      const rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
       if (c.ignored) signal(c.signal_number, SIG_IGN);
       {
         OutputFile out;
@@ -232,6 +259,119 @@ TEST_F(OutputFileTest, EndingSignalRemovesTheTemporaryFile) {
         << "signal " << c.signal_number;
     EXPECT_EQ(ReadFile(Path("kept.svg")), "old\n");
   }
+}
+
+TEST_F(OutputFileTest, ReadOnlyFileIsRefusedAsByARedirection) {
+  EXPECT_TRUE(AsOrdinaryUser([&] {
+    const std::string path = Path("ro.csv");
+    WriteWhole(path, "old\n");
+    chmod(path.c_str(), 0444);
+    OutputFile out;
+    std::string err;
+    return !out.Open(path, &err) && err == "Permission denied" &&
+           ReadFile(path) == "old\n" && Names() == std::vector<std::string>{"ro.csv"};
+  }));
+}
+
+// As root, a replaced file stays its owner's, with its permission bits but
+// never a setuid, setgid or sticky bit.
+TEST_F(OutputFileTest, ReplacedFileKeepsOwnerAndGroupButNoSpecialBits) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to others";
+  const struct {
+    mode_t mode, kept;
+  } rows[] = {{0640, 0640}, {04755, 0755}, {02750, 0750}, {01777, 0777}, {07700, 0700}};
+  for (const auto& row : rows) {
+    const std::string path = Path("theirs.csv");
+    WriteWhole(path, "old\n");
+    ASSERT_EQ(chown(path.c_str(), 1234, 5678), 0);
+    ASSERT_EQ(chmod(path.c_str(), row.mode), 0);
+    WriteWhole(path, "new\n");
+    const struct stat st = Lstat(path);
+    EXPECT_EQ(ReadFile(path), "new\n");
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 5678u);
+    EXPECT_EQ(st.st_mode & 07777, row.kept) << std::oct << row.mode;
+    unlink(path.c_str());
+  }
+}
+
+// A file that cannot be replaced by a file of the same owner, or whose
+// other names a new file would leave behind, is written in place.
+TEST_F(OutputFileTest, FilesThatCannotBeReplacedAreWrittenInPlace) {
+  // Two names of one file: both see the new text.
+  WriteWhole(Path("a.csv"), "a much longer old text\n");
+  ASSERT_EQ(link(Path("a.csv").c_str(), Path("b.csv").c_str()), 0);
+  const ino_t inode = Lstat(Path("a.csv")).st_ino;
+  WriteWhole(Path("a.csv"), "new\n");
+  EXPECT_EQ(ReadFile(Path("b.csv")), "new\n");
+  EXPECT_EQ(Lstat(Path("a.csv")).st_ino, inode);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.csv", "b.csv"}));
+  unlink(Path("b.csv").c_str());
+
+  // A writable file in a folder that allows no new name.
+  EXPECT_TRUE(AsOrdinaryUser([&] {
+    WriteWhole(Path("in.csv"), "a much longer old text\n");
+    chmod(dir_.c_str(), 0555);
+    OutputFile out;
+    std::string err;
+    const bool written = out.Open(Path("in.csv"), &err) &&
+                         out.way() == OutputFile::Way::kInPlace &&
+                         Write(out, "new\n") == 0 && out.Finish(&err);
+    chmod(dir_.c_str(), 0755);
+    return written && ReadFile(Path("in.csv")) == "new\n";
+  })) << "read-only folder";
+  unlink(Path("in.csv").c_str());
+
+  // Someone else's file, writable by all, which this user cannot give to
+  // a new file of its own.
+  if (geteuid() == 0) {
+    WriteWhole(Path("theirs.csv"), "old\n");
+    ASSERT_EQ(chown(Path("theirs.csv").c_str(), 1234, 1234), 0);
+    ASSERT_EQ(chmod(Path("theirs.csv").c_str(), 0666), 0);
+    EXPECT_TRUE(AsOrdinaryUser([&] {
+      OutputFile out;
+      std::string err;
+      return out.Open(Path("theirs.csv"), &err) &&
+             out.way() == OutputFile::Way::kInPlace && Write(out, "new\n") == 0 &&
+             out.Finish(&err) && ReadFile(Path("theirs.csv")) == "new\n";
+    })) << "another's file";
+    EXPECT_EQ(Lstat(Path("theirs.csv")).st_uid, 1234u);
+  }
+}
+
+TEST_F(OutputFileTest, NamesOfTheLongestLengthAreWritten) {
+  const std::string path = Path(std::string(255, 'n'));
+  WriteWhole(path, "new\n");
+  WriteWhole(path, "replaced\n");
+  EXPECT_EQ(ReadFile(path), "replaced\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{std::string(255, 'n')});
+}
+
+// The file-size limit fails the write with a message, not a silent
+// SIGXFSZ, and leaves nothing behind.
+TEST(OutputFileProgram, FileSizeLimitIsReportedAsFileTooLarge) {
+  test_support::TempDir dir;
+  test_support::ProgramSetup setup;
+  setup.args = {"map", "--from", "FN20", "--ssn", "100", "--utc", "3",
+                "--format", "csv", "-o", "out.csv"};
+  setup.env = {"XDG_CONFIG_HOME=" + dir.path()};
+  setup.file_size_limit = 100000;
+  const test_support::ProgramRun run = test_support::RunProgram("", dir.path(), setup);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "hfpath: out.csv: File too large\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// A name with escape sequences reaches the terminal without them.
+TEST(OutputFileProgram, NamesInMessagesAreShownWithoutEscapes) {
+  test_support::TempDir dir;
+  const test_support::ProgramRun run = test_support::RunWithArgs(
+      HFPATH_EXE,
+      {"map", "--from", "FN20", "--ssn", "100", "--utc", "3", "--format", "csv",
+       "-o", "no\x1b]0;title\x07w\x1b[31mhere/map.csv\r"},
+      "", dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "hfpath: nowhere/map.csv\\r: No such file or directory\n");
 }
 
 TEST(OutputFile, DashIsStandardOutput) {

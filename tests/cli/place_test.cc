@@ -44,6 +44,10 @@ TEST(Place, PositionsOfLocatorsAndCoordinates) {
       {"90S,180W", -90.0f, -180.0f},
       {"0,180", 0.0f, 180.0f},
       {"0,-180", 0.0f, -180.0f},
+      // Too small for a float: zero, not out of range.
+      {"1e-400,0", 0.0f, 0.0f},
+      {"1e-46,1e-400E", 0.0f, 0.0f},
+      {"1e-45,0", 1e-45f, 0.0f},
   };
   for (const auto& c : cases) {
     float lat = 99.0f;
@@ -56,7 +60,7 @@ TEST(Place, PositionsOfLocatorsAndCoordinates) {
 }
 
 TEST(Place, ZeroIsWrittenWithoutASign) {
-  for (const char* text : {"0S,0W", "-0,-0.0"}) {
+  for (const char* text : {"0S,0W", "-0,-0.0", "-1e-400,1e-46W"}) {
     float lat = 1.0f;
     float lon = 1.0f;
     std::string err;
@@ -94,6 +98,10 @@ TEST(Place, RefusesBadPositionsSayingWhy) {
       {"e1,3", kNot},
       {"nan,0", kNot},
       {"inf,0", kNot},
+      {"0,nan", kNot},  // no number with an N after it
+      {"0,NaN", kNot},
+      {"0,inf", kNot},
+      {"0,-1e-400N", "N or S on the longitude"},
       {"N,3", kNot},
       {",3", kNot},
       {"40,", kNot},

@@ -84,9 +84,11 @@ TEST(ParseStationFile, BadLinesNameFileAndLine) {
 
 StationTexts Given(std::initializer_list<std::pair<StationKey, const char*>> values,
                    const char* origin) {
+  static constexpr const char* kNames[kStationKeyCount] = {
+      "from", "power", "gain", "far-gain", "mode", "snr", "ssn-table"};
   StationTexts texts;
   for (const auto& [key, value] : values) {
-    texts[key] = StationText{value, std::string(origin) + std::string(StationKeyName(key))};
+    texts[key] = StationText{value, origin + std::string(kNames[static_cast<int>(key)])};
   }
   return texts;
 }

@@ -13,7 +13,7 @@
 
 #include "cli/cli_harness.h"
 #include "cli/station_options.h"
-#include "map/color.h"
+#include "text/color.h"
 
 namespace hfpath {
 namespace {
@@ -21,8 +21,8 @@ namespace {
 using test_support::RunPython;
 
 struct Record {
-  Place from{"Home, \"the shack\"", 40.5f, -75.0f};
-  Place to{"JO01", 51.5f, 1.0f};
+  Place from{"Home, \"the shack\"", 40.5f, -75.0f, ""};
+  Place to{"JO01", 51.5f, 1.0f, ""};
   PathReport report;
 
   Record() {
@@ -40,7 +40,7 @@ struct Record {
       HourReport& hour = r.hours[h];
       hour.muf_mhz = 8.0f + 0.7f * static_cast<float>(h);
       hour.luf_mhz = 1.2f * static_cast<float>(h);
-      hour.fot_mhz = OptimumWorkingFrequency(hour.muf_mhz);
+      hour.fot_mhz = kFotFactor * hour.muf_mhz;
       hour.open = hour.luf_mhz < hour.muf_mhz;
       for (size_t b = 0; b < kBandCount; ++b) {
         hour.bands[b] = BandStateAt(kBands[b].freq_mhz, hour.muf_mhz,
@@ -100,7 +100,7 @@ print(json.dumps(rows))
 TEST(CsvWriter, PythonReadsEveryFieldBack) {
   Record a;
   Record b;
-  b.to = Place{"Tokyo", 35.6875f, 139.75f};
+  b.to = Place{"Tokyo", 35.6875f, 139.75f, ""};
   MakeLongWithStation(b, kStation);
   const std::unique_ptr<PathWriter> writer = MakeCsvWriter();
   const std::string csv = Write(*writer, {&a.report, &b.report});
@@ -182,7 +182,7 @@ print(json.dumps(paths))
 TEST(JsonWriter, PythonReadsArraysAndLinesBack) {
   Record a;
   Record b;
-  b.to = Place{"Tokyo", 35.6875f, 139.75f};
+  b.to = Place{"Tokyo", 35.6875f, 139.75f, ""};
   MakeLongWithStation(b, kStation);
   for (bool lines : {false, true}) {
     const std::unique_ptr<PathWriter> writer = MakeJsonWriter(lines);

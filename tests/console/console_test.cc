@@ -1,7 +1,9 @@
 #include "console/console.h"
 
+#include <cctype>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -286,7 +288,7 @@ TEST_F(ConsoleTest, PauseAndPoll) {
 TEST_F(ConsoleTest, FatalReportLayout) {
   console_.MoveCursor(5, 10);
   console_.PrintText("partial");
-  console_.ReportFatal(FatalError(FatalKind::kDivisionByZero));
+  console_.ReportFatal(FatalReport::kDivisionByZero);
   EXPECT_EQ(Row(5), std::string(9, ' ') + "partial");
   EXPECT_EQ(Row(6), "Division by zero at address 0B1E:0B00");
   EXPECT_EQ(Row(7), "");
@@ -297,7 +299,7 @@ TEST_F(ConsoleTest, FatalReportLayout) {
 TEST_F(ConsoleTest, FatalReportFromColumn1LeavesAnEmptyRow) {
   console_.PrintText("line");
   console_.EndLine();
-  console_.ReportFatal(FatalError(FatalKind::kIllegalFunctionCall));
+  console_.ReportFatal(FatalReport::kIllegalFunctionCall);
   EXPECT_EQ(Row(1), "line");
   EXPECT_EQ(Row(2), "");
   EXPECT_EQ(Row(3), "Illegal function call at address 0B1E:0500");
@@ -309,7 +311,7 @@ TEST_F(ConsoleTest, FatalReportAtTheBottomScrolls) {
   console_.PrintText("top");
   console_.MoveCursor(25, 1);
   console_.PrintText("bottom");
-  console_.ReportFatal(FatalError(FatalKind::kOverflow));
+  console_.ReportFatal(FatalReport::kOverflow);
   // Three EndLines from row 25 scroll three times; the message was written
   // on row 24 and moved up by the last two.
   EXPECT_EQ(Row(22), "Overflow at address 0B1E:0600");
@@ -383,6 +385,43 @@ TEST(ScriptedBackendTest, SnapshotBeforeEachReadAndEndOfInput) {
   EXPECT_EQ(backend.reads()[1].Row(1), "Q? one");
   EXPECT_EQ(backend.reads()[1].col, 7);
   EXPECT_EQ(backend.reads()[1].Page(), "Q? one\n");
+}
+
+}  // namespace
+}  // namespace hfpath
+
+namespace hfpath {
+namespace {
+
+TEST(FatalReport, MessagesAndFixedAddresses) {
+  struct Case {
+    FatalReport report;
+    const char* message;
+  } cases[] = {
+      {FatalReport::kDivisionByZero, "Division by zero"},
+      {FatalReport::kOverflow, "Overflow"},
+      {FatalReport::kIllegalFunctionCall, "Illegal function call"},
+      {FatalReport::kTooManyFiles, "Too many files"},
+      {FatalReport::kDiskFull, "Disk full"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(FatalReportMessage(c.report), c.message);
+    const char* address = FatalReportAddress(c.report);
+    ASSERT_EQ(std::strlen(address), 9u) << c.message;
+    for (int i = 0; i < 9; ++i) {
+      if (i == 4) {
+        EXPECT_EQ(address[i], ':') << c.message;
+      } else {
+        EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(address[i])))
+            << c.message << " " << address;
+      }
+    }
+  }
+  EXPECT_EQ(FatalReportOf(FatalKind::kOverflow), FatalReport::kOverflow);
+  EXPECT_EQ(FatalReportOf(FatalKind::kDivisionByZero),
+            FatalReport::kDivisionByZero);
+  EXPECT_EQ(FatalReportOf(FatalKind::kIllegalFunctionCall),
+            FatalReport::kIllegalFunctionCall);
 }
 
 }  // namespace

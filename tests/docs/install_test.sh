@@ -26,13 +26,18 @@ PREFIX=/opt/hfpath-test
 DESTDIR=$STAGE cmake --install "$BUILD" --prefix "$PREFIX" > "$WORK/install.log" 2>&1 ||
   { fail "cmake --install failed"; sed 's/^/  | /' "$WORK/install.log"; }
 
-for file in bin/hfpath share/man/man1/hfpath.1 lib/libhfpath.a \
+for file in bin/hfpath bin/hfpath-serve share/man/man1/hfpath.1 lib/libhfpath.a \
     include/hfpath/hfpath.h lib/cmake/hfpath/hfpathConfig.cmake; do
   [ -f "$STAGE$PREFIX/$file" ] && pass "installed $PREFIX/$file under DESTDIR" ||
     fail "no $PREFIX/$file under DESTDIR"
 done
 [ -x "$STAGE$PREFIX/bin/hfpath" ] && pass "the program is executable" ||
   fail "bin/hfpath is not executable"
+# hfpath serve runs the hfpath-serve beside it, where it was installed.
+"$STAGE$PREFIX/bin/hfpath" serve --version > "$WORK/serve.out" 2>&1 &&
+  [ "$(cat "$WORK/serve.out")" = "hfpath-serve $("$STAGE$PREFIX/bin/hfpath" --version | cut -d' ' -f2)" ] &&
+  pass "the installed hfpath serve runs the installed hfpath-serve" ||
+  fail "the installed hfpath serve: $(cat "$WORK/serve.out")"
 [ -e "$PREFIX" ] && fail "the install wrote outside DESTDIR, into $PREFIX"
 grep -qxF "$PREFIX/bin/hfpath" "$MANIFEST" && pass "the manifest lists the program" ||
   fail "the manifest does not list $PREFIX/bin/hfpath"

@@ -88,9 +88,10 @@ wait_exit small && {
   check_status small 2
   check_tty small
   [ -e "$(dir_of small)/muf.dat" ] && fail "small: muf.dat was touched"
-  pane small | grep -q 'at least 80 columns and 25 rows' &&
+  # The reason names the program once, at the start of the line.
+  pane small | grep -q '^hfpath needs a terminal of at least 80 columns and 25 rows' &&
     pass "small: told why on standard error" ||
-    fail "small: no reason given"
+    fail "small: no reason given, or not at the start of the line"
 }
 
 # Batch mode ends by itself, the fifteenth report left on the screen.

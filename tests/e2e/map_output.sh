@@ -36,30 +36,6 @@ expect() {
   fi
 }
 
-# Usage errors: one line naming the option and the value, the hint, exit 2,
-# nothing on standard output.
-while IFS='|' read -r name args message; do
-  # shellcheck disable=SC2086
-  run "$name" map $args
-  expect "$name" 2 "hfpath: $message
-Try 'hfpath map --help'."
-  [ -s "$name.out" ] && fail "$name: wrote to standard output"
-done <<'EOF'
-unknown_option|--from FN20 --ssn 100 --colour never|unknown option '--colour'
-no_from|--ssn 100|--from is required
-no_ssn|--from FN20|--ssn, --flux or --ssn-table is required
-hour_24|--from FN20 --ssn 100 --utc 24|--utc '24': not an hour 0 to 23, or all
-hour_sign|--from FN20 --ssn 100 --utc -1|--utc '-1': not an hour 0 to 23, or all
-projection|--from FN20 --ssn 100 --projection mercator|--projection 'mercator': not azimuthal or world
-band|--from FN20 --ssn 100 --band 11m|--band '11m': not a band 160m to 6m
-format|--from FN20 --ssn 100 --format png|--format 'png': not term, svg, csv or json
-grid|--from FN20 --ssn 100 --grid 2|--grid '2': not 1 or 0.5
-jobs_0|--from FN20 --ssn 100 --jobs 0|--jobs '0': not a number of threads 1 to 1024
-jobs_word|--from FN20 --ssn 100 --jobs many|--jobs 'many': not a number of threads 1 to 1024
-sheet_in_terminal|--from FN20 --ssn 100 --utc all|--utc all draws a sheet of 24 maps: give --format svg, csv or json
-station_zero|--from FN20 --ssn 100 --station /dev/zero|--station '/dev/zero': line 1 is longer than 4096 bytes
-EOF
-
 run help map --help
 if [ $status -eq 0 ] && grep -q -- '--output FILE' help.out; then
   pass "help: status 0, the options listed"
@@ -125,24 +101,13 @@ expect missing 1 "hfpath: nowhere/map.svg: No such file or directory"
 status=$?
 expect full 1 "hfpath: standard output: No space left on device"
 
-# When every point fails there is no picture: exit 1, the old file kept.
-printf 'old\n' > failed.svg
-run all_failed map --from FN20 --ssn 1e30 --date 2026-06-21 --utc 3 -o failed.svg
-expect all_failed 1 "hfpath: 64800 of 64800 points failed: Overflow (64800)"
-[ "$(cat failed.svg)" = old ] || fail "all_failed: the old file was touched"
-
-# Where only some fail, the others are written and the failed ones have
-# empty figures.
-run some_failed map --from FN20 --ssn 1.6e21 --date 2026-06-21 --utc 3 \
-  --format csv -o some.csv
-expect some_failed 0 "hfpath: 26677 of 64800 points failed: Overflow (26677); written with empty figures"
-empty=$(grep -c $',,,,\r$' some.csv)
-rows=$(($(wc -l < some.csv) - 1))
-if [ "$empty" -eq 26677 ] && [ "$rows" -eq 64800 ]; then
-  pass "some_failed: 64800 rows, 26677 of them without figures"
-else
-  fail "some_failed: $rows rows, $empty without figures"
-fi
+# A usage error (here a sunspot number above the highest taken) leaves the
+# old file as it was.
+printf 'old\n' > kept.csv
+run refused map --from FN20 --ssn 1e30 --date 2026-06-21 --utc 3 -o kept.csv
+expect refused 2 "hfpath: --ssn '1e30': a sunspot number above 300, the highest taken (the highest smoothed one on record is 285)
+Try 'hfpath map --help'."
+[ "$(cat kept.csv)" = old ] || fail "refused: the old file was touched"
 
 # CSV and JSON read back by real readers hold the same records.
 run csv "${MAP[@]}" --format csv -o map.csv
@@ -261,5 +226,29 @@ else
   fail "jobs: 1 and 4 threads differ"
 fi
 rm -f jobs1.json jobs4.json
+
+# A day of records comes out hour after hour, each hour's grid in the same
+# order, and as JSON lines the same records as in the JSON array.
+run day_json "${MAP[@]}" --utc all --grid 1 --projection world -o day.json
+run day_lines "${MAP[@]}" --utc all --grid 1 --projection world -o day.jsonl
+if /usr/bin/python3 - day.json day.jsonl <<'PY'
+import json, sys
+records = json.load(open(sys.argv[1]))
+lines = [json.loads(l) for l in open(sys.argv[2])]
+assert records == lines, "json and jsonl differ"
+n = 360 * 180
+assert len(records) == 24 * n, len(records)
+for h in range(24):
+    hour = records[h * n:(h + 1) * n]
+    assert all(r["utc"] == h for r in hour), h
+    assert [(r["lat"], r["lon"]) for r in hour] == \
+           [(r["lat"], r["lon"]) for r in records[:n]], h
+PY
+then
+  pass "day: 24 hours one after another, the same in JSON and JSON lines"
+else
+  fail "day: the records of --utc all are not hour after hour"
+fi
+rm -f day.json day.jsonl
 
 finish

@@ -32,7 +32,9 @@ TEST(Coastline, NeverStreaksAcrossTheWorldMap) {
   const MapProjection world(Projection::kWorld, {0.0, 0.0});
   for (const auto& line : CoastOnPlane(world)) {
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-      ASSERT_LT(std::hypot(line[i + 1].x - line[i].x, line[i + 1].y - line[i].y), 20.0 / 180.0)
+      ASSERT_LT(
+          std::hypot(line[i + 1].x - line[i].x, line[i + 1].y - line[i].y),
+          20.0 / 180.0)
           << line[i].x * 180.0 << "," << -line[i].y * 180.0;
     }
   }
@@ -41,7 +43,8 @@ TEST(Coastline, NeverStreaksAcrossTheWorldMap) {
 TEST(Coastline, ParsesPolylinesAndStopsALineAtABadPair) {
   const char* const lines[] = {"1,2 3.5,-4", "-180,10 x,1 5,5", "7,8", ""};
   const auto polylines = ParsePolylines(lines, 4);
-  ASSERT_EQ(1u, polylines.size());  // one point is no line, and the bad pair ends the second
+  ASSERT_EQ(1u, polylines.size());  // one point is no line, and the bad pair
+                                    // ends the second
   ASSERT_EQ(2u, polylines[0].size());
   EXPECT_EQ(1.0, polylines[0][0].lon_deg);
   EXPECT_EQ(2.0, polylines[0][0].lat_deg);

@@ -12,8 +12,9 @@
 namespace hfpath {
 
 // Hours [first, first + count), hour by hour.
-inline std::vector<PointFigures> EngineFigures(const MapDescription& d, int month, int day,
-                                               float ssn, int first, int count) {
+inline std::vector<PointFigures> EngineFigures(const MapDescription& d,
+                                               int month, int day, float ssn,
+                                               int first, int count) {
   const auto points = GridPoints(d.grid, d.station);
   std::vector<PointFigures> figures(points.size() * count);
   PredictionInput input;

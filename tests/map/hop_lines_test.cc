@@ -26,7 +26,8 @@ TEST(HopLines, RunAlongTheCirclesWhereTheHopCountChanges) {
         const double ring = 25.0 * std::round(distance / 25.0);
         // Half way between two cell centres, so within a cell of the circle.
         ASSERT_NEAR(ring, distance, kind == Projection::kAzimuthal ? 1e-3 : 1.0)
-            << (kind == Projection::kWorld ? "world " : "azimuthal ") << p.x << "," << p.y;
+            << (kind == Projection::kWorld ? "world " : "azimuthal ") << p.x
+            << "," << p.y;
       }
     }
     if (kind == Projection::kAzimuthal) {
@@ -47,15 +48,18 @@ TEST(HopLines, RunAlongTheCirclesWhereTheHopCountChanges) {
 
 TEST(HopLines, LeaveOutFailedPoints) {
   const MapGrid grid{Projection::kWorld, 1.0f};
-  std::vector<PointFigures> figures(grid.size(), PointFigures{20.0f, 5.0f, 17.0f, 2.0f, false});
+  std::vector<PointFigures> figures(
+      grid.size(), PointFigures{20.0f, 5.0f, 17.0f, 2.0f, false});
   // One failed point among equal hops makes no line; a change next to it
   // still does.
   figures[GridIndex(grid, 100, 50)].failed = true;
   EXPECT_TRUE(HopLinesOnPlane(grid, figures).empty());
-  for (int row = 0; row < grid.rows(); ++row) figures[GridIndex(grid, 200, row)].hops = 3.0f;
+  for (int row = 0; row < grid.rows(); ++row)
+    figures[GridIndex(grid, 200, row)].hops = 3.0f;
   const auto lines = HopLinesOnPlane(grid, figures);
   ASSERT_EQ(2u, lines.size());  // either side of the column of three hops
-  for (const auto& line : lines) EXPECT_EQ(grid.rows(), static_cast<int>(line.size()));
+  for (const auto& line : lines)
+    EXPECT_EQ(grid.rows(), static_cast<int>(line.size()));
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ constexpr double kTolDeg = 1e-9;
 void ExpectSamePlace(LatLon expected, LatLon actual, const std::string& what) {
   EXPECT_NEAR(expected.lat_deg, actual.lat_deg, 1e-7) << what;
   if (std::abs(expected.lat_deg) > 90.0 - 1e-7) return;
-  EXPECT_NEAR(0.0, WrapLongitude(expected.lon_deg - actual.lon_deg), 1e-7) << what;
+  EXPECT_NEAR(0.0, WrapLongitude(expected.lon_deg - actual.lon_deg), 1e-7)
+      << what;
 }
 
 TEST(Projection, SphereGeometryAgreesWithHandWorkedValues) {
@@ -26,41 +27,42 @@ TEST(Projection, SphereGeometryAgreesWithHandWorkedValues) {
       {{0, 0}, {0, 90}, 90.0, 90.0},
       {{0, 0}, {90, 0}, 90.0, 0.0},
       {{0, 0}, {-90, 0}, 90.0, 180.0},
-      {{0, 170}, {0, -170}, 20.0, 90.0},    // across the date line, eastward
-      {{0, -170}, {0, 170}, 20.0, 270.0},   // and back westward
-      {{45, 0}, {-45, 180}, 180.0, 0.0},    // the antipode: bearing undefined, 0 by contract
+      {{0, 170}, {0, -170}, 20.0, 90.0},   // across the date line, eastward
+      {{0, -170}, {0, 170}, 20.0, 270.0},  // and back westward
+      {{45, 0},
+       {-45, 180},
+       180.0,
+       0.0},  // the antipode: bearing undefined, 0 by contract
       {{10, 20}, {10, 20}, 0.0, 0.0},
   };
   for (const auto& c : cases) {
-    const std::string what = std::to_string(c.to.lat_deg) + "," + std::to_string(c.to.lon_deg);
+    const std::string what =
+        std::to_string(c.to.lat_deg) + "," + std::to_string(c.to.lon_deg);
     EXPECT_NEAR(c.distance_deg, ArcDistanceDeg(c.from, c.to), kTolDeg) << what;
     if (c.distance_deg > 0.0 && c.distance_deg < 180.0) {
       EXPECT_NEAR(c.bearing_deg, BearingDeg(c.from, c.to), kTolDeg) << what;
-      ExpectSamePlace(c.to, Destination(c.from, c.bearing_deg, c.distance_deg), what);
+      ExpectSamePlace(c.to, Destination(c.from, c.bearing_deg, c.distance_deg),
+                      what);
     }
   }
 }
 
 TEST(Projection, ForwardThenInverseGivesThePlaceBack) {
-  const LatLon stations[] = {{40.7, -74.0}, {-33.9, 151.2}, {89.0, 10.0}, {0.0, 179.5}};
+  const LatLon stations[] = {
+      {40.7, -74.0}, {-33.9, 151.2}, {89.0, 10.0}, {0.0, 179.5}};
   for (const LatLon station : stations) {
     const LatLon places[] = {
-        station,
-        Antipode(station),
-        {90.0, 0.0},
-        {-90.0, 0.0},
-        {10.0, 180.0},
-        {-10.0, -179.99},
-        {51.5, -0.1},
-        {-60.0, 100.0},
+        station,       Antipode(station), {90.0, 0.0},  {-90.0, 0.0},
+        {10.0, 180.0}, {-10.0, -179.99},  {51.5, -0.1}, {-60.0, 100.0},
     };
     for (const Projection kind : {Projection::kAzimuthal, Projection::kWorld}) {
       const MapProjection projection(kind, station);
       for (const LatLon place : places) {
-        const std::string what = std::string(kind == Projection::kWorld ? "world " : "azimuthal ") +
-                                 "station " + std::to_string(station.lat_deg) + "," +
-                                 std::to_string(station.lon_deg) + " place " +
-                                 std::to_string(place.lat_deg) + "," + std::to_string(place.lon_deg);
+        const std::string what =
+            std::string(kind == Projection::kWorld ? "world " : "azimuthal ") +
+            "station " + std::to_string(station.lat_deg) + "," +
+            std::to_string(station.lon_deg) + " place " +
+            std::to_string(place.lat_deg) + "," + std::to_string(place.lon_deg);
         const PlanePoint p = projection.Forward(place);
         EXPECT_LE(std::abs(p.x), projection.half_width() + 1e-12) << what;
         EXPECT_LE(std::abs(p.y), projection.half_height() + 1e-12) << what;
@@ -143,7 +145,8 @@ TEST(Projection, EveryGridPointFallsInItsOwnCell) {
         for (int row = 0; row < grid.rows(); ++row) {
           const GeoPosition g = points[GridIndex(grid, column, row)];
           int c = -1, r = -1;
-          ASSERT_TRUE(projection.CellAt(grid, projection.Forward({g.lat_deg, g.lon_deg}), &c, &r));
+          ASSERT_TRUE(projection.CellAt(
+              grid, projection.Forward({g.lat_deg, g.lon_deg}), &c, &r));
           // The far end was rounded to float, well inside its cell.
           ASSERT_EQ(column, c) << "step " << step << " row " << row;
           ASSERT_EQ(row, r) << "step " << step << " column " << column;

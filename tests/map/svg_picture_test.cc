@@ -16,7 +16,17 @@
 namespace hfpath {
 namespace {
 
-const std::filesystem::path kHere = std::filesystem::path(__FILE__).parent_path();
+// The sheet of a day's figures (hour h at h * grid.size()), hour by hour.
+std::string Sheet(const MapDescription& d, std::span<const PointFigures> day) {
+  SvgSheet sheet(d);
+  std::string svg = sheet.Begin();
+  const std::size_t n = d.grid.size();
+  for (std::size_t h = 0; h < 24; ++h) svg += sheet.Hour(day.subspan(h * n, n));
+  return svg + sheet.End();
+}
+
+const std::filesystem::path kHere =
+    std::filesystem::path(__FILE__).parent_path();
 
 // Standard output of a shell command, and its exit status.
 std::string RunShell(const std::string& command, int* status) {
@@ -45,9 +55,9 @@ class SvgFile {
   std::vector<std::string> Summary(const std::string& svg) const {
     int status = -1;
     const std::string out =
-        RunShell("/usr/bin/python3 " + (kHere / "svg_summary.py").string() + " " + Write("map.svg", svg) +
-                " 2>&1",
-            &status);
+        RunShell("/usr/bin/python3 " + (kHere / "svg_summary.py").string() +
+                     " " + Write("map.svg", svg) + " 2>&1",
+                 &status);
     EXPECT_EQ(0, status) << out;
     std::vector<std::string> lines;
     std::size_t from = 0, end;
@@ -70,30 +80,39 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 
 long Count(const std::vector<std::string>& lines, const std::string& key) {
   for (const auto& line : lines) {
-    if (line.rfind(key + " ", 0) == 0) return std::stol(line.substr(key.size() + 1));
+    if (line.rfind(key + " ", 0) == 0)
+      return std::stol(line.substr(key.size() + 1));
   }
   return -1;
 }
 
 TEST(SvgPicture, IsWellFormedSvgWithTitleAndLegendAsText) {
   const SvgFile file;
-  for (const Projection projection : {Projection::kAzimuthal, Projection::kWorld}) {
+  for (const Projection projection :
+       {Projection::kAzimuthal, Projection::kWorld}) {
     MapDescription d = SyntheticDescription(projection);
-    d.station_label = "<Home & \"QTH\">";  // the XML specials reach the reader as they were
+    // The XML specials reach the reader as they were.
+    d.station_label = "<Home & \"QTH\">";
     d.settings_text = "100 W, dipole";
-    const auto summary = file.Summary(RenderSvg(d, SyntheticFigures(d.grid, d.station)));
+    const auto summary =
+        file.Summary(RenderSvg(d, SyntheticFigures(d.grid, d.station)));
     ASSERT_FALSE(summary.empty());
     EXPECT_EQ(0u, summary[0].rfind("svg 1.1 1000 ", 0)) << summary[0];
-    EXPECT_TRUE(Has(summary, "text From <Home & \"QTH\"> (40.70 N, 74.00 W)  2026-06-21  18:00 UTC  SSN 100"))
+    EXPECT_TRUE(Has(summary,
+                    "text From <Home & \"QTH\"> (40.70 N, 74.00 W)  2026-06-21 "
+                    " 18:00 UTC  SSN 100"))
         << summary[1];
-    EXPECT_TRUE(Has(summary, projection == Projection::kWorld
-                                 ? "text World map, grid 1 degree;  station 100 W, dipole"
-                                 : "text Azimuthal equidistant map centred on the station, grid 1 degree;  "
-                                   "station 100 W, dipole"))
+    EXPECT_TRUE(Has(
+        summary, projection == Projection::kWorld
+                     ? "text World map, grid 1 degree;  station 100 W, dipole"
+                     : "text Azimuthal equidistant map centred on the station, "
+                       "grid 1 degree;  "
+                       "station 100 W, dipole"))
         << summary[2];
-    for (const char* label : {"text Highest open band", "text 6m   50.1 MHz", "text 160m 1.85 MHz",
-                              "text no band open", "text coast", "text station",
-                              "text subsolar point"}) {
+    for (const char* label :
+         {"text Highest open band", "text 6m   50.1 MHz", "text 160m 1.85 MHz",
+          "text no band open", "text coast", "text station",
+          "text subsolar point"}) {
       EXPECT_TRUE(Has(summary, label)) << label;
     }
   }
@@ -106,7 +125,8 @@ TEST(SvgPicture, KeepsTheTitleInsideThePage) {
     const char* settings;
   } cases[] = {
       {"FN20", "100 W, 0 dBi / 0 dBi, SSB (44 dB-Hz), long path"},
-      {"The radio club's contest station on the hill", "1500 W, 12.5 dBi / -3 dBi, 13 dB-Hz"},
+      {"The radio club's contest station on the hill",
+       "1500 W, 12.5 dBi / -3 dBi, 13 dB-Hz"},
   };
   const SvgFile file;
   for (const auto& c : cases) {
@@ -116,12 +136,16 @@ TEST(SvgPicture, KeepsTheTitleInsideThePage) {
       d.settings_text = c.settings;
       const auto hour = SyntheticFigures(d.grid, d.station);
       std::vector<PointFigures> day;
-      for (int h = 0; h < 24; ++h) day.insert(day.end(), hour.begin(), hour.end());
-      const std::string svg = file.Write("map.svg", sheet ? RenderSvgSheet(d, day) : RenderSvg(d, hour));
+      for (int h = 0; h < 24; ++h)
+        day.insert(day.end(), hour.begin(), hour.end());
+      const std::string svg = file.Write(
+          "map.svg", sheet ? Sheet(d, day) : RenderSvg(d, hour));
       const std::string png = file.dir() + "/map.png";
       int status = -1;
-      const std::string converted = RunShell("rsvg-convert -o " + png + " " + svg + " 2>&1", &status);
-      ASSERT_EQ(0, status) << "rsvg-convert (Debian's librsvg2-bin): " << converted;
+      const std::string converted =
+          RunShell("rsvg-convert -o " + png + " " + svg + " 2>&1", &status);
+      ASSERT_EQ(0, status) << "rsvg-convert (Debian's librsvg2-bin): "
+                           << converted;
       // The last 12 pixels of the page across the two lines of the title
       // are page white: no letter runs into the edge.
       std::string points, expected;
@@ -131,11 +155,13 @@ TEST(SvgPicture, KeepsTheTitleInsideThePage) {
           expected += "#ffffff\n";
         }
       }
-      const std::string pixels = RunShell("/usr/bin/python3 " + (kHere / "png_pixels.py").string() + " " +
-                                              png + " - < " + file.Write("points.txt", points) + " 2>&1",
-                                          &status);
+      const std::string pixels = RunShell(
+          "/usr/bin/python3 " + (kHere / "png_pixels.py").string() + " " + png +
+              " - < " + file.Write("points.txt", points) + " 2>&1",
+          &status);
       ASSERT_EQ(0, status) << pixels;
-      EXPECT_EQ(expected, pixels) << c.label << (sheet ? ", sheet" : ", one hour");
+      EXPECT_EQ(expected, pixels)
+          << c.label << (sheet ? ", sheet" : ", one hour");
     }
   }
 }
@@ -145,12 +171,15 @@ TEST(SvgPicture, MergesNeighbouringCellsOfOneColour) {
   // cells make three colours (20m by day, by night, the antipode mask) and a
   // handful of shapes, not one shape a cell.
   const SvgFile file;
-  for (const Projection projection : {Projection::kAzimuthal, Projection::kWorld}) {
+  for (const Projection projection :
+       {Projection::kAzimuthal, Projection::kWorld}) {
     MapDescription d = SyntheticDescription(projection);
-    std::vector<PointFigures> figures(d.grid.size(), PointFigures{15.0f, 5.0f, 12.75f, 2.0f, false});
+    std::vector<PointFigures> figures(
+        d.grid.size(), PointFigures{15.0f, 5.0f, 12.75f, 2.0f, false});
     const auto summary = file.Summary(RenderSvg(d, figures));
     EXPECT_EQ(3, Count(summary, "fills"));
-    EXPECT_LT(Count(summary, "subpaths"), 400) << (projection == Projection::kWorld ? "world" : "azimuthal");
+    EXPECT_LT(Count(summary, "subpaths"), 400)
+        << (projection == Projection::kWorld ? "world" : "azimuthal");
   }
 }
 
@@ -159,14 +188,19 @@ TEST(SvgPicture, SheetHasTwentyFourMapsAndOneLegend) {
   MapDescription d = SyntheticDescription(Projection::kAzimuthal);
   const auto one_hour = SyntheticFigures(d.grid, d.station);
   std::vector<PointFigures> day;
-  for (int hour = 0; hour < 24; ++hour) day.insert(day.end(), one_hour.begin(), one_hour.end());
-  const auto summary = file.Summary(RenderSvgSheet(d, day));
-  for (const char* hour : {"text 00:00 UTC", "text 12:00 UTC", "text 23:00 UTC"}) {
+  for (int hour = 0; hour < 24; ++hour)
+    day.insert(day.end(), one_hour.begin(), one_hour.end());
+  const auto summary = file.Summary(Sheet(d, day));
+  for (const char* hour :
+       {"text 00:00 UTC", "text 12:00 UTC", "text 23:00 UTC"}) {
     EXPECT_TRUE(Has(summary, hour)) << hour;
   }
-  EXPECT_TRUE(Has(summary, "text Azimuthal equidistant maps centred on the station, hour by hour, "
-                           "grid 1 degree"));
-  EXPECT_EQ(1, std::count(summary.begin(), summary.end(), "text Highest open band"));
+  EXPECT_TRUE(Has(
+      summary,
+      "text Azimuthal equidistant maps centred on the station, hour by hour, "
+      "grid 1 degree"));
+  EXPECT_EQ(
+      1, std::count(summary.begin(), summary.end(), "text Highest open band"));
   // The coast and the frame are drawn once and placed in every map.
   EXPECT_EQ(24, std::count(summary.begin(), summary.end(), "href #coast"));
   EXPECT_EQ(24, std::count(summary.begin(), summary.end(), "href #frame"));
@@ -174,11 +208,13 @@ TEST(SvgPicture, SheetHasTwentyFourMapsAndOneLegend) {
 
 TEST(SvgPicture, StaysWithinItsSizeWithTheEnginesFigures) {
   // The busiest day of the sun's year for a station at mid latitudes.
-  for (const Projection projection : {Projection::kAzimuthal, Projection::kWorld}) {
+  for (const Projection projection :
+       {Projection::kAzimuthal, Projection::kWorld}) {
     MapDescription d = SyntheticDescription(projection);
     const auto day = EngineFigures(d, 6, 21, 150.0f, 0, 24);
-    const std::string hour = RenderSvg(d, std::span(day).subspan(d.utc_hour * d.grid.size(), d.grid.size()));
-    const std::string sheet = RenderSvgSheet(d, day);
+    const std::string hour = RenderSvg(
+        d, std::span(day).subspan(d.utc_hour * d.grid.size(), d.grid.size()));
+    const std::string sheet = Sheet(d, day);
     const char* what = projection == Projection::kWorld ? "world" : "azimuthal";
     EXPECT_LT(hour.size(), 1000000u) << what;
     EXPECT_LT(sheet.size(), 8000000u) << what;
@@ -186,12 +222,17 @@ TEST(SvgPicture, StaysWithinItsSizeWithTheEnginesFigures) {
 }
 
 // The colour of the cell (column, row) of the picture as the palette has it.
-std::string ExpectedColor(const MapDescription& d, const std::vector<PointFigures>& figures,
-                          int column, int row, bool masked) {
-  const MapProjection projection(d.grid.projection, {d.station.lat_deg, d.station.lon_deg});
-  const PlanePoint centre = MapProjection::AzimuthalPlane(column + 0.5, row + 0.5);
+std::string ExpectedColor(const MapDescription& d,
+                          const std::vector<PointFigures>& figures, int column,
+                          int row, bool masked) {
+  const MapProjection projection(d.grid.projection,
+                                 {d.station.lat_deg, d.station.lon_deg});
+  const PlanePoint centre =
+      MapProjection::AzimuthalPlane(column + 0.5, row + 0.5);
   const LatLon where = *projection.Inverse(centre);
-  const CellClass cls = masked ? kNoData : ClassifyPoint(figures[GridIndex(d.grid, column, row)], d.band);
+  const CellClass cls =
+      masked ? kNoData
+             : ClassifyPoint(figures[GridIndex(d.grid, column, row)], d.band);
   const bool night = SunAltitudeDeg(SunAt(d, d.utc_hour), where) < 0.0;
   const Rgb c = ClassColor(cls, night);
   char text[8];
@@ -232,15 +273,20 @@ TEST(SvgPicture, RendersTheEnginesFiguresInTheirPlaces) {
   };
   // What the engine says there, and that no hop line passes.
   for (const auto& probe : probes) {
-    const PointFigures& point = figures[GridIndex(d.grid, probe.column, probe.row)];
+    const PointFigures& point =
+        figures[GridIndex(d.grid, probe.column, probe.row)];
     if (!probe.masked) {
       const CellClass cls = ClassifyPoint(point, d.band);
-      EXPECT_TRUE(cls == probe.expected_class || (probe.expected_class == kGood && cls == kAboveFot))
-          << probe.what << ": MUF " << point.muf_mhz << " LUF " << point.luf_mhz;
+      EXPECT_TRUE(cls == probe.expected_class ||
+                  (probe.expected_class == kGood && cls == kAboveFot))
+          << probe.what << ": MUF " << point.muf_mhz << " LUF "
+          << point.luf_mhz;
       for (int dc = -1; dc <= 1; ++dc) {
         for (int dr = -1; dr <= 1; ++dr) {
-          ASSERT_EQ(point.hops,
-                    figures[GridIndex(d.grid, probe.column + dc, probe.row + dr)].hops)
+          ASSERT_EQ(
+              point.hops,
+              figures[GridIndex(d.grid, probe.column + dc, probe.row + dr)]
+                  .hops)
               << probe.what;
         }
       }
@@ -251,20 +297,28 @@ TEST(SvgPicture, RendersTheEnginesFiguresInTheirPlaces) {
   const std::string svg = file.Write("map.svg", RenderSvg(d, figures));
   const std::string png = file.dir() + "/map.png";
   int status = -1;
-  const std::string converted = RunShell("rsvg-convert -o " + png + " " + svg + " 2>&1", &status);
+  const std::string converted =
+      RunShell("rsvg-convert -o " + png + " " + svg + " 2>&1", &status);
   ASSERT_EQ(0, status) << "rsvg-convert (Debian's librsvg2-bin): " << converted;
   const SvgPlacement placement = OneHourSvgPlacement(d.grid.projection);
-  std::string command = "/usr/bin/python3 " + (kHere / "png_pixels.py").string() + " " + png;
+  std::string command =
+      "/usr/bin/python3 " + (kHere / "png_pixels.py").string() + " " + png;
   for (const auto& probe : probes) {
-    const PlanePoint p = MapProjection::AzimuthalPlane(probe.column + 0.5, probe.row + 0.5);
-    command += " " + std::to_string(static_cast<int>(placement.origin_x + p.x * placement.scale)) + "," +
-               std::to_string(static_cast<int>(placement.origin_y + p.y * placement.scale));
+    const PlanePoint p =
+        MapProjection::AzimuthalPlane(probe.column + 0.5, probe.row + 0.5);
+    command += " " +
+               std::to_string(static_cast<int>(placement.origin_x +
+                                               p.x * placement.scale)) +
+               "," +
+               std::to_string(static_cast<int>(placement.origin_y +
+                                               p.y * placement.scale));
   }
   const std::string pixels = RunShell(command + " 2>&1", &status);
   ASSERT_EQ(0, status) << pixels;
   std::string expected;
   for (const auto& probe : probes) {
-    expected += ExpectedColor(d, figures, probe.column, probe.row, probe.masked) + "\n";
+    expected +=
+        ExpectedColor(d, figures, probe.column, probe.row, probe.masked) + "\n";
   }
   EXPECT_EQ(expected, pixels);
 }
@@ -295,7 +349,9 @@ TEST(SvgPicture, ShowsNoPageWhiteBetweenTheRingsOfCells) {
   constexpr int kZoom = 3;  // a seam is less than a pixel wide at 1:1
   int status = -1;
   const std::string converted =
-      RunShell("rsvg-convert -z " + std::to_string(kZoom) + " -o " + png + " " + svg + " 2>&1", &status);
+      RunShell("rsvg-convert -z " + std::to_string(kZoom) + " -o " + png + " " +
+                   svg + " 2>&1",
+               &status);
   ASSERT_EQ(0, status) << "rsvg-convert (Debian's librsvg2-bin): " << converted;
   // Every zoomed pixel along a radial line every 15 degrees, from outside
   // the station's white dot to inside the rim.
@@ -303,23 +359,31 @@ TEST(SvgPicture, ShowsNoPageWhiteBetweenTheRingsOfCells) {
   std::string points;
   std::vector<std::string> where;
   for (int bearing = 0; bearing < 360; bearing += 15) {
-    for (int r = 8 * kZoom; r < static_cast<int>((placement.scale - 6.0) * kZoom); ++r) {
-      const PlanePoint p = MapProjection::AzimuthalPlane(bearing, 180.0 * r / (placement.scale * kZoom));
+    for (int r = 8 * kZoom;
+         r < static_cast<int>((placement.scale - 6.0) * kZoom); ++r) {
+      const PlanePoint p = MapProjection::AzimuthalPlane(
+          bearing, 180.0 * r / (placement.scale * kZoom));
       const std::string xy =
-          std::to_string(static_cast<int>(kZoom * (placement.origin_x + p.x * placement.scale))) + "," +
-          std::to_string(static_cast<int>(kZoom * (placement.origin_y + p.y * placement.scale)));
+          std::to_string(static_cast<int>(
+              kZoom * (placement.origin_x + p.x * placement.scale))) +
+          "," +
+          std::to_string(static_cast<int>(
+              kZoom * (placement.origin_y + p.y * placement.scale)));
       points += xy + "\n";
       where.push_back("bearing " + std::to_string(bearing) + " at " + xy);
     }
   }
-  const std::string pixels = RunShell("/usr/bin/python3 " + (kHere / "png_pixels.py").string() + " " + png +
-                                          " - < " + file.Write("points.txt", points) + " 2>&1",
-                                      &status);
+  const std::string pixels =
+      RunShell("/usr/bin/python3 " + (kHere / "png_pixels.py").string() + " " +
+                   png + " - < " + file.Write("points.txt", points) + " 2>&1",
+               &status);
   ASSERT_EQ(0, status) << pixels;
   std::size_t from = 0, end, i = 0, white = 0;
   std::string first;
-  for (; (end = pixels.find('\n', from)) != std::string::npos; from = end + 1, ++i) {
-    if (pixels.compare(from, end - from, "#ffffff") == 0 && white++ == 0) first = where[i];
+  for (; (end = pixels.find('\n', from)) != std::string::npos;
+       from = end + 1, ++i) {
+    if (pixels.compare(from, end - from, "#ffffff") == 0 && white++ == 0)
+      first = where[i];
   }
   EXPECT_EQ(where.size(), i);
   EXPECT_EQ(0u, white) << "page white inside the map, first " << first;

@@ -12,16 +12,20 @@
 
 namespace hfpath {
 
-inline std::vector<PointFigures> SyntheticFigures(const MapGrid& grid, GeoPosition station) {
+inline std::vector<PointFigures> SyntheticFigures(const MapGrid& grid,
+                                                  GeoPosition station) {
   const auto points = GridPoints(grid, station);
   std::vector<PointFigures> figures(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const double distance = ArcDistanceDeg({station.lat_deg, station.lon_deg},
-                                           {points[i].lat_deg, points[i].lon_deg});
+    const double distance =
+        ArcDistanceDeg({station.lat_deg, station.lon_deg},
+                       {points[i].lat_deg, points[i].lon_deg});
     PointFigures& f = figures[i];
     f.hops = static_cast<float>(1 + static_cast<int>(distance / 25.0));
     f.muf_mhz = static_cast<float>(std::min(60.0, 5.0 + distance * 0.8));
-    f.luf_mhz = static_cast<float>(3.0 + 4.0 * std::abs(std::sin(static_cast<double>(points[i].lat_deg) * 0.05)));
+    f.luf_mhz = static_cast<float>(
+        3.0 + 4.0 * std::abs(std::sin(static_cast<double>(points[i].lat_deg) *
+                                      0.05)));
     f.fot_mhz = 0.85f * f.muf_mhz;
   }
   return figures;

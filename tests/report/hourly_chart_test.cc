@@ -186,7 +186,7 @@ class FillingSink : public OpeningsSink {
  public:
   explicit FillingSink(int records) : room_(records) {}
   void WriteRecord(std::string_view record) override {
-    if (room_-- == 0) throw FatalError(FatalKind::kDiskFull, "no space");
+    if (room_-- == 0) throw OpeningsFileError(FatalReport::kDiskFull, "no space");
     contents_ += record;
   }
   void Close() override {}
@@ -205,7 +205,7 @@ TEST(HourlyChart, FatalErrorLeavesTheEarlierHoursDrawnAndWritten) {
 
   EXPECT_THROW(
       DrawHourlyChart(input, PredictClassic(input), "Y", console, &openings),
-      FatalError);
+      OpeningsFileError);
 
   // Hours 0 and 1 are written; hour 2 is drawn, its record failed; nothing
   // of hour 3 onwards.

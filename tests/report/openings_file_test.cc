@@ -159,8 +159,8 @@ TEST_F(OpeningsFileTest, DirectoryOfThatNameIsTooManyFilesAndStays) {
   try {
     OpeningsFile::Create(path_);
     FAIL() << "a directory named muf.dat was opened";
-  } catch (const FatalError& error) {
-    EXPECT_EQ(error.kind(), FatalKind::kTooManyFiles);
+  } catch (const OpeningsFileError& error) {
+    EXPECT_EQ(error.report(), FatalReport::kTooManyFiles);
     EXPECT_STREQ(error.what(), "Too many files");
     EXPECT_NE(error.reason().find("Is a directory"), std::string::npos)
         << error.reason();
@@ -191,8 +191,8 @@ int WriteUntilTheLimit(const std::string& path, rlim_t limit_bytes) {
                        *file);
         }
         file->Flush();
-      } catch (const FatalError& error) {
-        status = error.kind() == FatalKind::kDiskFull &&
+      } catch (const OpeningsFileError& error) {
+        status = error.report() == FatalReport::kDiskFull &&
                          error.reason().find("File too large") !=
                              std::string::npos
                      ? 0

@@ -58,8 +58,8 @@ expect() {  # expect WHAT ACTUAL EXPECTED
   [ "$2" = "$3" ] && pass "$1" || { fail "$1"; echo "  got:      $2"; echo "  expected: $3"; }
 }
 
-RUN_PACKAGES="g++ cmake make libutf8proc-dev nlohmann-json3-dev"
-ALL_PACKAGES="$RUN_PACKAGES libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin clang libclang-rt-dev gnuplot-nox casacore-data-igrf"
+RUN_PACKAGES="g++ cmake make pkgconf libutf8proc-dev nlohmann-json3-dev libcpp-httplib-dev"
+ALL_PACKAGES="$RUN_PACKAGES libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin dpkg-dev pybind11-dev python3-pybind11 python3-setuptools python3-pip clang libclang-rt-dev gnuplot-nox casacore-data-igrf"
 
 # Everything there: no apt-get at all, whoever runs.
 m=$WORK/complete
@@ -70,7 +70,8 @@ expect "nothing missing: apt-get is not called" "$(cat "$m/log")" ""
 
 # Root, tmux and jq missing: update, then install just those two.
 m=$WORK/root
-stub_machine "$m" 0 yes $RUN_PACKAGES libgtest-dev libbenchmark-dev python3 groff-base librsvg2-bin
+stub_machine "$m" 0 yes $RUN_PACKAGES libgtest-dev libbenchmark-dev python3 groff-base librsvg2-bin \
+  dpkg-dev pybind11-dev python3-pybind11 python3-setuptools python3-pip
 run_script "$m" test
 expect "root: status 0" "$rc" 0
 expect "root: apt-get itself, update first, only the missing packages" "$(cat "$m/log")" \
@@ -79,7 +80,7 @@ apt-get install -y -qq tmux jq [DEBIAN_FRONTEND=noninteractive]"
 
 # A user with sudo.
 m=$WORK/sudo
-stub_machine "$m" 1000 yes g++ cmake make libutf8proc-dev
+stub_machine "$m" 1000 yes g++ cmake make pkgconf libutf8proc-dev libcpp-httplib-dev
 run_script "$m"
 expect "user with sudo: status 0" "$rc" 0
 expect "user with sudo: both apt-get calls through sudo" "$(cat "$m/log")" \
@@ -90,7 +91,7 @@ apt-get install -y -qq nlohmann-json3-dev [DEBIAN_FRONTEND=noninteractive]"
 
 # A user without sudo: the line to run, status 1, nothing installed.
 m=$WORK/nosudo
-stub_machine "$m" 1000 no g++ cmake make
+stub_machine "$m" 1000 no g++ cmake make pkgconf libcpp-httplib-dev
 run_script "$m" run
 expect "user without sudo: status 1" "$rc" 1
 expect "user without sudo: the one apt-get line on standard output" "$out" \
@@ -114,10 +115,11 @@ while read -r group needs; do
   done
   expect "group '$group' asks for the program's packages and $needs" "${absent# }" ""
 done <<EOF
-run g++ cmake libutf8proc-dev nlohmann-json3-dev
-test libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin
+run g++ cmake pkgconf libutf8proc-dev nlohmann-json3-dev libcpp-httplib-dev
+test libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin dpkg-dev pybind11-dev python3-pybind11 python3-setuptools
 fuzz clang libclang-rt-dev
 accuracy gnuplot-nox
+deb dpkg-dev
 EOF
 
 # The field table's group asks for the field alone: the build does not
@@ -132,7 +134,7 @@ case " $out " in
   *clang*) fail "run and test ask for a fuzzing package: $out" ;;
   *) pass "run and test ask for nothing of fuzzing" ;;
 esac
-run_script "$m" run test fuzz accuracy igrf
+run_script "$m" run test fuzz accuracy igrf deb
 pinned=$(tr ' ' '\n' <<< "${out#apt-get install }" | grep -E -- '-[0-9]+(\.[0-9]+)*(-|$)|[0-9]\.[0-9]')
 expect "no package name pinned to a version" "$pinned" ""
 

@@ -1,0 +1,488 @@
+// import hfpath: the engine's predictions for Python, over the public header
+// alone (include/hfpath/hfpath.h).  A path comes back as the dict that
+// `hfpath predict --format json` writes for it, parsed; a bad argument is a
+// ValueError with the command line's message.
+//
+// Every figure is the engine's float, handed to Python as the double that
+// its shortest text reads as (19.00707, not 19.007070541381836), which is
+// what json.loads gives for the command line's output.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hfpath/hfpath.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// The double that the shortest text of `x` reads as.
+double Figure(float x) {
+  char text[32];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text - 1, x);
+  *r.ptr = '\0';
+  return std::strtod(text, nullptr);
+}
+
+py::object OptionalFigure(const std::optional<float>& x) {
+  if (!x) return py::none();
+  return py::float_(Figure(*x));
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+[[noreturn]] void Bad(const std::string& option, const std::string& value,
+                      const std::string& reason) {
+  throw py::value_error("--" + option + " " + Quoted(value) + ": " + reason);
+}
+
+struct Place {
+  std::string label;
+  hfpath::GeoPosition position;
+};
+
+std::string ShortestText(float x) {
+  char text[32];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, x);
+  return std::string(text, r.ptr);
+}
+
+// A locator string, or a (lat, lon) tuple in decimal degrees, North and
+// East positive.  `option` names the argument in messages.
+Place PlaceOf(const py::handle& value, const char* option) {
+  Place place;
+  if (py::isinstance<py::str>(value)) {
+    place.label = value.cast<std::string>();
+    const std::optional<hfpath::GeoPosition> centre =
+        hfpath::LocatorCentre(place.label);
+    if (!centre) Bad(option, place.label, "not a locator or latitude,longitude");
+    place.position = *centre;
+    return place;
+  }
+  if (!py::isinstance<py::sequence>(value) || py::len(value) != 2) {
+    throw py::value_error(std::string("--") + option +
+                          ": not a locator or a (latitude, longitude) pair");
+  }
+  const py::sequence pair = value.cast<py::sequence>();
+  const float lat = pair[0].cast<float>();
+  const float lon = pair[1].cast<float>();
+  place.label = ShortestText(lat) + "," + ShortestText(lon);
+  if (!(lat >= -90.0f && lat <= 90.0f)) {
+    Bad(option, place.label, "latitude outside -90..90");
+  }
+  if (!(lon >= -180.0f && lon <= 180.0f)) {
+    Bad(option, place.label, "longitude outside -180..180");
+  }
+  place.position = {lat == 0.0f ? 0.0f : lat, lon == 0.0f ? 0.0f : lon};
+  return place;
+}
+
+struct Date {
+  int year = 0, month = 0, day = 0;
+};
+
+bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// "YYYY-MM-DD", or a datetime.date.
+Date DateOf(const py::handle& value) {
+  Date date;
+  std::string text;
+  if (py::isinstance<py::str>(value)) {
+    text = value.cast<std::string>();
+    const bool form = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+                      text.find_first_not_of("0123456789-") == std::string::npos;
+    if (!form) Bad("date", text, "not a date (YYYY-MM-DD)");
+    date = {std::atoi(text.c_str()), std::atoi(text.c_str() + 5),
+            std::atoi(text.c_str() + 8)};
+  } else if (py::hasattr(value, "year") && py::hasattr(value, "month") &&
+             py::hasattr(value, "day")) {
+    date = {value.attr("year").cast<int>(), value.attr("month").cast<int>(),
+            value.attr("day").cast<int>()};
+    text = py::str(value).cast<std::string>();
+  } else {
+    throw py::value_error("--date: not a date (YYYY-MM-DD or a datetime.date)");
+  }
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (date.month < 1 || date.month > 12) {
+    Bad("date", text, "no month " + std::to_string(date.month));
+  }
+  const int days = kDays[date.month - 1] + (date.month == 2 && IsLeap(date.year));
+  if (date.day < 1 || date.day > days || date.year < 0 || date.year > 9999) {
+    Bad("date", text, "no such day");
+  }
+  return date;
+}
+
+std::string DateText(const Date& d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return text;
+}
+
+// The sunspot number of exactly one of `ssn` and `flux`.
+float SunspotNumberOf(const py::object& ssn, const py::object& flux) {
+  if (!ssn.is_none() && !flux.is_none()) {
+    throw py::value_error("--ssn and --flux exclude each other");
+  }
+  if (ssn.is_none() && flux.is_none()) {
+    throw py::value_error("--ssn or --flux is required");
+  }
+  if (!ssn.is_none()) {
+    const float value = ssn.cast<float>();
+    if (!(value > 0.0f) || !std::isfinite(value)) {
+      Bad("ssn", py::str(ssn).cast<std::string>(), "not a sunspot number above 0");
+    }
+    return value;
+  }
+  const float value = flux.cast<float>();
+  const std::string text = py::str(flux).cast<std::string>();
+  if (!std::isfinite(value)) Bad("flux", text, "not a number");
+  if (value < 65.0f) Bad("flux", text, "a flux below 65");
+  const std::optional<float> converted = hfpath::FluxToSunspotNumber(value);
+  if (!converted) Bad("flux", text, "too large a flux to convert");
+  return *converted;
+}
+
+hfpath::IonosphereModel ModelOf(const py::object& model) {
+  if (model.is_none()) return hfpath::IonosphereModel::kClassic;
+  const std::string name = model.cast<std::string>();
+  if (name != "classic") Bad("model", name, "not classic");
+  return hfpath::IonosphereModel::kClassic;
+}
+
+// The modes of the command line's --mode and the SNR each needs, dB-Hz.
+struct Mode {
+  const char* name;
+  float snr_dbhz;
+};
+constexpr Mode kModes[] = {{"cw", 24.0f}, {"ssb", 44.0f}, {"ft8", 13.0f}, {"wspr", 6.0f}};
+
+struct StationChoice {
+  hfpath::StationSettings settings;
+  std::optional<std::string> mode;
+};
+
+float InRange(const py::dict& station, const char* key, const char* option,
+              float low, float high, const char* reason) {
+  const py::object value = station[key];
+  const float x = value.cast<float>();
+  if (!(x >= low && x <= high)) Bad(option, py::str(value).cast<std::string>(), reason);
+  return x;
+}
+
+// A dict of power_w, gain_dbi, far_gain_dbi and mode or snr_dbhz, any left
+// out taking the command line's default (100 W, 0 dBi, 0 dBi, SSB).
+std::optional<StationChoice> StationOf(const py::object& value) {
+  if (value.is_none()) return std::nullopt;
+  if (!py::isinstance<py::dict>(value)) {
+    throw py::value_error("station: not a dict of power_w, gain_dbi, "
+                          "far_gain_dbi and mode or snr_dbhz");
+  }
+  const py::dict station = value.cast<py::dict>();
+  for (const auto& item : station) {
+    const std::string key = py::str(item.first).cast<std::string>();
+    if (key != "power_w" && key != "gain_dbi" && key != "far_gain_dbi" &&
+        key != "mode" && key != "snr_dbhz") {
+      throw py::value_error("station: unknown key " + Quoted(key));
+    }
+  }
+  StationChoice choice;
+  choice.mode = "ssb";
+  hfpath::StationSettings& s = choice.settings;
+  if (station.contains("power_w")) {
+    s.power_w = InRange(station, "power_w", "power", hfpath::kMinPowerW,
+                        hfpath::kMaxPowerW, "not a power from 0.01 to 10000000 W");
+  }
+  if (station.contains("gain_dbi")) {
+    s.from_gain_dbi = InRange(station, "gain_dbi", "gain", -hfpath::kMaxGainDbi,
+                              hfpath::kMaxGainDbi, "not a gain from -30 to 30 dBi");
+  }
+  if (station.contains("far_gain_dbi")) {
+    s.to_gain_dbi = InRange(station, "far_gain_dbi", "far-gain", -hfpath::kMaxGainDbi,
+                            hfpath::kMaxGainDbi, "not a gain from -30 to 30 dBi");
+  }
+  if (station.contains("mode") && station.contains("snr_dbhz")) {
+    throw py::value_error("--mode and --snr exclude each other");
+  }
+  if (station.contains("snr_dbhz")) {
+    s.snr_dbhz = InRange(station, "snr_dbhz", "snr", hfpath::kMinSnrDbHz,
+                         hfpath::kMaxSnrDbHz, "not an SNR from -20 to 100 dB-Hz");
+    choice.mode.reset();
+  } else {
+    const std::string mode =
+        station.contains("mode") ? py::str(station["mode"]).cast<std::string>() : "ssb";
+    bool known = false;
+    for (const Mode& m : kModes) {
+      if (mode == m.name) {
+        s.snr_dbhz = m.snr_dbhz;
+        known = true;
+      }
+    }
+    if (!known) Bad("mode", mode, "not cw, ssb, ft8 or wspr");
+    choice.mode = mode;
+  }
+  return choice;
+}
+
+hfpath::PathKind PathOf(const std::string& path) {
+  if (path == "short") return hfpath::PathKind::kShort;
+  if (path == "long") return hfpath::PathKind::kLong;
+  Bad("path", path, "not short or long");
+}
+
+py::dict PlaceDict(const Place& place) {
+  py::dict d;
+  d["label"] = place.label;
+  d["lat"] = Figure(place.position.lat_deg);
+  d["lon"] = Figure(place.position.lon_deg);
+  return d;
+}
+
+py::object StationDict(const std::optional<StationChoice>& station) {
+  if (!station) return py::none();
+  py::dict d;
+  d["power_w"] = Figure(station->settings.power_w);
+  d["gain_dbi"] = Figure(station->settings.from_gain_dbi);
+  d["far_gain_dbi"] = Figure(station->settings.to_gain_dbi);
+  d["mode"] = station->mode ? py::object(py::str(*station->mode)) : py::none();
+  d["snr_dbhz"] = Figure(station->settings.snr_dbhz);
+  return d;
+}
+
+py::object Clock(const std::optional<int>& minutes) {
+  if (!minutes) return py::none();
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:%02d", *minutes / 60, *minutes % 60);
+  return py::str(text);
+}
+
+py::dict SunDict(const hfpath::SunAtPlace& sun) {
+  py::dict d;
+  d["declination_deg"] = Figure(sun.declination_deg);
+  d["equation_of_time_min"] = Figure(sun.equation_of_time_min);
+  d["sunrise_utc"] = Clock(sun.sunrise_utc_min);
+  d["sunset_utc"] = Clock(sun.sunset_utc_min);
+  d["sunrise_azimuth_deg"] = OptionalFigure(sun.sunrise_azimuth_deg);
+  d["sunset_azimuth_deg"] = OptionalFigure(sun.sunset_azimuth_deg);
+  return d;
+}
+
+py::object Darkness(const std::optional<hfpath::Grayline>& grayline) {
+  if (!grayline) return py::none();
+  if (grayline->darkness_east && grayline->darkness_west) return py::str("both");
+  if (grayline->darkness_east) return py::str("east");
+  if (grayline->darkness_west) return py::str("west");
+  return py::none();
+}
+
+// What the predictions of a call share.
+struct Common {
+  Place from;
+  Date date;
+  float sunspot_number = 0.0f;
+  std::optional<StationChoice> station;
+  hfpath::PredictionInput input;
+};
+
+Common CommonOf(const py::handle& frm, const py::handle& date, const py::object& ssn,
+                const py::object& flux, const py::object& model,
+                const py::object& station, const std::string& path) {
+  Common c;
+  c.from = PlaceOf(frm, "from");
+  c.date = DateOf(date);
+  c.sunspot_number = SunspotNumberOf(ssn, flux);
+  c.station = StationOf(station);
+  c.input.from = c.from.position;
+  c.input.month = c.date.month;
+  c.input.day = c.date.day;
+  c.input.sunspot_number = c.sunspot_number;
+  c.input.path = PathOf(path);
+  c.input.model = ModelOf(model);
+  if (c.station) {
+    c.input.station = c.station->settings;
+    // Judged at the amateur bands, as the command line judges its station:
+    // an hour is open when one of them is.
+    c.input.station->band_mhz = {1.85f, 3.6f,  5.36f, 7.1f,  10.12f, 14.1f,
+                                 18.1f, 21.2f, 24.93f, 28.5f, 50.1f};
+  }
+  return c;
+}
+
+py::dict Predict(const py::object& frm, const py::object& to, const py::object& date,
+                 const py::object& ssn, const py::object& flux, const py::object& model,
+                 const py::object& station, const std::string& path) {
+  Common c = CommonOf(frm, date, ssn, flux, model, station, path);
+  const Place far_end = PlaceOf(to, "to");
+  c.input.to = far_end.position;
+  hfpath::PathPrediction p;
+  {
+    py::gil_scoped_release unlocked;
+    p = hfpath::PredictPath(c.input);
+  }
+  if (!p.ok()) throw py::value_error(p.message);
+
+  py::dict d;
+  d["path"] = path;
+  d["from"] = PlaceDict(c.from);
+  d["to"] = PlaceDict(far_end);
+  d["date"] = DateText(c.date);
+  d["ssn"] = Figure(c.sunspot_number);
+  d["distance_km"] = Figure(p.distance_km);
+  d["distance_miles"] = p.distance_miles;
+  d["azimuth_deg"] = Figure(p.azimuth_deg);
+  d["hops"] = p.hop_count;
+  d["elevation_deg"] = Figure(p.elevation_deg);
+  d["station"] = StationDict(c.station);
+  py::list hours;
+  for (int h = 0; h < hfpath::kHoursPerDay; ++h) {
+    const hfpath::PathHour& hour = p.hours[static_cast<size_t>(h)];
+    py::dict hd;
+    hd["utc"] = h;
+    hd["muf_mhz"] = Figure(hour.muf_mhz);
+    hd["fot_mhz"] = Figure(hour.fot_mhz);
+    hd["luf_mhz"] = Figure(hour.luf_mhz);
+    hd["station_luf_mhz"] = OptionalFigure(hour.station_luf_mhz);
+    hd["open"] = hour.open;
+    hours.append(hd);
+  }
+  d["hours"] = hours;
+  py::dict sun;
+  sun["from"] = SunDict(p.from_sun);
+  sun["to"] = SunDict(p.to_sun);
+  d["sun"] = sun;
+  d["darkness_path"] = Darkness(p.grayline);
+  return d;
+}
+
+// The hours of an area call: None for all 24, an hour, or "all".
+void HoursOf(const py::object& utc, int* first, int* count) {
+  if (utc.is_none() || (py::isinstance<py::str>(utc) && utc.cast<std::string>() == "all")) {
+    *first = 0;
+    *count = hfpath::kHoursPerDay;
+    return;
+  }
+  const int hour = utc.cast<int>();
+  if (hour < 0 || hour >= hfpath::kHoursPerDay) {
+    Bad("utc", std::to_string(hour), "not an hour 0 to 23, or all");
+  }
+  *first = hour;
+  *count = 1;
+}
+
+py::dict PredictAreaCall(const py::object& frm, const py::object& date,
+                         const py::object& ssn, const py::object& flux,
+                         const py::object& model, const py::object& station,
+                         const py::object& to, float grid, const py::object& utc,
+                         const std::string& path, int jobs) {
+  Common c = CommonOf(frm, date, ssn, flux, model, station, path);
+  hfpath::AreaRequest request;
+  request.path = c.input;
+  HoursOf(utc, &request.first_hour, &request.hour_count);
+  if (jobs < 1 || jobs > 1024) {
+    Bad("jobs", std::to_string(jobs), "not a number of threads 1 to 1024");
+  }
+  request.jobs = jobs;
+  if (to.is_none()) {
+    if (grid != 1.0f && grid != 0.5f) Bad("grid", ShortestText(grid), "not 1 or 0.5");
+    // The centres of the cells, row by row from the South-West.
+    const int rows = static_cast<int>(180.0f / grid);
+    const int columns = static_cast<int>(360.0f / grid);
+    for (int r = 0; r < rows; ++r) {
+      for (int k = 0; k < columns; ++k) {
+        request.to.push_back({-90.0f + (static_cast<float>(r) + 0.5f) * grid,
+                              -180.0f + (static_cast<float>(k) + 0.5f) * grid});
+      }
+    }
+  } else {
+    for (const py::handle& place : to) request.to.push_back(PlaceOf(place, "to").position);
+  }
+
+  hfpath::AreaPrediction area;
+  {
+    // The whole computation runs without the interpreter's lock, so other
+    // Python threads go on meanwhile.
+    py::gil_scoped_release unlocked;
+    area = hfpath::PredictArea(request);
+  }
+  if (!area.ok()) throw py::value_error(area.message);
+
+  const size_t n = request.to.size();
+  py::list lat, lon, distance, azimuth, hops;
+  for (size_t i = 0; i < n; ++i) {
+    const hfpath::AreaPath& a = area.paths[i];
+    const bool ok = a.status == hfpath::Status::kOk;
+    lat.append(Figure(request.to[i].lat_deg));
+    lon.append(Figure(request.to[i].lon_deg));
+    distance.append(ok ? py::object(py::float_(Figure(a.distance_km))) : py::none());
+    azimuth.append(ok ? py::object(py::float_(Figure(a.azimuth_deg))) : py::none());
+    hops.append(ok ? py::object(py::int_(a.hop_count)) : py::none());
+  }
+  py::list hours;
+  for (int h = 0; h < area.hour_count; ++h) {
+    py::list muf, luf, station_luf;
+    for (size_t i = 0; i < n; ++i) {
+      const hfpath::AreaHour& cell = area.at(area.first_hour + h, i);
+      const bool ok = cell.status == hfpath::Status::kOk;
+      muf.append(ok ? py::object(py::float_(Figure(cell.muf_mhz))) : py::none());
+      luf.append(ok ? py::object(py::float_(Figure(cell.luf_mhz))) : py::none());
+      station_luf.append(ok ? OptionalFigure(cell.station_luf_mhz) : py::none());
+    }
+    py::dict hd;
+    hd["utc"] = area.first_hour + h;
+    hd["muf_mhz"] = muf;
+    hd["luf_mhz"] = luf;
+    hd["station_luf_mhz"] = station_luf;
+    hours.append(hd);
+  }
+  py::dict d;
+  d["from"] = PlaceDict(c.from);
+  d["date"] = DateText(c.date);
+  d["ssn"] = Figure(c.sunspot_number);
+  d["path"] = path;
+  d["station"] = StationDict(c.station);
+  d["lat"] = lat;
+  d["lon"] = lon;
+  d["distance_km"] = distance;
+  d["azimuth_deg"] = azimuth;
+  d["hops"] = hops;
+  d["hours"] = hours;
+  return d;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(hfpath, m) {
+  m.doc() =
+      "Short-wave (HF) sky-wave propagation: the MUF and LUF of every UTC hour "
+      "between your station and a far point, as hfpath predict computes them.";
+  m.attr("__version__") = std::to_string(HFPATH_VERSION_MAJOR) + "." +
+                          std::to_string(HFPATH_VERSION_MINOR) + "." +
+                          std::to_string(HFPATH_VERSION_PATCH);
+  m.def("predict", &Predict, py::arg("frm"), py::arg("to"), py::arg("date"),
+        py::arg("ssn") = py::none(), py::arg("flux") = py::none(),
+        py::arg("model") = py::none(), py::arg("station") = py::none(),
+        py::arg("path") = "short",
+        "One path, as the dict of one path of hfpath predict --format json.\n"
+        "frm and to are locators ('FN20') or (lat, lon) tuples, North and East\n"
+        "positive; date is 'YYYY-MM-DD' or a datetime.date; give ssn or flux.\n"
+        "station: None, or a dict of power_w, gain_dbi, far_gain_dbi and mode\n"
+        "('cw', 'ssb', 'ft8', 'wspr') or snr_dbhz.  Raises ValueError with the\n"
+        "command line's message for a bad argument.");
+  m.def("predict_area", &PredictAreaCall, py::arg("frm"), py::arg("date"),
+        py::arg("ssn") = py::none(), py::arg("flux") = py::none(),
+        py::arg("model") = py::none(), py::arg("station") = py::none(),
+        py::arg("to") = py::none(), py::arg("grid") = 1.0f,
+        py::arg("utc") = py::none(), py::arg("path") = "short", py::arg("jobs") = 1,
+        "Many far ends at once: the list `to`, or else the centres of a world\n"
+        "grid of `grid` degrees (1 or 0.5), row by row from the South-West.\n"
+        "utc: one hour, or None for all 24.  Returns lists by far end (lat,\n"
+        "lon, distance_km, azimuth_deg, hops) and, for each hour, lists of\n"
+        "muf_mhz, luf_mhz and station_luf_mhz (None where a point failed).\n"
+        "Other Python threads run while it computes.");
+}

@@ -1,0 +1,230 @@
+#include "serve/service.h"
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "cli/command_line.h"
+#include "cli/output.h"
+#include "cli/text.h"
+
+#ifndef HFPATH_VERSION
+#error "HFPATH_VERSION comes from the project version in CMakeLists.txt"
+#endif
+
+namespace hfpath {
+
+namespace {
+
+constexpr const char kJsonType[] = "application/json";
+
+// The options of `hfpath predict` a query may give, by their long names.
+// What names a file, a far end list or an output format stays out.
+const std::set<std::string, std::less<>> kPredictParameters = {
+    "from", "to",   "fixed", "date", "ssn", "flux", "path",
+    "power", "gain", "far-gain", "mode", "snr",
+};
+
+// The options of `hfpath map` a query may give.
+const std::set<std::string, std::less<>> kMapParameters = {
+    "from", "date", "ssn", "flux", "utc", "band", "grid", "projection",
+    "path", "format", "power", "gain", "far-gain", "mode", "snr",
+};
+
+std::string ErrorJson(std::string_view message) {
+  return nlohmann::json{{"error", message}}.dump(
+      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void SetError(int status, std::string_view message, httplib::Response& res) {
+  res.status = status;
+  res.set_content(ErrorJson(message), kJsonType);
+}
+
+// The options of the query's parameters ("--name=value"), each checked to
+// be one of `allowed` and given once; false with *err naming the parameter.
+bool QueryOptions(const httplib::Params& params,
+                  const std::set<std::string, std::less<>>& allowed,
+                  std::vector<std::string>* options, std::string* err) {
+  std::set<std::string_view> seen;
+  for (const auto& [name, value] : params) {
+    if (!allowed.contains(name)) {
+      *err = "unknown parameter " + Quoted(name);
+      return false;
+    }
+    if (!seen.insert(name).second) {
+      *err = "parameter " + Quoted(name) + " given more than once";
+      return false;
+    }
+    options->push_back("--" + name + "=" + value);
+  }
+  return true;
+}
+
+struct CommandAnswer {
+  int status = 0;
+  std::string out;
+  std::string err;  // the first line of the command's message, "hfpath: " left out
+};
+
+// Runs `hfpath ARGS...` in this process, as for a script that has no
+// terminal, no colour, no saved station and no standard input.
+CommandAnswer RunCommand(std::vector<std::string> args) {
+  args.insert(args.begin(), "hfpath");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  CommandEnv env;
+  env.now = std::time(nullptr);
+  env.stdout_is_terminal = false;
+  env.no_color = "1";
+  env.stdin_fd = -1;
+  Output out, err;
+  CommandAnswer answer;
+  answer.status = RunCommandLine(static_cast<int>(args.size()), argv.data(), env,
+                                 out, err);
+  answer.out = out.text();
+  std::string_view message = err.text();
+  message = message.substr(0, message.find('\n'));
+  if (message.starts_with("hfpath: ")) message.remove_prefix(8);
+  answer.err = std::string(message);
+  return answer;
+}
+
+// A command's status as an HTTP status: a usage error is the query's fault,
+// a model that fails for the query's path is unprocessable.
+int HttpStatus(int exit_status) {
+  switch (exit_status) {
+    case kExitOk: return 200;
+    case kExitUsage: return 400;
+    default: return 422;
+  }
+}
+
+bool QueryTooLong(const httplib::Request& req) {
+  const size_t query = req.target.find('?');
+  return query != std::string::npos && req.target.size() - query - 1 > kMaxQueryBytes;
+}
+
+const char* ErrorText(int status) {
+  switch (status) {
+    case 400: return "bad request";
+    case 404: return "no such endpoint";
+    case 405: return "method not allowed";
+    case 413: return "request too large";
+    case 414: return "request too long";
+    case 503: return "service unavailable";
+    default: return "request failed";
+  }
+}
+
+}  // namespace
+
+void Service::AddTo(httplib::Server* server) {
+  // Paths first, then the method, then the size, before any handler runs.
+  server->set_pre_routing_handler([](const httplib::Request& req,
+                                     httplib::Response& res) {
+    static const std::set<std::string, std::less<>> kPaths = {
+        "/v1/predict", "/v1/map", "/v1/health"};
+    if (!kPaths.contains(req.path)) {
+      SetError(404, "no such endpoint " + Quoted(req.path), res);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (req.method != "GET" && req.method != "HEAD") {
+      res.set_header("Allow", "GET, HEAD");
+      SetError(405, "method " + Quoted(req.method) + " not allowed: GET or HEAD",
+               res);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (QueryTooLong(req)) {
+      SetError(414, "query longer than " + std::to_string(kMaxQueryBytes) +
+                        " bytes", res);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  // What the library answers itself (a malformed request, a request line
+  // too long) gets a JSON body too.
+  server->set_error_handler(httplib::Server::HandlerWithResponse(
+      [](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        res.set_content(ErrorJson(ErrorText(res.status)), kJsonType);
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+  server->set_exception_handler(
+      [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        SetError(500, "internal error", res);
+      });
+
+  server->Get("/v1/health", [](const httplib::Request&, httplib::Response& res) {
+    nlohmann::json health = {{"version", HFPATH_VERSION}, {"model", "classic"}};
+    res.set_content(health.dump(), kJsonType);
+  });
+
+  server->Get("/v1/predict", [](const httplib::Request& req,
+                                httplib::Response& res) {
+    std::vector<std::string> args = {"predict"};
+    std::string message;
+    if (!QueryOptions(req.params, kPredictParameters, &args, &message)) {
+      return SetError(400, message, res);
+    }
+    if (req.get_param_value("fixed") == "all") {
+      return SetError(400, "fixed 'all': one far end a request here", res);
+    }
+    args.push_back("--format=json");
+    const CommandAnswer answer = RunCommand(std::move(args));
+    if (answer.status != kExitOk) {
+      return SetError(HttpStatus(answer.status), answer.err, res);
+    }
+    res.set_content(answer.out, kJsonType);
+  });
+
+  server->Get("/v1/map", [this](const httplib::Request& req,
+                                httplib::Response& res) {
+    std::vector<std::string> args = {"map", "--jobs=1"};
+    std::string message;
+    if (!QueryOptions(req.params, kMapParameters, &args, &message)) {
+      return SetError(400, message, res);
+    }
+    if (req.get_param_value("utc") == "all") {
+      return SetError(400, "utc 'all': one hour a request here", res);
+    }
+    const std::string format =
+        req.has_param("format") ? req.get_param_value("format") : "json";
+    if (format != "json" && format != "svg") {
+      return SetError(400, "format " + Quoted(format) + ": not json or svg", res);
+    }
+    if (!req.has_param("format")) args.push_back("--format=json");
+    // A place among the maps running, held until the answer is written (or
+    // its client gone): a client that reads slowly keeps its map's memory.
+    if (maps_running_.fetch_add(1) >= settings_.max_maps) {
+      --maps_running_;
+      res.set_header("Retry-After", "1");
+      return SetError(503, std::to_string(settings_.max_maps) +
+                               " map requests are running; try again later",
+                      res);
+    }
+    CommandAnswer answer = RunCommand(std::move(args));
+    if (answer.status != kExitOk) {
+      --maps_running_;
+      return SetError(HttpStatus(answer.status), answer.err, res);
+    }
+    auto body = std::make_shared<std::string>(std::move(answer.out));
+    res.set_content_provider(
+        body->size(), format == "svg" ? "image/svg+xml" : kJsonType,
+        [body](size_t offset, size_t length, httplib::DataSink& sink) {
+          constexpr size_t kPiece = 64 * 1024;
+          return sink.write(body->data() + offset, std::min(length, kPiece));
+        },
+        [this](bool) { --maps_running_; });
+  });
+}
+
+}  // namespace hfpath

@@ -1,0 +1,51 @@
+// hfpath-serve's endpoints: an HTTP query turned into the options of the
+// command line's own commands, run in process, and answered with their own
+// writers, so that /v1/predict is byte for byte what `hfpath predict
+// --format json` writes for the same options.
+//
+//   GET /v1/predict?from=PLACE&to=PLACE&date=...&ssn=...   predict's JSON
+//   GET /v1/map?from=...&utc=H&band=...&grid=1|0.5&format=json|svg
+//   GET /v1/health                                         version and model
+//
+// A parameter is named as the option is, without "--"; every one is checked
+// as the command line checks it.  No parameter names a file: those options
+// (--to-file, --station, --ssn-table, -o) are not offered, and no saved
+// station is read.
+#ifndef SERVE_SERVICE_H_
+#define SERVE_SERVICE_H_
+
+#include <atomic>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace hfpath {
+
+// Longest query string a request may have, bytes.
+inline constexpr size_t kMaxQueryBytes = 4096;
+
+struct ServeSettings {
+  int max_maps = 2;  // map requests that may run at once; more get 503
+};
+
+class Service {
+ public:
+  explicit Service(const ServeSettings& settings) : settings_(settings) {}
+  Service(const Service&) = delete;
+  Service& operator=(const Service&) = delete;
+
+  // Registers the endpoints, and the answers for unknown paths (404), other
+  // methods (405) and requests that are too long (414).
+  // REQUIRES: *this outlives `server`'s last request.
+  void AddTo(httplib::Server* server);
+
+ private:
+  const ServeSettings settings_;
+  std::atomic<int> maps_running_{0};
+};
+
+}  // namespace hfpath
+
+#endif  // SERVE_SERVICE_H_
