@@ -221,6 +221,7 @@ int Run(int argc, char** argv) {
 
   std::map<std::string, ClassicPrediction> predictions;
   std::map<int, std::shared_ptr<const ItuMonthMaps>> maps;
+  std::map<std::string, ItuSunspotMaps> ssn_maps;
   std::map<std::string, ItuPathModel> itu_models;
   std::vector<Sample> samples;
   std::vector<double> bands(kBandMhz.begin(), kBandMhz.end());
@@ -233,13 +234,13 @@ int Run(int argc, char** argv) {
     if (it == predictions.end()) {
       // The engine's own record: its hour keeps the absorption sum.
       ClassicInput input;
-      input.receiver = {static_cast<float>(num("rx_lat")),
-                        static_cast<float>(-num("rx_lon_west"))};
-      input.target = {static_cast<float>(num("tx_lat")),
-                      static_cast<float>(-num("tx_lon_west"))};
-      input.month = static_cast<float>(num("month"));
-      input.day = 15.0f;
-      input.sunspot_number = static_cast<float>(num("ssn"));
+      input.ReceiverLat = static_cast<float>(num("rx_lat"));
+      input.ReceiverLon = static_cast<float>(num("rx_lon_west"));
+      input.TransmitterLat = static_cast<float>(num("tx_lat"));
+      input.TransmitterLon = static_cast<float>(num("tx_lon_west"));
+      input.Month = static_cast<float>(num("month"));
+      input.DayOfMonth = 15.0f;
+      input.SunspotNumber = static_cast<float>(num("ssn"));
       it = predictions.emplace(key, PredictClassic(input)).first;
     }
     const ClassicPrediction& p = it->second;
@@ -276,7 +277,10 @@ int Run(int argc, char** argv) {
         in.far_lat_deg = num("tx_lat");
         in.far_lon_deg = -num("tx_lon_west");
         in.sunspot_number = num("ssn");
-        model = itu_models.emplace(key, ItuPathModel(*m->second, in)).first;
+        // The model keeps a reference to its maps: they live in ssn_maps.
+        const auto& at_ssn =
+            ssn_maps.emplace(key, AtSunspotNumber(*m->second, in.sunspot_number)).first->second;
+        model = itu_models.emplace(key, ItuPathModel(at_ssn, in)).first;
       }
       const ItuHour h = model->second.AtHour(utc);
       muf = h.muf_mhz;

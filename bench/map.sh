@@ -3,7 +3,11 @@
 # 1 degree azimuthal grid (64,800 far ends), and gives its peak memory:
 #   - one hour to SVG (budget 0.2 s),
 #   - the 24-hour sheet to SVG, 1,555,200 point-hours (budget 1.0 s),
-#   - the peak resident memory of either (budget 64 MiB).
+#   - the peak resident memory of either (budget 64 MiB);
+# and on the 0.5 degree grid (259,200 far ends) a day of JSON records,
+# 6,220,800 of them, with its peak memory (budget 40 MiB: the records are
+# written as the hours are computed) and the time its first byte takes to
+# come out, against the time of one hour alone.
 # The output goes to a file in a scratch folder, as a user would write it.
 #
 #   bash bench/map.sh [BUILD_DIR] [--runs N] [-- EXTRA MAP OPTIONS]
@@ -41,20 +45,40 @@ command -v taskset >/dev/null && pin=(taskset -c 0,1)
 base=(map --from FN20 --flux 150 --date 2026-06-21 --grid 1 --no-station)
 echo "cpu: $(cpu_line); ${pin[*]:-no taskset}"
 
-# measure NAME BUDGET_S ARGS...: the best, median and worst wall time of
-# `runs` runs, and the peak memory of one more.
+# measure NAME BUDGET_S MIB FILE ARGS...: the best, median and worst wall
+# time of `runs` runs writing FILE in the scratch folder, and the peak
+# memory of one more (budget MIB).
 measure() {
-  local name=$1 budget=$2
-  shift 2
+  local name=$1 budget=$2 mib=$3 file=$work/$4
+  shift 4
   local args=("${base[@]}" "$@" "${extra[@]}") seconds rss
-  "$hfpath" "${args[@]}" -o "$work/map.svg"
-  seconds=$(wall_seconds "$runs" "${pin[@]}" "$hfpath" "${args[@]}" -o "$work/map.svg")
-  read -r rss _ _ < <("${pin[@]}" "$peak_rss" "$hfpath" "${args[@]}" -o "$work/map.svg" < /dev/null)
+  "$hfpath" "${args[@]}" -o "$file"
+  seconds=$(wall_seconds "$runs" "${pin[@]}" "$hfpath" "${args[@]}" -o "$file")
+  read -r rss _ _ < <("${pin[@]}" "$peak_rss" "$hfpath" "${args[@]}" -o "$file" < /dev/null)
   awk -v name="$name" -v runs="$runs" -v seconds="$seconds" -v budget="$budget" \
-      -v rss="$rss" -v bytes="$(stat -c %s "$work/map.svg")" 'BEGIN {
-    printf "%s: seconds over %d runs: %s (budget %s); peak memory %.1f MiB (budget 64); SVG %.0f KB\n",
-           name, runs, seconds, budget, rss / 1024, bytes / 1000 }'
+      -v rss="$rss" -v mib="$mib" -v bytes="$(stat -c %s "$file")" 'BEGIN {
+    printf "%s: seconds over %d runs: %s (budget %s); peak memory %.1f MiB (budget %s); %.0f KB\n",
+           name, runs, seconds, budget, rss / 1024, mib, bytes / 1000 }'
 }
 
-measure "one hour to SVG" 0.2 --utc 18
-measure "24-hour sheet to SVG" 1.0 --utc all
+# first_byte ARGS...: the seconds until the first byte of the map on
+# standard output reaches a reader, and until the last.
+first_byte() {
+  "${pin[@]}" "$hfpath" "${base[@]}" "$@" "${extra[@]}" -o - | /usr/bin/python3 -c '
+import sys, time
+start = time.monotonic()
+first = sys.stdin.buffer.read(1)
+at_first = time.monotonic() - start
+while sys.stdin.buffer.read(1 << 20):
+    pass
+print("%.3f %.3f" % (at_first, time.monotonic() - start))'
+}
+
+measure "one hour to SVG" 0.2 64 map.svg --utc 18
+measure "24-hour sheet to SVG" 1.0 64 map.svg --utc all
+runs=1
+measure "0.5 degree day to JSON" - 40 map.json --grid 0.5 --utc all
+read -r first last < <(first_byte --grid 0.5 --utc all --format json)
+hour=$(wall_seconds 3 "${pin[@]}" "$hfpath" "${base[@]}" --grid 0.5 --utc 0 \
+       --format csv -o /dev/null "${extra[@]}")
+echo "0.5 degree day to JSON on a pipe: first byte after $first s, last after $last s; one hour alone to CSV: $hour"

@@ -23,7 +23,7 @@ void DrawPrediction(const ClassicInput& input, Console& console,
   console.ClearScreen();
   const ClassicPrediction prediction = PredictClassic(input);
   DrawHourlyChart(input, prediction, "Y", console, &openings);
-  ReportSunAndGrayline(input.receiver_name, prediction, console);
+  ReportSunAndGrayline(input.ReceiverName, prediction, console);
   console.MoveCursor(25.0f, 1.0f);
   console.PrintText("Computations Completed, press enter for menu.");
 }

@@ -15,6 +15,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -237,7 +238,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Files made by --output: valid when the run succeeded; never a
   // temporary file left; all removed for the next run.
   for (const auto& entry : std::filesystem::directory_iterator(g_folder)) {
-    Check(!entry.path().filename().string().starts_with(".hfpath-"));
+    const std::string name = entry.path().filename().string();
+    Check(!name.starts_with(".hfpath-") ||
+          std::find(args.begin(), args.end(), name) != args.end());
     if (status == 0 && entry.is_regular_file()) {
       const int fd = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
       if (fd >= 0) {

@@ -329,6 +329,8 @@ py::dict Predict(const py::object& frm, const py::object& to, const py::object& 
 
   py::dict d;
   d["path"] = path;
+  // As the command line names it; the module runs the classic model.
+  d["model"] = c.input.model == hfpath::IonosphereModel::kItuR ? "itu" : "classic";
   d["from"] = PlaceDict(c.from);
   d["to"] = PlaceDict(far_end);
   d["date"] = DateText(c.date);
@@ -349,6 +351,8 @@ py::dict Predict(const py::object& frm, const py::object& to, const py::object& 
     hd["luf_mhz"] = Figure(hour.luf_mhz);
     hd["station_luf_mhz"] = OptionalFigure(hour.station_luf_mhz);
     hd["open"] = hour.open;
+    hd["hops"] = hour.hop_count;
+    hd["elevation_deg"] = Figure(hour.elevation_deg);
     hours.append(hd);
   }
   d["hours"] = hours;

@@ -65,6 +65,8 @@ setup(
             # The engine, then the checked arithmetic it stands on.
             libraries=["hfpath", "hfpath_checked"],
             cxx_std=17,
+            # No debugging information: it triples the compile time.
+            extra_compile_args=["-g0"],
         ),
     ],
     zip_safe=False,

@@ -25,7 +25,7 @@ set -euo pipefail
 #             the engine's table (the build itself does not need it)
 #   deb:      the Debian package (dpkg-shlibdeps computes its Depends)
 group_run=(g++ cmake make pkgconf libutf8proc-dev nlohmann-json3-dev libcpp-httplib-dev)
-group_test=(libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin
+group_test=(libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin curl
             dpkg-dev pybind11-dev python3-pybind11 python3-setuptools python3-pip)
 group_fuzz=(clang libclang-rt-dev)
 group_accuracy=(gnuplot-nox)

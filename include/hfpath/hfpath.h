@@ -46,10 +46,13 @@ enum class Status : std::uint8_t {
   kOverflow,             // a step of the model overflowed
   kDivisionByZero,       // a step of the model divided by zero
   kIllegalFunctionCall,  // a step of the model left its function's domain
+  kDataMissing,          // a model's data file could not be read
+  kDataInvalid,          // a model's data file is not what it must be
 };
 
-// "ok", "invalid argument", "Overflow", "Division by zero" or "Illegal
-// function call" (the model's failures as the classic program words them).
+// "ok", "invalid argument", "Overflow", "Division by zero", "Illegal
+// function call" (the model's failures as the classic program words them),
+// "data missing" or "data invalid".
 const char* StatusMessage(Status status);
 
 // ---- Input ----------------------------------------------------------------
@@ -67,11 +70,34 @@ enum class PathKind { kShort, kLong };
 // The ionospheric model of a prediction.
 enum class IonosphereModel {
   kClassic,  // the classic program's model: every figure bit for bit its own
+  // The ITU-R ionosphere: foF2 and M(3000)F2 from the numerical maps of
+  // ITU-R P.1239 (data loaded by LoadModelData), foE by its closed form,
+  // the basic MUF of ITU-R P.533.  Its MUF, FOT, hops and elevation
+  // replace the classic ones; the LUF stays the classic absorption LUF.
+  kItuR,
 };
 
 // Data a model loads once from files and shares between predictions; the
-// classic model needs none.  Opaque here.
+// classic model needs none.  Opaque here; read-only once loaded, so any
+// number of threads may predict from one.
 class ModelData;
+
+// What loading a model's data came to.
+struct ModelDataLoad {
+  // kOk; kDataMissing when the file cannot be read (the message names it
+  // and says why); kDataInvalid when it is not a whole, well-formed file
+  // ("FILE:LINE: what is wrong"); kInvalidArgument for a month not 1..12.
+  Status status = Status::kOk;
+  std::string message;
+  std::shared_ptr<const ModelData> data;  // set when ok()
+  bool ok() const { return status == Status::kOk; }
+};
+
+// Reads and checks the ITU-R P.1239 coefficients of `month` (1..12) from
+// `folder`: the one file COEFFmmW.txt ("COEFF01W.txt" for January), as ITU-R
+// Study Group 3 publishes them with its P.533 software.  The data serve
+// kItuR predictions of that month.  Never throws but std::bad_alloc.
+ModelDataLoad LoadModelData(const std::string& folder, int month);
 
 // The ranges of the station settings, the same the command line accepts.
 inline constexpr float kMinPowerW = 0.01f;
@@ -138,7 +164,8 @@ struct PredictionInput {
   // With settings, every hour gets its station LUF as well.
   std::optional<StationSettings> station;
   IonosphereModel model = IonosphereModel::kClassic;
-  // The loaded data of a model that needs some; unused by kClassic.
+  // The loaded data of a model that needs some: for kItuR the month's
+  // (LoadModelData), required, and of the same month; unused by kClassic.
   std::shared_ptr<const ModelData> model_data;
 };
 
@@ -173,6 +200,11 @@ struct PathHour {
   // From 1 (meaning 1 or lower) up to below muf_mhz; none without station
   // settings or when the hour is closed for the station.
   std::optional<float> station_luf_mhz;
+  // The hops and radiation angle of the hour: the path's own in the classic
+  // model; in kItuR those of the lowest-order F2 mode at the hour's mirror
+  // height, which may change from hour to hour.
+  int hop_count = 0;
+  float elevation_deg = 0.0f;
   // One per frequency of the station's band_mhz, in its order.  With
   // them, `open` is: some band is open.
   std::vector<BandFigures> bands;
@@ -246,7 +278,9 @@ struct PathPrediction {
   int distance_miles = 0;      // whole statute miles, halves up
   float distance_deg = 0.0f;   // great-circle angle, 0..180 (..360 long path)
   float azimuth_deg = 0.0f;    // from North at your station, 0..360
-  float elevation_deg = 0.0f;  // radiation angle
+  // Radiation angle and hops: in kItuR those of UTC hour 0 (each hour has
+  // its own in `hours`).
+  float elevation_deg = 0.0f;
   int hop_count = 0;           // >= 1
   std::array<PathHour, kHoursPerDay> hours{};  // index = UTC hour
   SunAtPlace from_sun;
@@ -301,7 +335,7 @@ struct AreaPath {
   Status status = Status::kOk;
   float distance_km = 0.0f;
   float azimuth_deg = 0.0f;
-  int hop_count = 0;
+  int hop_count = 0;  // in kItuR the first asked hour's (see AreaHour)
 };
 
 // One far end at one hour.
@@ -310,6 +344,7 @@ struct AreaHour {
   float muf_mhz = 0.0f;
   float luf_mhz = 0.0f;
   std::optional<float> station_luf_mhz;  // as in PathHour
+  int hop_count = 0;                     // as in PathHour
   // With station settings and bands: the highest open band (an index into
   // band_mhz), none when no band is open; and the reliability of the
   // request's band_index.

@@ -232,14 +232,16 @@ OpeningsFactory DefaultOpeningsFactory() {
 
 ClassicInput DialogueInputOf(const ProgramState& state) {
   ClassicInput input;
-  input.receiver_name = state.ReceiverName;
-  input.receiver = {state.ReceiverLat, -state.ReceiverLon};
-  input.month = state.Month;
-  input.day = state.DayOfMonth;
-  input.sunspot_number = state.SunspotNumber;
-  input.target_label = state.TargetLabel;
-  input.target = {state.TransmitterLat, -state.TransmitterLon};
-  input.sun_reading = SunReading::kMinutesOfArc;
+  input.ReceiverName = state.ReceiverName;
+  input.ReceiverLat = state.ReceiverLat;
+  input.ReceiverLon = state.ReceiverLon;
+  input.Month = state.Month;
+  input.DayOfMonth = state.DayOfMonth;
+  input.SunspotNumber = state.SunspotNumber;
+  input.TargetLabel = state.TargetLabel;
+  input.TransmitterLat = state.TransmitterLat;
+  input.TransmitterLon = state.TransmitterLon;
+  input.reading = SunReading::kMinutesOfArc;
   input.path = PathKind::kShort;
   return input;
 }

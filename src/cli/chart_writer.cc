@@ -38,14 +38,14 @@ class ChartWriter : public PathWriter {
     // The classic screen is the classic program's: it is drawn from the
     // engine's own record, which the dialogue's way into the engine gives.
     ClassicInput input = ClassicInputOf(*path.input);
-    input.receiver_name = path.from->label;
+    input.ReceiverName = path.from->label;
     // The classic screen keeps the classic label of a fixed point.
-    input.target_label =
+    input.TargetLabel =
         path.to->chart_label.empty() ? path.to->label : path.to->chart_label;
     const ClassicPrediction prediction = PredictClassic(input);
     console_.ClearScreen();
     DrawHourlyChart(input, prediction, "", console_, nullptr);
-    ReportSunAndGrayline(input.receiver_name, prediction, console_);
+    ReportSunAndGrayline(input.ReceiverName, prediction, console_);
     const Screen& screen = console_.screen();
     for (int row = 1; row <= kScreenRows; ++row) {
       out->append(screen.RowText(row));

@@ -97,6 +97,9 @@ CommandEnv ProcessEnv() {
   env.colorterm = std::getenv("COLORTERM");
   env.xdg_config_home = std::getenv("XDG_CONFIG_HOME");
   env.home = std::getenv("HOME");
+  env.hfpath_data = std::getenv("HFPATH_DATA");
+  env.xdg_data_home = std::getenv("XDG_DATA_HOME");
+  env.xdg_data_dirs = std::getenv("XDG_DATA_DIRS");
   env.stdin_fd = 0;
   return env;
 }

@@ -12,7 +12,9 @@ namespace hfpath {
 
 // What a command may look at besides its arguments, so that a test can set
 // it: the time, whether standard output is a terminal, NO_COLOR,
-// XDG_CONFIG_HOME and HOME (null when unset) and the descriptor "-" reads.
+// XDG_CONFIG_HOME and HOME, where the ITU-R files may lie (HFPATH_DATA,
+// XDG_DATA_HOME, XDG_DATA_DIRS) (null when unset) and the descriptor "-"
+// reads.
 struct CommandEnv {
   std::time_t now = 0;
   bool stdout_is_terminal = false;
@@ -20,6 +22,9 @@ struct CommandEnv {
   const char* colorterm = nullptr;  // COLORTERM: "truecolor" or "24bit" for 24-bit colour
   const char* xdg_config_home = nullptr;  // where the saved station lies
   const char* home = nullptr;
+  const char* hfpath_data = nullptr;
+  const char* xdg_data_home = nullptr;
+  const char* xdg_data_dirs = nullptr;  // null: /usr/local/share:/usr/share
   int stdin_fd = 0;
   // For the fuzz target: a grid step in degrees for hfpath map in place of
   // --grid's (one that divides 180, such as 30), so that a map is quick;

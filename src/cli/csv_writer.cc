@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/itu_data.h"
 #include "cli/text.h"
 #include "cli/writers.h"
 
@@ -18,7 +19,7 @@ namespace {
 constexpr std::string_view kHeader =
     "from,to,from_lat,from_lon,to_lat,to_lon,date,ssn,distance_km,"
     "azimuth_deg,hops,utc,muf_mhz,fot_mhz,luf_mhz,open,path,"
-    "station_luf_mhz,ssn_old_scale,ssn_table";
+    "station_luf_mhz,ssn_old_scale,ssn_table,model";
 // After the path's columns: the best band of the hour, or with --per-band
 // the band's columns.
 constexpr std::string_view kBestColumns = ",best_band,best_rel\r\n";
@@ -71,7 +72,6 @@ class CsvWriter : public PathWriter {
     AppendNumberField(path.sunspot_number, &prefix_);
     AppendNumberField(path.distance_km, &prefix_);
     AppendNumberField(path.azimuth_deg, &prefix_);
-    AppendNumberField(path.hops, &prefix_);
 
     const std::string_view path_kind =
         path.path == PathKind::kLong ? "long," : "short,";
@@ -85,6 +85,8 @@ class CsvWriter : public PathWriter {
     } else {
       suffix_.push_back(',');
     }
+    suffix_ += ',';
+    suffix_ += ModelName(path.model);
 
     // Each hour's row is written into one buffer with no string per field:
     // the run of 10,000 far ends writes 240,000 of them.
@@ -92,6 +94,9 @@ class CsvWriter : public PathWriter {
       const HourReport& h = path.hours[hour];
       char row[6 * kFloatTextRoom + 40];
       char* p = row;
+      // The hour's hops: the itu model's lowest-order mode changes with it.
+      p = WriteShortestFloat(static_cast<float>(h.hops), p);
+      *p++ = ',';
       if (hour >= 10) *p++ = static_cast<char>('0' + hour / 10);
       *p++ = static_cast<char>('0' + hour % 10);
       *p++ = ',';

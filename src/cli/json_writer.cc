@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/itu_data.h"
 #include "cli/json_text.h"
 #include "cli/station_options.h"
 #include "text/bands.h"
@@ -80,6 +81,8 @@ Json HourJson(int utc, const HourReport& hour, bool station) {
     if (hour.bands[b] != BandState::kClosed) bands.push_back(kBands[b].name);
   }
   j["bands"] = std::move(bands);
+  j["hops"] = static_cast<std::int64_t>(hour.hops);
+  j["elevation_deg"] = hour.elevation_deg;
   if (station) {
     Json figures = Json::array();
     for (size_t b = 0; b < kBandCount; ++b) {
@@ -131,6 +134,7 @@ Json StationJson(const Station* station) {
 Json PathJson(const PathReport& path) {
   Json j = Json::object();
   j["path"] = path.path == PathKind::kLong ? "long" : "short";
+  j["model"] = ModelName(path.model);
   j["from"] = PlaceJson(*path.from);
   j["to"] = PlaceJson(*path.to);
   j["date"] = DateText(path.date);

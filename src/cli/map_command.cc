@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/itu_data.h"
 #include "cli/map_records.h"
 #include "cli/number.h"
 #include "cli/options.h"
@@ -350,6 +352,19 @@ std::string SolarText(const SharedSettings& settings, const SharedRun& run) {
   return text;
 }
 
+// The figures of the hours computed at once take at most this many bytes.
+// Each call of the area works the far ends' paths out afresh, which costs
+// several hours' figures, so hours come a few at a time rather than one by
+// one; the first comes alone, so that its text is out before the next are
+// computed.
+constexpr std::size_t kAreaHoursBytes = std::size_t{16} << 20;
+
+// How many hours of `far_ends` points one call computes after the first.
+int HoursAtATime(std::size_t far_ends) {
+  const std::size_t hours = kAreaHoursBytes / (far_ends * sizeof(AreaHour) + 1);
+  return static_cast<int>(std::clamp<std::size_t>(hours, 1, kHoursPerDay));
+}
+
 // The terminal size of `fd`, or 80 x 24 when it is not a terminal.
 void TerminalSize(int fd, int* columns, int* rows) {
   winsize size{};
@@ -366,6 +381,7 @@ void TerminalSize(int fd, int* columns, int* rows) {
 
 std::string MapHelp() {
   std::string text = kMapHelpText;
+  text += kModelOptionsHelp;
   text += kStationOptionsHelp;
   return text;
 }
@@ -432,7 +448,6 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   AreaRequest request;
   request.path = input;
   request.to = GridPoints(settings.grid, station);
-  request.hour_count = 1;
   request.jobs = settings.jobs.value_or(AvailableProcessors());
   if (station_in_effect && settings.band >= 0) request.band_index = settings.band;
   const int first_hour = settings.all_hours ? 0 : settings.utc.value_or(start.now.hour);
@@ -448,6 +463,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     description.solar_text = SolarText(start.shared, run);
     description.utc_hour = first_hour;
     description.band = settings.band;
+    description.model_text = std::string("model ") + ModelName(input.model);
     description.by_reliability = station_in_effect;
     if (station_in_effect) {
       description.settings_text = StationSummary(*start.station_in_effect());
@@ -478,7 +494,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
                                          : format == MapFormat::kJson
                                                ? RecordFormat::kJson
                                                : RecordFormat::kJsonLines;
-  MapRecordWriter records(record_format, station_in_effect);
+  MapRecordWriter records(record_format, station_in_effect, ModelName(input.model));
   std::optional<SvgSheet> sheet;
   if (settings.all_hours && format == MapFormat::kSvg) sheet.emplace(description);
   bool written = true;
@@ -489,9 +505,11 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   }
   std::vector<PointFigures> figures;
   FailureCount failures;
-  for (int hour = first_hour; written && hour < first_hour + hour_count;
-       ++hour) {
+  for (int hour = first_hour; written && hour < first_hour + hour_count;) {
     request.first_hour = hour;
+    request.hour_count = std::min(
+        hour == first_hour ? 1 : HoursAtATime(request.to.size()),
+        first_hour + hour_count - hour);
     const AreaPrediction area = PredictArea(request);
     if (!area.ok()) {  // nothing was computed: a fault of this command
       err.Append("hfpath: " + area.message + "\n");
@@ -501,15 +519,18 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     failures.Add(area);
     if (!picture) {
       written = records.Write(request.to, area, text);
+      hour += area.hour_count;
       continue;
     }
-    figures.clear();
-    for (std::size_t i = 0; i < request.to.size(); ++i) {
-      figures.push_back(MapPointFigures(area, hour, i, station_in_effect));
-    }
-    if (sheet) {
-      text.Append(sheet->Hour(figures));
-      written = text.MaybeFlush();
+    for (const int end = hour + area.hour_count; written && hour < end; ++hour) {
+      figures.clear();
+      for (std::size_t i = 0; i < request.to.size(); ++i) {
+        figures.push_back(MapPointFigures(area, hour, i, station_in_effect));
+      }
+      if (sheet) {
+        text.Append(sheet->Hour(figures));
+        written = text.MaybeFlush();
+      }
     }
   }
   if (written && sheet) {

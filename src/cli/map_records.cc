@@ -43,19 +43,19 @@ struct Frame {
 
 // CSV: no field can hold a comma, a quote or a line break, so none is
 // quoted; lines end in CR LF.
-constexpr std::string_view kCsvBefore[] = {"", ",", ",", ",", ",",
+constexpr std::string_view kCsvBefore[] = {"", ",", ",", ",", ",", ",",
                                            ",", ",", ",", ",", ","};
 constexpr Frame kCsvFrame{kCsvBefore, WriteShortestFloat, "", "", "\r\n"};
 constexpr std::string_view kCsvHeader =
     "lat,lon,utc,distance_km,azimuth_deg,hops,muf_mhz,luf_mhz,"
-    "station_luf_mhz,band\r\n";
+    "station_luf_mhz,band,model\r\n";
 
 // JSON: one flat object, its members in the order of the CSV columns.
 constexpr std::string_view kJsonBefore[] = {
     "{\"lat\":",         ",\"lon\":",         ",\"utc\":",
     ",\"distance_km\":", ",\"azimuth_deg\":", ",\"hops\":",
     ",\"muf_mhz\":",     ",\"luf_mhz\":",     ",\"station_luf_mhz\":",
-    ",\"band\":"};
+    ",\"band\":",       ",\"model\":"};
 constexpr Frame kJsonFrame{kJsonBefore, WriteJsonFloat, "null", "\"", "}"};
 constexpr Frame kJsonLinesFrame{kJsonBefore, WriteJsonFloat, "null", "\"",
                                 "}\n"};
@@ -63,7 +63,7 @@ constexpr Frame kJsonLinesFrame{kJsonBefore, WriteJsonFloat, "null", "\"",
 // One record: far end `target` at `hour`.
 char* WriteRecord(const Frame& frame, GeoPosition target, int hour,
                   const AreaPath& path, const AreaHour& figures,
-                  const PointFigures& drawn, char* p) {
+                  const PointFigures& drawn, std::string_view model, char* p) {
   const bool geometry = path.status == Status::kOk;
   const bool ok = figures.status == Status::kOk;
   auto number = [&](int field, bool present, float x) {
@@ -77,8 +77,9 @@ char* WriteRecord(const Frame& frame, GeoPosition target, int hour,
   number(3, geometry, path.distance_km);
   number(4, geometry, path.azimuth_deg);
   p = Copy(frame.before[5], p);
-  p = geometry ? WriteSmallWhole(path.hop_count, p)
-               : Copy(frame.none, p);
+  // The hour's hops: the itu model's lowest-order mode changes with it.
+  p = ok ? WriteSmallWhole(figures.hop_count, p)
+         : geometry ? WriteSmallWhole(path.hop_count, p) : Copy(frame.none, p);
   number(6, ok, figures.muf_mhz);
   number(7, ok, figures.luf_mhz);
   number(8, ok && figures.station_luf_mhz.has_value(),
@@ -92,6 +93,10 @@ char* WriteRecord(const Frame& frame, GeoPosition target, int hour,
   } else {
     p = Copy(frame.none, p);
   }
+  p = Copy(frame.before[10], p);
+  p = Copy(frame.quote, p);
+  p = Copy(model, p);
+  p = Copy(frame.quote, p);
   return Copy(frame.end, p);
 }
 
@@ -107,7 +112,7 @@ PointFigures MapPointFigures(const AreaPrediction& area, int hour,
   }
   figures.muf_mhz = h.muf_mhz;
   figures.fot_mhz = kFotFactor * h.muf_mhz;
-  figures.hops = static_cast<float>(area.paths[target].hop_count);
+  figures.hops = static_cast<float>(h.hop_count);
   if (!station) {
     figures.luf_mhz = h.luf_mhz;
   } else {
@@ -154,8 +159,9 @@ std::string FailureLine(const FailureCount& count, bool all_hours,
   return line;
 }
 
-MapRecordWriter::MapRecordWriter(RecordFormat format, bool station)
-    : format_(format), station_(station) {}
+MapRecordWriter::MapRecordWriter(RecordFormat format, bool station,
+                                 std::string_view model)
+    : format_(format), station_(station), model_(model) {}
 
 bool MapRecordWriter::Begin(Output& out) {
   if (format_ == RecordFormat::kCsv) out.Append(kCsvHeader);
@@ -176,7 +182,7 @@ bool MapRecordWriter::Write(std::span<const GeoPosition> targets,
       first_ = false;
       char* end =
           WriteRecord(frame, targets[i], h, area.paths[i], area.at(h, i),
-                      MapPointFigures(area, h, i, station_), record);
+                      MapPointFigures(area, h, i, station_), model_, record);
       out.Pending()->append(record, end);
       if (!out.MaybeFlush()) return false;
     }

@@ -1,10 +1,11 @@
 // The map's figures as records for scripts: one record per grid point and
 // hour, as CSV (RFC 4180, a header row), as one flat JSON array or as JSON
-// lines (one object a line), written hour by hour as each hour is computed,
-// so that a whole day of a fine grid streams in the memory of one hour.
+// lines (one object a line), hour after hour, written as the hours are
+// computed, so that a whole day of a fine grid never stands in memory.
 //
 // Fields: lat, lon (North and East positive), utc, distance_km,
-// azimuth_deg, hops, muf_mhz, luf_mhz, station_luf_mhz, band.  Numbers are
+// azimuth_deg, hops (the hour's), muf_mhz, luf_mhz, station_luf_mhz, band,
+// model ("itu" or "classic").  Numbers are
 // written as hfpath predict writes them: the shortest text that reads back
 // to the same float (in JSON, a whole float as "3.0"); utc and hops are
 // whole numbers.  A figure that is not there (no station, an hour closed
@@ -59,8 +60,9 @@ std::string FailureLine(const FailureCount& count, bool all_hours,
 // and returns false once a write has failed.
 class MapRecordWriter {
  public:
-  // `station`: a station is in effect (see MapPointFigures).
-  MapRecordWriter(RecordFormat format, bool station);
+  // `station`: a station is in effect (see MapPointFigures); `model`: the
+  // model's name, which every record carries last.
+  MapRecordWriter(RecordFormat format, bool station, std::string_view model);
 
   // The CSV header, or the JSON array's "[".
   bool Begin(Output& out);
@@ -75,6 +77,7 @@ class MapRecordWriter {
  private:
   const RecordFormat format_;
   const bool station_;
+  const std::string_view model_;
   bool first_ = true;
 };
 

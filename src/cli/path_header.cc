@@ -1,5 +1,6 @@
 #include "cli/path_header.h"
 
+#include "cli/itu_data.h"
 #include "cli/station_options.h"
 #include "cli/text.h"
 
@@ -47,6 +48,8 @@ void AppendPathHeader(const PathReport& path, std::string* out) {
     AppendShortestFloat(path.ssn_table->old_scale_ssn, out);
     out->append(" on the old scale)");
   }
+  out->append("  model ");
+  out->append(ModelName(path.model));
   out->append("\nPath     ");
   AppendFixed(path.distance_km, 0, out);
   out->append(" km  ");
@@ -54,7 +57,12 @@ void AppendPathHeader(const PathReport& path, std::string* out) {
   out->append(" miles  azimuth ");
   AppendFixed(path.azimuth_deg, 1, out);
   out->append("  hops ");
-  AppendFixed(path.hops, 0, out);
+  if (path.min_hops != path.max_hops) {
+    // The itu model's lowest-order mode changes with the hour.
+    out->append(std::to_string(path.min_hops) + "-" + std::to_string(path.max_hops));
+  } else {
+    AppendFixed(path.hops, 0, out);
+  }
   if (path.path == PathKind::kLong) out->append("  long path");
   out->append("\nSun UTC  from: ");
   AppendSun(path.from_sun, out);

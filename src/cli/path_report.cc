@@ -1,5 +1,6 @@
 #include "cli/path_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -37,7 +38,9 @@ PathReport MakePathReport(const Place& from, const Place& to, const Date& date,
   r.hops = static_cast<float>(prediction.hop_count);
   r.elevation_deg = prediction.elevation_deg;
   r.path = input.path;
+  r.model = input.model;
   r.station = station;
+  r.min_hops = r.max_hops = prediction.hours[0].hop_count;
   for (size_t h = 0; h < r.hours.size(); ++h) {
     const PathHour& in = prediction.hours[h];
     HourReport& out = r.hours[h];
@@ -45,6 +48,10 @@ PathReport MakePathReport(const Place& from, const Place& to, const Date& date,
     out.luf_mhz = in.luf_mhz;
     out.fot_mhz = in.fot_mhz;
     out.open = in.open;
+    out.hops = in.hop_count;
+    out.elevation_deg = in.elevation_deg;
+    r.min_hops = std::min(r.min_hops, in.hop_count);
+    r.max_hops = std::max(r.max_hops, in.hop_count);
     if (station != nullptr) {
       out.station_luf_mhz = in.station_luf_mhz;
       // The engine judged the station's bands, those of kBands.

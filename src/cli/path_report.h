@@ -32,6 +32,9 @@ struct HourReport {
   // Without a station: between the LUF and the MUF.  With one: open when
   // its reliability is at least 0.5 (kGood at or below the FOT).
   std::array<BandState, kBandCount> bands{};
+  // The hour's hops and radiation angle (the itu model's change by hour).
+  int hops = 0;
+  float elevation_deg = 0.0f;
   // With a station: each band's figures, in the order of kBands.
   std::array<BandFigures, kBandCount> band_figures{};
   // The highest reliability of the hour's bands and its band (the highest
@@ -55,8 +58,10 @@ struct PathReport {
   float distance_km = 0.0f;
   float distance_miles = 0.0f;  // whole miles, as the classic header rounds
   float azimuth_deg = 0.0f;     // from North at `from`, 0..360
-  float hops = 0.0f;            // whole number >= 1
+  float hops = 0.0f;            // whole number >= 1; the itu model's at 0 UTC
+  int min_hops = 0, max_hops = 0;  // over the hours
   float elevation_deg = 0.0f;
+  IonosphereModel model = IonosphereModel::kClassic;
   PathKind path = PathKind::kShort;
   const Station* station = nullptr;  // the station in effect, if any
 

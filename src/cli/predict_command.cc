@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/far_ends.h"
+#include "cli/itu_data.h"
 #include "cli/number.h"
 #include "cli/options.h"
 #include "cli/path_report.h"
@@ -28,8 +29,8 @@ constexpr const char kPredictHelpText[] =
     "                      (--to PLACE | --to-file FILE | --fixed N)...\n"
     "\n"
     "Predicts the MUF and LUF of every UTC hour from your station to each far\n"
-    "end, with the model of the classic program, and writes the paths in the\n"
-    "order their options stand.\n"
+    "end, with the ITU-R ionosphere or the model of the classic program (see\n"
+    "Model), and writes the paths in the order their options stand.\n"
     "\n"
     "Places:\n"
     "  --from PLACE     your station (required, unless the station file has it)\n"
@@ -77,7 +78,8 @@ constexpr const char kPredictHelpText[] =
     "                     '#' open at or below the FOT, '+' open above it,\n"
     "                     '.' closed\n"
     "                   chart: the classic prediction screen, 25 rows and a\n"
-    "                     line with a form feed after each path\n"
+    "                     line with a form feed after each path; the classic\n"
+    "                     model always (not with --model itu)\n"
     "                   csv: one row per path and hour (RFC 4180)\n"
     "  --per-band       with --format csv: one row per path, hour and band,\n"
     "                   with the band's SNR, reliability and antenna gains\n"
@@ -257,6 +259,7 @@ std::string FailureText(size_t index, const Place& from, const Place& to,
 
 std::string PredictHelp() {
   std::string text = kPredictHelpText;
+  text += kModelOptionsHelp;
   text += kStationOptionsHelp;
   text += kPredictHelpTail;
   AppendFixedPointList(&text);
@@ -273,7 +276,15 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
   parts.apply = [&](const OptionArg& arg, std::string* message) {
     return ApplyPredictOption(arg, env, &settings, message);
   };
-  parts.check = [&](const CommandStart&, std::string* message) {
+  // The chart is the classic screen: it keeps the classic model.
+  parts.classic_only = [&]() { return settings.format == Format::kChart; };
+  parts.check = [&](const CommandStart& start, std::string* message) {
+    if (settings.format == Format::kChart &&
+        start.shared.model == IonosphereModel::kItuR) {
+      *message = "--model itu: not with --format chart, the classic screen, "
+                 "which keeps the classic model";
+      return false;
+    }
     if (settings.paths != PathChoice::kShort && settings.format == Format::kChart) {
       *message = "--path '" + settings.paths_text +
                  "': not with --format chart, which shows the short path only";

@@ -1,5 +1,7 @@
 #include "cli/prediction_command.h"
 
+#include "cli/itu_data.h"
+
 namespace hfpath {
 
 int CommandUsageError(const char* name, const std::string& message, Output& err) {
@@ -69,6 +71,25 @@ std::optional<int> StartPredictionCommand(int argc, char** argv,
   if (const Station* station = start->station_in_effect()) {
     input.station = station->settings;
   }
+  if (parts.classic_only && parts.classic_only()) return std::nullopt;
+  // The model, once the arguments are known to be good: --model, else the
+  // station file's, else itu where its data are found.
+  ModelRun model;
+  std::string note;
+  const std::optional<IonosphereModel> asked =
+      shared.model ? shared.model : start->station.model;
+  if (ResolveModel(asked, shared.data, run.date.month, env, &model, &note, &message) ==
+      ModelOutcome::kFailed) {
+    err.Append("hfpath: " + message + "\n");
+    err.Flush();
+    return kExitFailure;
+  }
+  if (!note.empty()) {
+    err.Append("hfpath: " + note + "\n");
+    err.Flush();
+  }
+  input.model = model.model;
+  input.model_data = model.data;
   return std::nullopt;
 }
 

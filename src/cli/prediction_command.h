@@ -51,13 +51,19 @@ struct CommandParts {
   // once all are read and the shared settings resolved, before any warning
   // is written; false with *err for a usage error.
   std::function<bool(const CommandStart& start, std::string* err)> check;
+  // When set and true once the options are read, the command keeps the
+  // classic model and no ITU-R data are looked for (the classic chart).
+  std::function<bool()> classic_only;
 };
 
 // Runs the skeleton over argv (argv[0] is the command's word).  Returns
 // nothing when the command goes on with *start; else the exit status the
 // command ends with: kExitOk once --help is written, kExitUsage once a
 // usage error is written to `err` (one line and the hint), kExitFailure
-// when the help cannot be written.
+// when the help cannot be written or the model cannot be had (--model itu
+// without its data, a month's file that will not load: one line on `err`).
+// With the default model and no data found, the classic model and one line
+// on `err` that says so, once the options have been found good.
 std::optional<int> StartPredictionCommand(int argc, char** argv,
                                           const CommandEnv& env,
                                           const CommandParts& parts,

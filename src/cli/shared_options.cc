@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/far_ends.h"
+#include "cli/itu_data.h"
 #include "cli/number.h"
 #include "cli/ssn_table.h"
 #include "cli/text.h"
@@ -125,6 +126,22 @@ Applied ApplySharedOption(const OptionArg& arg, const UtcNow& now,
     }
     case kOptionSsnTable:
       settings->ssn_table = SsnTableChoice{std::string(arg.value), "--ssn-table"};
+      return Applied::kDone;
+    case kOptionModel: {
+      IonosphereModel model = IonosphereModel::kClassic;
+      if (!ParseModelName(arg.value, &model)) {
+        *err = BadValue(arg, "not itu or classic");
+        return Applied::kBad;
+      }
+      settings->model = model;
+      return Applied::kDone;
+    }
+    case kOptionData:
+      if (arg.value.empty()) {
+        *err = BadValue(arg, "not a folder");
+        return Applied::kBad;
+      }
+      settings->data = std::string(arg.value);
       return Applied::kDone;
     case kOptionColor:
       if (!ParseColorWhen(arg.value, &settings->color)) {

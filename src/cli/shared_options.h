@@ -14,6 +14,7 @@
 #include "cli/options.h"
 #include "cli/place.h"
 #include "cli/ssn_table.h"
+#include "hfpath/hfpath.h"
 #include "text/color.h"
 
 namespace hfpath {
@@ -28,10 +29,12 @@ enum SharedOptionId : int {
   kOptionFlux,
   kOptionColor,
   kOptionSsnTable,
+  kOptionModel,
+  kOptionData,
 };
 inline constexpr int kFirstCommandOptionId = 100;
 
-inline constexpr std::array<OptionSpec, 7> kSharedOptionSpecs = {{
+inline constexpr std::array<OptionSpec, 9> kSharedOptionSpecs = {{
     {"help", false, kOptionHelp, 'h'},
     {"from", true, kOptionFrom, 0},
     {"date", true, kOptionDate, 0},
@@ -39,6 +42,8 @@ inline constexpr std::array<OptionSpec, 7> kSharedOptionSpecs = {{
     {"flux", true, kOptionFlux, 0},
     {"color", true, kOptionColor, 0},
     {"ssn-table", true, kOptionSsnTable, 0},
+    {"model", true, kOptionModel, 0},
+    {"data", true, kOptionData, 0},
 }};
 
 // A table of predicted sunspot numbers to read (cli/ssn_table.h).
@@ -62,6 +67,8 @@ struct SharedSettings {
   // Used when neither --ssn nor --flux is given.
   std::optional<SsnTableChoice> ssn_table;
   ColorWhen color = ColorWhen::kAuto;
+  std::optional<IonosphereModel> model;  // --model
+  std::optional<std::string> data;       // --data DIR
 };
 
 enum class Applied {

@@ -14,7 +14,7 @@ namespace hfpath {
 namespace {
 
 constexpr std::array<std::string_view, kStationKeyCount> kKeyNames = {
-    "from", "power", "gain", "far-gain", "mode", "snr", "ssn-table",
+    "from", "power", "gain", "far-gain", "mode", "snr", "ssn-table", "model",
     "antenna", "far-antenna", "noise"};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }

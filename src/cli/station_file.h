@@ -20,10 +20,10 @@ namespace hfpath {
 
 // The keys of the station file, each the name of an option.
 enum class StationKey {
-  kFrom, kPower, kGain, kFarGain, kMode, kSnr, kSsnTable,
+  kFrom, kPower, kGain, kFarGain, kMode, kSnr, kSsnTable, kModel,
   kAntenna, kFarAntenna, kNoise,
 };
-inline constexpr int kStationKeyCount = 10;
+inline constexpr int kStationKeyCount = 11;
 
 // One setting as text, with where it was given, for its message.
 struct StationText {

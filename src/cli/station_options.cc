@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "cli/itu_data.h"
 #include "cli/number.h"
 #include "cli/text.h"
 #include "text/bands.h"
@@ -107,6 +108,10 @@ bool CheckValue(StationKey key, std::string_view text, Station* station,
     case StationKey::kSsnTable:
       if (!text.empty()) return true;
       *reason = "not a file name";
+      return false;
+    case StationKey::kModel:
+      if (ParseModelName(text, nullptr)) return true;
+      *reason = "not itu or classic";
       return false;
     case StationKey::kAntenna:
     case StationKey::kFarAntenna: {
@@ -239,6 +244,11 @@ bool ResolveStation(const StationOptions& options, const CommandEnv& env,
   }
   if (const std::optional<StationText>& table = file[StationKey::kSsnTable]) {
     run->ssn_table = SsnTableChoice{table->value, table->origin};
+  }
+  if (const std::optional<StationText>& model = file[StationKey::kModel]) {
+    IonosphereModel m = IonosphereModel::kClassic;
+    ParseModelName(model->value, &m);
+    run->model = m;
   }
 
   const StationTexts merged = MergeStationTexts(file, options.command_line);

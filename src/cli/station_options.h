@@ -79,12 +79,13 @@ inline constexpr const char kStationOptionsHelp[] =
     "                   by the plain LUF alone (with station options given, the\n"
     "                   station is those alone on top of the defaults)\n"
     "  The station file holds lines 'key = value' with the keys from, power,\n"
-    "  antenna, far-antenna, gain, far-gain, noise, mode, snr and ssn-table,\n"
-    "  values as on the command line; options on the command line win over\n"
-    "  it, and with from in it --from may be left out.  A band's reliability\n"
-    "  is the share of the month's days on which the SNR at the far end\n"
-    "  reaches what the mode needs; the band is open at 0.5 or more, an hour\n"
-    "  when some band is.\n";
+    "  antenna, far-antenna, gain, far-gain, noise, mode, snr, ssn-table and\n"
+    "  model, values as on the command line; options on the command line win\n"
+    "  over it, and with from in it --from may be left out.  It holds lines of\n"
+    "  at most 4096 bytes, 16 MiB in all; the default file must be a regular\n"
+    "  file.  A band's reliability is the share of the month's days on which\n"
+    "  the SNR at the far end reaches what the mode needs; the band is open at\n"
+    "  0.5 or more, an hour when some band is.\n";
 
 // The modes and the SNR each needs, dB-Hz: 10 dB over the noise in 2.5 kHz
 // for SSB, the decoding limits of -21 and -28 dB in 2.5 kHz for FT8 and
@@ -140,6 +141,7 @@ struct StationRun {
   std::optional<Station> station;  // none: no station in effect
   std::optional<Place> from;       // the file's `from`, when it has one
   std::optional<SsnTableChoice> ssn_table;  // the file's `ssn-table`
+  std::optional<IonosphereModel> model;     // the file's `model`
 };
 
 // Reads the station file the options name (from XDG_CONFIG_HOME or HOME

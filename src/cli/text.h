@@ -1,5 +1,5 @@
-// Text pieces shared by the command line's writers: labels made safe for a
-// screen or a file, and the text forms of numbers.
+// Text pieces shared by the command line's writers: the text forms of
+// numbers; labels and quoted texts made safe come from text/label.h.
 #ifndef CLI_TEXT_H_
 #define CLI_TEXT_H_
 
@@ -9,24 +9,6 @@
 #include "text/label.h"
 
 namespace hfpath {
-
-// The characters of a text a message shows at most; more are left out and
-// counted.
-inline constexpr size_t kMessageTextChars = 80;
-
-// `text` as a message on a terminal shows it.  Every file name, line and
-// value a message quotes goes through here.  Control sequences are taken
-// out whole and a byte that is not part of valid UTF-8 becomes "?", as in
-// CleanLabel (text/label.h), but the other control characters are shown, not dropped, so
-// that the user sees what stands in the text: "\0", "\a", "\b", "\t",
-// "\n", "\v", "\f", "\r", or "\x7f" and the like.  Of a longer text the
-// first kMessageTextChars characters are shown, then "..." and how many
-// bytes are left out.
-//   Shown("a\x1b[31mb\r")  == "ab\\r"
-//   Quoted("FN20\0")       == "'FN20\\0'"
-//   Quoted(a 1 MB line)    == "'FN20FN20...' (999920 more bytes)"
-std::string Shown(std::string_view text);
-std::string Quoted(std::string_view text);
 
 // Room for any text the Append functions below write.
 inline constexpr size_t kFloatTextRoom = 64;

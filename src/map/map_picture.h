@@ -89,6 +89,7 @@ struct MapDescription {
   int band = -1;
   // The station settings for the title; empty when none.
   std::string settings_text;
+  std::string model_text;  // "model itu" or "model classic"
   // A station is in effect: bands open by reliability (PointFigures).
   bool by_reliability = false;
   // The sun on that date, as PredictSun gives it: degrees, and minutes of

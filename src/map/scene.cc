@@ -345,6 +345,7 @@ std::string TitleText(const MapDescription& description, bool with_hour) {
     title += hour;
   }
   title += "  " + description.solar_text;
+  if (!description.model_text.empty()) title += "  " + description.model_text;
   if (!description.settings_text.empty())
     title += "  " + description.settings_text;
   return title;

@@ -14,6 +14,7 @@
 #include "model/door.h"
 #include "model/failure.h"
 #include "model/geometry.h"
+#include "model/itu_model.h"
 #include "model/path_hours.h"
 #include "model/path_model.h"
 #include "model/station_figures.h"
@@ -30,14 +31,17 @@ constexpr std::size_t kTargetsPerTask = 128;
 // The geometry and the asked hours of far end `i`, into its own slots of
 // `out`.
 void PredictTarget(const AreaRequest& request, const ClassicInput& input,
-                   const AngleConstants& k, const StationLink* link,
+                   const ItuSunspotMaps* itu_maps, const AngleConstants& k,
+                   const StationLink* link,
                    std::size_t i, AreaPrediction& out) {
   AreaPath& path_out = out.paths[i];
   auto hour_out = [&](int h) -> AreaHour& {
     return out.hours[static_cast<std::size_t>(h)][i];
   };
 
-  const PathInputs path = PathInputsTo(input, request.to[i]);
+  // West positive; the negation is exact.
+  const PathInputs path =
+      PathInputsTo(input, request.to[i].lat_deg, -request.to[i].lon_deg);
   PathGeometry g;
   try {
     g = ComputePathGeometry(path, k);
@@ -59,6 +63,8 @@ void PredictTarget(const AreaRequest& request, const ClassicInput& input,
   }
   const HopGeometry geometry{g.HopCount, g.HopAngleDeg, g.ElevationDeg};
   PathModel model(path, g, k);
+  std::optional<ItuPathModel> itu;
+  if (itu_maps) itu.emplace(*itu_maps, ItuPathInputOf(request.path, request.to[i]));
   for (int h = 0; h < request.hour_count; ++h) {
     AreaHour& figures = hour_out(h);
     HourPrediction hour;
@@ -69,9 +75,21 @@ void PredictTarget(const AreaRequest& request, const ClassicInput& input,
     }
     figures.muf_mhz = hour.PathMuf;
     figures.luf_mhz = hour.PathLuf;
+    figures.hop_count = path_out.hop_count;
+    float muf = hour.PathMuf;
+    HopGeometry hops = geometry;
+    if (itu) {
+      // The itu model's MUF and hops, as PredictPath has them.
+      const ItuHourFigures f = ItuHourOf(*itu, request.first_hour + h);
+      figures.muf_mhz = f.muf_mhz;
+      figures.hop_count = f.hop_count;
+      if (h == 0) path_out.hop_count = f.hop_count;
+      muf = f.muf_mhz;
+      hops = ItuHopGeometry(f);
+    }
     if (station) {
-      station->AreaHourFigures(geometry, hour.AbsorptionSum, hour.PathMuf,
-                               request.band_index, &figures.station_luf_mhz,
+      station->AreaHourFigures(hops, hour.AbsorptionSum, muf, request.band_index,
+                               &figures.station_luf_mhz,
                                &figures.highest_open_band, &figures.band_rel);
     }
   }
@@ -136,6 +154,11 @@ AreaPrediction PredictArea(const AreaRequest& request) {
   out.hours.resize(static_cast<std::size_t>(request.hour_count));
   for (std::vector<AreaHour>& hour : out.hours) hour.resize(n);
   const AngleConstants k = ComputeAngleConstants();
+  // The itu model's maps at the sunspot number, shared by every far end.
+  std::optional<ItuSunspotMaps> itu_maps;
+  if (request.path.model == IonosphereModel::kItuR) {
+    itu_maps = AtSunspotNumber(request.path.model_data->maps(), request.path.sunspot_number);
+  }
 
   // Each worker takes the next run of far ends until none is left.  Every
   // far end is worked out alone into its own slots, so whichever thread
@@ -147,7 +170,8 @@ AreaPrediction PredictArea(const AreaRequest& request) {
       if (begin >= n) return;
       const std::size_t end = std::min(n, begin + kTargetsPerTask);
       for (std::size_t i = begin; i < end; ++i) {
-        PredictTarget(request, input, k, link ? &*link : nullptr, i, out);
+        PredictTarget(request, input, itu_maps ? &*itu_maps : nullptr, k,
+                      link ? &*link : nullptr, i, out);
       }
     }
   };

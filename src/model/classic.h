@@ -22,21 +22,22 @@ namespace hfpath {
 // for the sun alone; the path itself always reads decimal degrees.
 enum class SunReading { kMinutesOfArc, kDecimalDegrees };
 
-// The values of one prediction, as the classic dialogue collects them.
-// The model counts longitudes West positive: the engine negates these
-// (exactly) where it reads them.
+// The values of one prediction, as the classic dialogue collects them, with
+// the dialogue's names.
 struct ClassicInput {
-  std::string receiver_name;  // the own station; carried for the chart
-  GeoPosition receiver;       // East positive, unchecked
-  float month = 0.0f;         // 1..12, fractions allowed
-  float day = 0.0f;           // day of the month, as typed
+  std::string ReceiverName;     // the own station; carried for the chart
+  float ReceiverLat = 0.0f;     // degrees, North positive
+  float ReceiverLon = 0.0f;     // degrees, West positive
+  float Month = 0.0f;           // 1..12, fractions allowed
+  float DayOfMonth = 0.0f;      // as typed
   // Smoothed sunspot number, meant for 0 to about 300.  Toward -550 the
   // F layer sinks to the ground and the hops grow many; from -550 down the
   // layer is under the ground and the prediction fails or means nothing.
-  float sunspot_number = 0.0f;
-  std::string target_label;   // the far point's label; carried for the chart
-  GeoPosition target;         // the far point, called the transmitter
-  SunReading sun_reading = SunReading::kDecimalDegrees;
+  float SunspotNumber = 0.0f;
+  std::string TargetLabel;      // the far point's label; carried for the chart
+  float TransmitterLat = 0.0f;  // the far point, North positive
+  float TransmitterLon = 0.0f;  // West positive
+  SunReading reading = SunReading::kDecimalDegrees;
   PathKind path = PathKind::kShort;
   // With a station, every hour gets its station LUF as well.
   std::optional<StationSettings> station;
@@ -169,8 +170,8 @@ struct ClassicPrediction {
 // `failure`.
 ClassicPrediction PredictClassic(const ClassicInput& input);
 
-// The engine's record of a public input that the door has checked: the
-// sun read in decimal degrees, no labels.
+// The engine's record of a public input that the door has checked:
+// longitudes West positive, the sun read in decimal degrees, no labels.
 // The command line's chart draws the classic screen from it.
 ClassicInput ClassicInputOf(const PredictionInput& input);
 

@@ -3,6 +3,7 @@
 // back into the public figures.
 #include "model/door.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -14,6 +15,7 @@
 #include "model/classic.h"
 #include "model/station_figures.h"
 #include "model/failure.h"
+#include "model/itu_model.h"
 #include "model/sun_ephemeris.h"
 
 namespace hfpath {
@@ -174,6 +176,8 @@ const char* StatusMessage(Status status) {
       return FailureMessage(FailureKind::kDivisionByZero);
     case Status::kIllegalFunctionCall:
       return FailureMessage(FailureKind::kIllegalFunctionCall);
+    case Status::kDataMissing: return "data missing";
+    case Status::kDataInvalid: return "data invalid";
   }
   return "unknown status";
 }
@@ -192,7 +196,17 @@ bool CheckPathInput(const PredictionInput& input, bool check_to,
     *message = "path: not a PathKind";
     return false;
   }
-  if (input.model != IonosphereModel::kClassic) {
+  if (input.model == IonosphereModel::kItuR) {
+    if (!input.model_data) {
+      *message = "model_data: none, and the itu model needs the month's (LoadModelData)";
+      return false;
+    }
+    if (input.model_data->month() != input.month) {
+      *message = "model_data: holds month " + std::to_string(input.model_data->month()) +
+                 ", not month " + std::to_string(input.month);
+      return false;
+    }
+  } else if (input.model != IonosphereModel::kClassic) {
     *message = "model: not an IonosphereModel";
     return false;
   }
@@ -201,12 +215,15 @@ bool CheckPathInput(const PredictionInput& input, bool check_to,
 
 ClassicInput ClassicInputOf(const PredictionInput& input) {
   ClassicInput out;
-  out.receiver = input.from;
-  out.month = static_cast<float>(input.month);
-  out.day = static_cast<float>(input.day);
-  out.sunspot_number = input.sunspot_number;
-  out.target = input.to;
-  out.sun_reading = SunReading::kDecimalDegrees;
+  // The model counts longitudes West positive; the negation is exact.
+  out.ReceiverLat = input.from.lat_deg;
+  out.ReceiverLon = -input.from.lon_deg;
+  out.Month = static_cast<float>(input.month);
+  out.DayOfMonth = static_cast<float>(input.day);
+  out.SunspotNumber = input.sunspot_number;
+  out.TransmitterLat = input.to.lat_deg;
+  out.TransmitterLon = -input.to.lon_deg;
+  out.reading = SunReading::kDecimalDegrees;
   out.path = input.path;
   out.station = input.station;
   return out;
@@ -253,6 +270,8 @@ PathPrediction PathPredictionOf(const ClassicPrediction& in) {
     to.luf_mhz = hour.PathLuf;
     to.station_luf_mhz = hour.StationLuf;
     to.open = hour.open;
+    to.hop_count = static_cast<int>(in.HopCount);
+    to.elevation_deg = in.ElevationDeg;
     out.diagnostics.absorption_sum[static_cast<std::size_t>(h)] =
         hour.AbsorptionSum;
   }
@@ -285,16 +304,20 @@ PathPrediction PredictPath(const PredictionInput& input) {
   // geometry and each hour's absorption.
   classic.station.reset();
   PathPrediction result = PathPredictionOf(PredictClassic(classic));
-  if (result.ok() && input.station) {
+  if (!result.ok()) return result;
+  // Each hour's hop geometry: the path's own in the classic model, the
+  // hour's lowest-order mode in the itu model.
+  std::array<HopGeometry, kHoursPerDay> geometry;
+  geometry.fill(HopGeometry{static_cast<float>(result.hop_count),
+                            result.diagnostics.hop_angle_deg, result.elevation_deg});
+  if (input.model == IonosphereModel::kItuR) ApplyItuModel(input, &result, &geometry);
+  if (input.station) {
     const StationLink link = MakeStationLink(*input.station, false);
     StationPath station(link, input.station->band_mhz.size());
-    const HopGeometry geometry{static_cast<float>(result.hop_count),
-                               result.diagnostics.hop_angle_deg,
-                               result.elevation_deg};
     for (std::size_t h = 0; h < result.hours.size(); ++h) {
       PathHour& hour = result.hours[h];
       const bool band_open =
-          station.Hour(geometry, result.diagnostics.absorption_sum[h],
+          station.Hour(geometry[h], result.diagnostics.absorption_sum[h],
                        hour.muf_mhz, &hour.station_luf_mhz, &hour.bands);
       // With a station, an hour is open for it when a band is, or without
       // bands with its station LUF.

@@ -260,7 +260,9 @@ bool ParseItuCoefficients(std::string_view text, std::string_view name,
 }
 
 std::shared_ptr<const ItuMonthMaps> LoadItuMonth(const std::string& folder,
-                                                 int month, std::string* err) {
+                                                 int month, std::string* err,
+                                                 bool* unreadable) {
+  if (unreadable) *unreadable = true;
   const std::string path = folder + "/" + ItuCoefficientFileName(month);
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
@@ -290,6 +292,7 @@ std::shared_ptr<const ItuMonthMaps> LoadItuMonth(const std::string& folder,
            std::to_string(kMaxFileBytes >> 20) + " MiB)";
     return nullptr;
   }
+  if (unreadable) *unreadable = false;
   auto maps = std::make_shared<ItuMonthMaps>();
   if (!ParseItuCoefficients(text, path, month, maps.get(), err)) return nullptr;
   return maps;

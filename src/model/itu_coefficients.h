@@ -53,9 +53,11 @@ bool ParseItuCoefficients(std::string_view text, std::string_view name,
                           int month, ItuMonthMaps* maps, std::string* err);
 
 // Reads and checks month `month`'s file in `folder`.  Returns the maps, or
-// null with *err naming the file (and the line).  REQUIRES: 1..12.
+// null with *err naming the file (and the line), and *unreadable (when
+// given) true when the file could not be read at all.  REQUIRES: 1..12.
 std::shared_ptr<const ItuMonthMaps> LoadItuMonth(const std::string& folder,
-                                                 int month, std::string* err);
+                                                 int month, std::string* err,
+                                                 bool* unreadable = nullptr);
 
 }  // namespace hfpath
 

@@ -15,6 +15,28 @@ constexpr double kFieldReferenceRadiusKm = 6371.2;
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr int kN = kIgrfDegree;
 
+// The constant factors of the Legendre recursions.
+struct Recursion {
+  std::array<std::array<double, kN + 1>, kN + 1> a{}, b{};
+  std::array<double, kN + 1> diagonal{};
+};
+
+const Recursion& TheRecursion() {
+  static const Recursion r = [] {
+    Recursion t;
+    for (int n = 1; n <= kN; ++n) {
+      t.diagonal[n] = n == 1 ? 1.0 : std::sqrt((2.0 * n - 1.0) / (2.0 * n));
+      for (int m = 0; m < n; ++m) {
+        t.a[n][m] = (2.0 * n - 1.0) / std::sqrt(double(n * n - m * m));
+        t.b[n][m] = n - 1 > m ? std::sqrt(double((n - 1) * (n - 1) - m * m) / double(n * n - m * m))
+                              : 0.0;
+      }
+    }
+    return t;
+  }();
+  return r;
+}
+
 }  // namespace
 
 MagneticField FieldAt(double lat_deg, double lon_deg) {
@@ -31,25 +53,28 @@ MagneticField FieldAt(double lat_deg, double lon_deg) {
   const double ratio = kFieldReferenceRadiusKm / (kItuEarthRadiusKm + kFieldHeightKm);
 
   // P(n,m) and dP/dtheta by the usual recursions, Schmidt normalised.
+  const Recursion& r = TheRecursion();
   std::array<std::array<double, kN + 1>, kN + 1> p{}, dp{};
   p[0][0] = 1.0;
   for (int n = 1; n <= kN; ++n) {
-    for (int m = 0; m <= n; ++m) {
-      if (n == m) {
-        const double k = n == 1 ? 1.0 : std::sqrt((2.0 * n - 1.0) / (2.0 * n));
-        p[n][n] = k * st * p[n - 1][n - 1];
-        dp[n][n] = k * (st * dp[n - 1][n - 1] + ct * p[n - 1][n - 1]);
-      } else {
-        const double a = (2.0 * n - 1.0) / std::sqrt(double(n * n - m * m));
-        const double b = n - 1 > m
-            ? std::sqrt(double((n - 1) * (n - 1) - m * m) / double(n * n - m * m))
-            : 0.0;
-        const double p2 = n - 2 >= m ? p[n - 2][m] : 0.0;
-        const double dp2 = n - 2 >= m ? dp[n - 2][m] : 0.0;
-        p[n][m] = a * ct * p[n - 1][m] - b * p2;
-        dp[n][m] = a * (ct * dp[n - 1][m] - st * p[n - 1][m]) - b * dp2;
-      }
+    for (int m = 0; m < n; ++m) {
+      const double a = r.a[n][m], b = r.b[n][m];
+      const double p2 = n - 2 >= m ? p[n - 2][m] : 0.0;
+      const double dp2 = n - 2 >= m ? dp[n - 2][m] : 0.0;
+      p[n][m] = a * ct * p[n - 1][m] - b * p2;
+      dp[n][m] = a * (ct * dp[n - 1][m] - st * p[n - 1][m]) - b * dp2;
     }
+    const double k = r.diagonal[n];
+    p[n][n] = k * st * p[n - 1][n - 1];
+    dp[n][n] = k * (st * dp[n - 1][n - 1] + ct * p[n - 1][n - 1]);
+  }
+  // cos(m lon) and sin(m lon) by the addition theorems.
+  std::array<double, kN + 1> cm{}, sm{};
+  cm[0] = 1.0;
+  const double c1 = std::cos(lon), s1 = std::sin(lon);
+  for (int m = 1; m <= kN; ++m) {
+    cm[m] = cm[m - 1] * c1 - sm[m - 1] * s1;
+    sm[m] = sm[m - 1] * c1 + cm[m - 1] * s1;
   }
 
   double x = 0.0, y = 0.0, z = 0.0;  // North, East, down, nT
@@ -60,10 +85,9 @@ MagneticField FieldAt(double lat_deg, double lon_deg) {
     for (int m = 0; m <= n; ++m) {
       const double g = kIgrf1960Nt[i++];
       const double h = m == 0 ? 0.0 : kIgrf1960Nt[i++];
-      const double cm = std::cos(m * lon), sm = std::sin(m * lon);
-      const double gh = g * cm + h * sm;
+      const double gh = g * cm[m] + h * sm[m];
       x += radial * gh * dp[n][m];
-      y += radial * m * (g * sm - h * cm) * p[n][m] / st;
+      y += radial * m * (g * sm[m] - h * cm[m]) * p[n][m] / st;
       z -= radial * (n + 1) * gh * p[n][m];
     }
   }

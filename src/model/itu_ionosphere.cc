@@ -14,13 +14,32 @@ constexpr double kDeg = std::numbers::pi / 180.0;
 constexpr std::array<int, 12> kDaysBefore = {0,   31,  59,  90,  120, 151,
                                              181, 212, 243, 273, 304, 334};
 
-// sin^n(x) for n = 0..count-1.
-template <std::size_t N>
-std::array<double, N> Powers(double x) {
-  std::array<double, N> out{};
-  out[0] = 1.0;
-  for (std::size_t n = 1; n < N; ++n) out[n] = out[n - 1] * x;
-  return out;
+// What the geographic terms of both maps are made of at one point:
+// sin^n(mu), and cos^m(lat) times cos(m lon) and sin(m lon).
+struct PointHarmonics {
+  std::array<double, 12> sin_mu_n;
+  std::array<double, 9> cos_m, sin_m;  // cos^m(lat) cos(m lon), ... sin
+};
+
+PointHarmonics HarmonicsAt(double lat_deg, double lon_deg, double sin_mu) {
+  PointHarmonics h;
+  h.sin_mu_n[0] = 1.0;
+  for (std::size_t n = 1; n < h.sin_mu_n.size(); ++n) h.sin_mu_n[n] = h.sin_mu_n[n - 1] * sin_mu;
+  const double cos_lat = std::cos(lat_deg * kDeg);
+  const double c1 = std::cos(lon_deg * kDeg), s1 = std::sin(lon_deg * kDeg);
+  // cos((m+1) lon) and sin((m+1) lon) by the addition theorems.
+  double c = 1.0, s = 0.0, scale = 1.0;
+  h.cos_m[0] = 1.0;
+  h.sin_m[0] = 0.0;
+  for (std::size_t m = 1; m < h.cos_m.size(); ++m) {
+    const double next_c = c * c1 - s * s1;
+    s = s * c1 + c * s1;
+    c = next_c;
+    scale *= cos_lat;
+    h.cos_m[m] = c * scale;
+    h.sin_m[m] = s * scale;
+  }
+  return h;
 }
 
 // The geographic terms of a map with layout `layout` (if2 or ifm3), ITU-R
@@ -28,45 +47,30 @@ std::array<double, N> Powers(double x) {
 // sin^n(mu) cos^m(lat) cos(m lon), then the same times sin(m lon).
 template <std::size_t J>
 std::array<double, J> GeographicTerms(const std::array<int, 10>& layout,
-                                      double lat_deg, double lon_deg,
-                                      double sin_mu) {
+                                      const PointHarmonics& h) {
   std::array<double, J> g{};
-  const auto sin_mu_n = Powers<16>(sin_mu);
-  const double cos_lat = std::cos(lat_deg * kDeg);
   std::size_t j = 0;
-  for (int n = 0; n <= layout[0]; ++n) g[j++] = sin_mu_n[static_cast<std::size_t>(n)];
-  double cos_lat_m = 1.0;
-  for (int m = 1; m <= 8; ++m) {
-    const int pairs = (layout[static_cast<std::size_t>(m)] -
-                       layout[static_cast<std::size_t>(m - 1)]) / 2;
-    if (pairs <= 0) continue;
-    cos_lat_m *= cos_lat;
-    const double c = std::cos(m * lon_deg * kDeg) * cos_lat_m;
-    const double s = std::sin(m * lon_deg * kDeg) * cos_lat_m;
+  for (int n = 0; n <= layout[0]; ++n) g[j++] = h.sin_mu_n[static_cast<std::size_t>(n)];
+  for (std::size_t m = 1; m <= 8; ++m) {
+    const int pairs = (layout[m] - layout[m - 1]) / 2;
     for (int n = 0; n < pairs; ++n) {
-      g[j++] = sin_mu_n[static_cast<std::size_t>(n)] * c;
-      g[j++] = sin_mu_n[static_cast<std::size_t>(n)] * s;
+      g[j++] = h.sin_mu_n[static_cast<std::size_t>(n)] * h.cos_m[m];
+      g[j++] = h.sin_mu_n[static_cast<std::size_t>(n)] * h.sin_m[m];
     }
   }
   return g;
 }
 
-// sum over j of g[j] x map(k, j, s), for each k, interpolated to the
-// sunspot number.
+// sum over j of g[j] x map(k, j), for each k (K even: two at a time).
 template <std::size_t K, std::size_t J, std::size_t N>
 std::array<double, K> Contract(const std::array<double, N>& map,
-                               const std::array<double, J>& g, double r) {
-  std::array<double, K> low{}, high{};
-  for (std::size_t j = 0; j < J; ++j) {
-    const double* a = &map[j * K];
-    const double* b = &map[(J + j) * K];
-    for (std::size_t k = 0; k < K; ++k) {
-      low[k] += g[j] * a[k];
-      high[k] += g[j] * b[k];
-    }
-  }
+                               const std::array<double, J>& g) {
+  static_assert(N == K * J);
   std::array<double, K> out{};
-  for (std::size_t k = 0; k < K; ++k) out[k] = low[k] + (high[k] - low[k]) * r / 100.0;
+  for (std::size_t j = 0; j < J; ++j) {
+    const double gj = g[j];
+    for (std::size_t k = 0; k < K; ++k) out[k] += gj * map[j * K + k];
+  }
   return out;
 }
 
@@ -77,6 +81,20 @@ double Series(const std::array<double, K>& c, const ItuHourTerms& t) {
     v += c[2 * h + 1] * t.sin_ht[h] + c[2 * h + 2] * t.cos_ht[h];
   }
   return v;
+}
+
+// The file's two sets (set s at (s * J + j) * K + k) taken at r = R / 100
+// into the padded layout j * Stride + k.
+template <int K, int J, std::size_t Stride, std::size_t N, std::size_t M>
+void TakeAt(const std::array<double, N>& file, double r, std::array<double, M>& to) {
+  static_assert(N == 2 * K * J && M == Stride * J);
+  for (std::size_t j = 0; j < J; ++j) {
+    for (std::size_t k = 0; k < K; ++k) {
+      const double low = file[j * K + k];
+      const double high = file[(J + j) * K + k];
+      to[j * Stride + k] = low + (high - low) * r;
+    }
+  }
 }
 
 }  // namespace
@@ -101,22 +119,43 @@ ItuSolarDay SolarDayOf(int month, double day) {
   return ItuSolarDay{dec / kDeg, eot_min / 60.0};
 }
 
-ItuPointMaps ContractMaps(const ItuMonthMaps& maps, double lat_deg,
-                          double lon_deg, double dip_deg,
-                          double sunspot_number) {
-  const double r = ItuSunspotNumber(sunspot_number);
+ItuSunspotMaps AtSunspotNumber(const ItuMonthMaps& maps, double sunspot_number) {
+  const double r = ItuSunspotNumber(sunspot_number) / 100.0;
+  ItuSunspotMaps out;
+  out.month = maps.month;
+  out.sunspot_number = sunspot_number;
+  TakeAt<kFoF2TimeTerms, kFoF2GeoTerms, kFoF2Stride>(maps.foF2, r, out.foF2);
+  TakeAt<kM3000TimeTerms, kM3000GeoTerms, kM3000Stride>(maps.m3000, r, out.m3000);
+  return out;
+}
+
+ItuGeographicTerms GeographicTermsAt(double lat_deg, double lon_deg, double dip_deg) {
   // The modified dip of ITU-R P.1239: mu = atan(I / sqrt(cos lat)).
   const double cos_lat = std::max(std::cos(lat_deg * kDeg), 1e-12);
   const double mu = std::atan(dip_deg * kDeg / std::sqrt(cos_lat));
-  const double sin_mu = std::sin(mu);
-  ItuPointMaps p;
-  p.foF2 = Contract<kFoF2TimeTerms>(
-      maps.foF2,
-      GeographicTerms<kFoF2GeoTerms>(kFoF2Layout, lat_deg, lon_deg, sin_mu), r);
-  p.m3000 = Contract<kM3000TimeTerms>(
-      maps.m3000,
-      GeographicTerms<kM3000GeoTerms>(kM3000Layout, lat_deg, lon_deg, sin_mu), r);
-  return p;
+  const PointHarmonics h = HarmonicsAt(lat_deg, lon_deg, std::sin(mu));
+  return ItuGeographicTerms{GeographicTerms<kFoF2GeoTerms>(kFoF2Layout, h),
+                            GeographicTerms<kM3000GeoTerms>(kM3000Layout, h)};
+}
+
+FoF2Series ContractFoF2(const ItuSunspotMaps& maps, const ItuGeographicTerms& g) {
+  return Contract<kFoF2Stride>(maps.foF2, g.foF2);
+}
+
+M3000Series ContractM3000(const ItuSunspotMaps& maps, const ItuGeographicTerms& g) {
+  return Contract<kM3000Stride>(maps.m3000, g.m3000);
+}
+
+ItuPointMaps ContractMaps(const ItuSunspotMaps& maps, double lat_deg,
+                          double lon_deg, double dip_deg) {
+  const ItuGeographicTerms g = GeographicTermsAt(lat_deg, lon_deg, dip_deg);
+  return ItuPointMaps{ContractFoF2(maps, g), ContractM3000(maps, g)};
+}
+
+ItuPointMaps ContractMaps(const ItuMonthMaps& maps, double lat_deg,
+                          double lon_deg, double dip_deg,
+                          double sunspot_number) {
+  return ContractMaps(AtSunspotNumber(maps, sunspot_number), lat_deg, lon_deg, dip_deg);
 }
 
 ItuHourTerms HourTermsOf(double utc_hour) {
@@ -129,8 +168,19 @@ ItuHourTerms HourTermsOf(double utc_hour) {
   return t;
 }
 
+const ItuHourTerms& WholeHourTerms(int utc_hour) {
+  static const std::array<ItuHourTerms, 24> table = [] {
+    std::array<ItuHourTerms, 24> t{};
+    for (int h = 0; h < 24; ++h) t[static_cast<std::size_t>(h)] = HourTermsOf(h);
+    return t;
+  }();
+  return table[static_cast<std::size_t>(utc_hour)];
+}
+
 double FoF2Of(const ItuPointMaps& p, const ItuHourTerms& t) { return Series(p.foF2, t); }
 double M3000Of(const ItuPointMaps& p, const ItuHourTerms& t) { return Series(p.m3000, t); }
+double FoF2Of(const FoF2Series& c, const ItuHourTerms& t) { return Series(c, t); }
+double M3000Of(const M3000Series& c, const ItuHourTerms& t) { return Series(c, t); }
 
 ItuFoEPoint PrepareFoE(double lat_deg, double lon_deg, double sunspot_number,
                        const ItuSolarDay& day) {
@@ -164,6 +214,7 @@ ItuFoEPoint PrepareFoE(double lat_deg, double lon_deg, double sunspot_number,
   p.day_fourth = a * b * c;
   p.p = std::fabs(lat_deg) <= 12.0 ? 1.31 : 1.2;
   p.night_floor4 = 0.004 * (1.0 + 0.021 * phi) * (1.0 + 0.021 * phi);
+  p.night_base = std::pow(0.072, p.p);
   // The sun sets where cos(chi) = 0: cos H0 = -tan(lat) tan(dec).
   if (p.cos_lat_cos_dec > 0.0) {
     const double cos_h0 = -p.sin_lat_sin_dec / p.cos_lat_cos_dec;
@@ -181,23 +232,29 @@ double SolarZenithDeg(const ItuFoEPoint& p, double utc_hour) {
 }
 
 double FoEOf(const ItuFoEPoint& p, double utc_hour) {
-  const double chi = SolarZenithDeg(p, utc_hour);
+  const double hour_angle = 15.0 * (utc_hour + p.noon_shift_h - 12.0) * kDeg;
+  const double cos_chi = std::clamp(
+      p.sin_lat_sin_dec + p.cos_lat_cos_dec * std::cos(hour_angle), -1.0, 1.0);
+  // cos(73 degrees): up to this zenith angle D = cos(chi)^p, at once.
+  constexpr double kCos73 = 0.29237170472273677;
   double d;
-  if (chi <= 73.0) {
-    d = std::pow(std::cos(chi * kDeg), p.p);
-  } else if (chi < 90.0) {
-    const double dz = 6.27e-13 * std::pow(chi - 50.0, 8.0);
-    d = std::pow(std::cos((chi - dz) * kDeg), p.p);
+  if (cos_chi >= kCos73) {
+    d = std::pow(cos_chi, p.p);
   } else {
-    // Hours since local sunset; with no sunset (polar night) the sun set
-    // long ago and the first night term is nil.
-    double h = 1e3;
-    if (p.has_sunset) {
-      const double local_from_noon = std::fmod(utc_hour + p.noon_shift_h - 12.0 + 48.0, 24.0);
-      h = std::fmod(local_from_noon - p.sunset_after_noon_h + 48.0, 24.0);
+    const double chi = std::acos(cos_chi) / kDeg;
+    if (chi < 90.0) {
+      const double dz = 6.27e-13 * std::pow(chi - 50.0, 8.0);
+      d = std::pow(std::cos((chi - dz) * kDeg), p.p);
+    } else {
+      // Hours since local sunset; with no sunset (polar night) the sun
+      // set long ago and the first night term is nil.
+      double h = 1e3;
+      if (p.has_sunset) {
+        const double after_sunset = utc_hour + p.noon_shift_h - 12.0 - p.sunset_after_noon_h;
+        h = after_sunset - 24.0 * std::floor(after_sunset / 24.0);
+      }
+      d = std::max(p.night_base * std::exp(-1.4 * h), p.night_base * std::exp(25.2 - 0.28 * chi));
     }
-    const double base = std::pow(0.072, p.p);
-    d = std::max(base * std::exp(-1.4 * h), base * std::exp(25.2 - 0.28 * chi));
   }
   const double fourth = std::max(p.day_fourth * d, p.night_floor4);
   return std::sqrt(std::sqrt(fourth));

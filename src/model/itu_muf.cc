@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "model/itu_field.h"
@@ -31,6 +32,12 @@ double Cd(double z) {
   const double z2 = z * z, z3 = z2 * z;
   return 0.74 - 0.591 * z - 0.424 * z2 - 0.090 * z3 + 0.088 * z2 * z2 +
          0.181 * z2 * z3 + 0.096 * z3 * z3;
+}
+
+ItuHourTerms TermsOf(double utc_hour) {
+  const int whole = static_cast<int>(utc_hour);
+  if (whole == utc_hour && whole >= 0 && whole < 24) return WholeHourTerms(whole);
+  return HourTermsOf(utc_hour);
 }
 
 }  // namespace
@@ -72,7 +79,7 @@ double F2DMuf(double d_km, double foF2, double m3000, double foE,
   return (1.0 + cd / c3000 * (b - 1.0)) * foF2 + gyro_mhz / 2.0 * (1.0 - d / dmax);
 }
 
-ItuPathModel::ItuPathModel(const ItuMonthMaps& maps, const ItuPathInput& input)
+ItuPathModel::ItuPathModel(const ItuSunspotMaps& maps, const ItuPathInput& input)
     : maps_(maps), input_(input), day_(SolarDayOf(maps.month, input.day)) {
   const double lat1 = input.station_lat_deg * kDeg, lat2 = input.far_lat_deg * kDeg;
   const double dlon = (input.far_lon_deg - input.station_lon_deg) * kDeg;
@@ -88,11 +95,14 @@ ItuPathModel::ItuPathModel(const ItuMonthMaps& maps, const ItuPathInput& input)
     azimuth += 180.0;
   }
   azimuth_deg_ = std::fmod(azimuth + 720.0, 360.0);
-  points_.reserve(8);
+  // ITU-R P.533, the lowest-order E mode: hops of at most 2000 km.
+  const int e_hops = std::max(1, static_cast<int>(std::ceil(distance_km_ / kEMaxHopKm - 1e-9)));
+  e_secant_ = 1.0 / std::cos(
+      IncidenceDeg(HopElevationDeg(distance_km_ / e_hops, kEHeightKm), kEHeightKm) * kDeg);
 }
 
-const ItuPathModel::Point& ItuPathModel::PointAt(double from_station_km) {
-  for (const Point& p : points_) {
+ItuPathModel::Point& ItuPathModel::PointAt(double from_station_km) {
+  for (Point& p : points_) {
     if (p.from_station_km == from_station_km) return p;
   }
   // Along the great circle from the station at its azimuth.
@@ -108,59 +118,115 @@ const ItuPathModel::Point& ItuPathModel::PointAt(double from_station_km) {
   p.from_station_km = from_station_km;
   p.lat_deg = lat / kDeg;
   p.lon_deg = std::remainder(input_.station_lon_deg + dlon / kDeg, 360.0);
-  const MagneticField field = FieldAt(p.lat_deg, p.lon_deg);
-  p.gyro_mhz = field.gyro_mhz;
-  p.maps = ContractMaps(maps_, p.lat_deg, p.lon_deg, field.dip_deg, input_.sunspot_number);
   p.foE = PrepareFoE(p.lat_deg, p.lon_deg, input_.sunspot_number, day_);
   points_.push_back(p);
   return points_.back();
 }
 
+ItuPathModel::Point& ItuPathModel::FieldPointAt(double from_station_km) {
+  Point& p = PointAt(from_station_km);
+  if (!p.has_field) {
+    const MagneticField field = FieldAt(p.lat_deg, p.lon_deg);
+    p.gyro_mhz = field.gyro_mhz;
+    p.terms = GeographicTermsAt(p.lat_deg, p.lon_deg, field.dip_deg);
+    p.has_field = true;
+  }
+  return p;
+}
+
+double ItuPathModel::M3000At(double from_station_km, const ItuHourTerms& t) {
+  Point& p = FieldPointAt(from_station_km);
+  if (!p.has_m3000) {
+    p.m3000 = ContractM3000(maps_, p.terms);
+    p.has_m3000 = true;
+  }
+  return M3000Of(p.m3000, t);
+}
+
+double ItuPathModel::FoEAt(double from_station_km, double utc_hour) {
+  return FoEOf(PointAt(from_station_km), utc_hour);
+}
+
+double ItuPathModel::FoEOf(Point& p, double utc_hour) {
+  if (p.foE_hour != utc_hour) {
+    p.foE_mhz = hfpath::FoEOf(p.foE, utc_hour);
+    p.foE_hour = utc_hour;
+  }
+  return p.foE_mhz;
+}
+
 ItuPathModel::PointFigures ItuPathModel::FiguresAt(double from_station_km,
                                                    const ItuHourTerms& t,
                                                    double utc_hour) {
-  const Point& p = PointAt(from_station_km);
-  return PointFigures{FoF2Of(p.maps, t), M3000Of(p.maps, t), FoEOf(p.foE, utc_hour),
-                      p.gyro_mhz};
+  const double m3000 = M3000At(from_station_km, t);
+  Point& p = PointAt(from_station_km);
+  if (!p.has_foF2) {
+    p.foF2 = ContractFoF2(maps_, p.terms);
+    p.has_foF2 = true;
+  }
+  return PointFigures{FoF2Of(p.foF2, t), m3000, p.gyro_mhz, &p, utc_hour, this};
 }
 
-ItuHour ItuPathModel::Mode(const PointFigures& mid) const {
+ItuHour ItuPathModel::Mode(double mid_m3000) {
   ItuHour out{};
-  out.mirror_height_km = MirrorHeightKm(mid.m3000);
-  // The lowest-order F2 mode: the fewest hops no longer than a ray at the
-  // lowest elevation reaches, nor than kItuMaxHopKm (P.533).
-  const double longest_hop =
-      std::min(HopLengthKm(kItuMinElevationDeg, out.mirror_height_km), kItuMaxHopKm);
-  out.hops = std::max(1, static_cast<int>(std::ceil(distance_km_ / longest_hop - 1e-9)));
-  out.hop_km = distance_km_ / out.hops;
-  out.elevation_deg = HopElevationDeg(out.hop_km, out.mirror_height_km);
+  out.mirror_height_km = MirrorHeightKm(mid_m3000);
+  // The lowest-order F2 mode: the fewest hops, none longer than
+  // kItuMaxHopKm, whose elevation at the mirror height is at least
+  // kItuMinElevationDeg (P.533).  A hop of length D leaves at
+  // atan((cos(D / 2R) - R / (R + h)) / sin(D / 2R)); the search compares
+  // the tangents.
+  static const double kMinTangent = std::tan(kItuMinElevationDeg * kDeg);
+  const double ratio = kR0 / (kR0 + out.mirror_height_km);
+  int hops = std::max(1, static_cast<int>(std::ceil(distance_km_ / kItuMaxHopKm - 1e-9)));
+  double tangent = 0.0;
+  for (;; ++hops) {
+    const HopTrig& hop = HopTrigOf(hops);
+    if (hop.sin_half <= 0.0) {
+      tangent = std::numeric_limits<double>::infinity();  // straight up
+      break;
+    }
+    tangent = (hop.cos_half - ratio) / hop.sin_half;
+    if (tangent >= kMinTangent) break;
+  }
+  out.hops = hops;
+  out.hop_km = distance_km_ / hops;
+  out.elevation_deg = std::atan(tangent) / kDeg;
   return out;
 }
 
+const ItuPathModel::HopTrig& ItuPathModel::HopTrigOf(int hops) {
+  while (static_cast<int>(hop_trig_.size()) < hops) {
+    const double half = distance_km_ / static_cast<double>(hop_trig_.size() + 1) / (2.0 * kR0);
+    hop_trig_.push_back(HopTrig{std::cos(half), std::sin(half)});
+  }
+  return hop_trig_[static_cast<std::size_t>(hops - 1)];
+}
+
 ItuHour ItuPathModel::P533AtHour(double utc_hour) {
-  const ItuHourTerms t = HourTermsOf(utc_hour);
+  const ItuHourTerms t = TermsOf(utc_hour);
   const PointFigures mid = FiguresAt(distance_km_ / 2.0, t, utc_hour);
-  ItuHour out = Mode(mid);
+  ItuHour out = Mode(mid.m3000);
   out.muf_mhz = ShortPathMuf(mid, out, t, utc_hour);
   return out;
 }
 
 ItuHour ItuPathModel::AtHour(double utc_hour) {
-  const ItuHourTerms t = HourTermsOf(utc_hour);
+  const ItuHourTerms t = TermsOf(utc_hour);
   const double d = distance_km_;
+  // The hops at the mirror height of the midpoint, which is all a long
+  // path takes from there.
+  ItuHour out = Mode(M3000At(d / 2.0, t));
+  if (d >= kItuBlendEndKm) {
+    out.f2_muf_mhz = LongPathF2Muf(t, utc_hour);
+    out.muf_mhz = out.f2_muf_mhz;
+    return out;
+  }
   const PointFigures mid = FiguresAt(d / 2.0, t, utc_hour);
-  ItuHour out = Mode(mid);
-
   if (d <= kItuLongMethodKm) {
     out.muf_mhz = ShortPathMuf(mid, out, t, utc_hour);
     return out;
   }
   const double long_f2 = LongPathF2Muf(t, utc_hour);
-  if (d >= kItuBlendEndKm) {
-    out.f2_muf_mhz = long_f2;
-    out.muf_mhz = long_f2;
-    return out;
-  }
   // From 4000 km to kItuBlendEndKm the two methods are weighed linearly
   // by the distance, so that the MUF runs on without a step: at 4000 km
   // the P.533 method of the lowest-order mode (its hops as the path really
@@ -187,30 +253,26 @@ double ItuPathModel::ShortPathMuf(const PointFigures& mid, ItuHour& out,
   // kOneHopHandOverKm before dmax the one gives way to the other linearly,
   // so that the MUF has no step at dmax (which is often 4000 km, the cap).
   double dmax = 0.0;
-  out.f2_muf_mhz = F2DMuf(d, mid.foF2, mid.m3000, mid.foE, mid.gyro_mhz, &dmax);
+  out.f2_muf_mhz = F2DMuf(d, mid.foF2, mid.m3000, mid.FoE(), mid.gyro_mhz, &dmax);
   if (d > dmax || (out.hops > 1 && d > dmax - kOneHopHandOverKm)) {
     const double d0 = out.hop_km;
     const PointFigures a = FiguresAt(d0 / 2.0, t, utc_hour);
     const PointFigures b = FiguresAt(d - d0 / 2.0, t, utc_hour);
     double unused = 0.0;
     const double lowest_mode =
-        std::min(F2DMuf(d0, a.foF2, a.m3000, a.foE, a.gyro_mhz, &unused),
-                 F2DMuf(d0, b.foF2, b.m3000, b.foE, b.gyro_mhz, &unused));
+        std::min(F2DMuf(d0, a.foF2, a.m3000, a.FoE(), a.gyro_mhz, &unused),
+                 F2DMuf(d0, b.foF2, b.m3000, b.FoE(), b.gyro_mhz, &unused));
     const double v = std::min(1.0, (d - (dmax - kOneHopHandOverKm)) / kOneHopHandOverKm);
     out.f2_muf_mhz = (1.0 - v) * out.f2_muf_mhz + v * lowest_mode;
   }
   // ITU-R P.533, the E-layer MUF foE / cos(i110) of the lowest-order E
   // mode (hops of at most 2000 km), foE at the midpoint below 2000 km and
   // the lower of the points 1000 km from each end above.
-  const int e_hops = std::max(1, static_cast<int>(std::ceil(d / kEMaxHopKm - 1e-9)));
-  const double incidence =
-      IncidenceDeg(HopElevationDeg(d / e_hops, kEHeightKm), kEHeightKm) * kDeg;
-  double foE = mid.foE;
+  double foE = mid.FoE();
   if (d >= kEMidpointKm) {
-    foE = std::min(FiguresAt(kEPointKm, t, utc_hour).foE,
-                   FiguresAt(d - kEPointKm, t, utc_hour).foE);
+    foE = std::min(FoEAt(kEPointKm, utc_hour), FoEAt(d - kEPointKm, utc_hour));
   }
-  out.e_muf_mhz = foE / std::cos(incidence);
+  out.e_muf_mhz = foE * e_secant_;
   return std::max(out.f2_muf_mhz, out.e_muf_mhz);
 }
 

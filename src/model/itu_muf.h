@@ -9,6 +9,7 @@
 #ifndef MODEL_ITU_MUF_H_
 #define MODEL_ITU_MUF_H_
 
+#include <deque>
 #include <vector>
 
 #include "model/itu_coefficients.h"
@@ -67,8 +68,10 @@ struct ItuPathInput {
 
 class ItuPathModel {
  public:
-  // REQUIRES: `maps` outlives the model.
-  ItuPathModel(const ItuMonthMaps& maps, const ItuPathInput& input);
+  // The maps at the input's sunspot number (AtSunspotNumber), so that an
+  // area's far ends share them.  REQUIRES: `maps` outlives the model and
+  // maps.sunspot_number == input.sunspot_number.
+  ItuPathModel(const ItuSunspotMaps& maps, const ItuPathInput& input);
 
   double distance_km() const { return distance_km_; }
   double azimuth_deg() const { return azimuth_deg_; }  // at the station
@@ -86,18 +89,43 @@ class ItuPathModel {
     double from_station_km;
     double lat_deg, lon_deg;
     double gyro_mhz;
-    ItuPointMaps maps;
     ItuFoEPoint foE;
+    // The field and each map, worked out when first asked for: the points
+    // of the E layer need none, the midpoint of a long path M(3000)F2 alone.
+    bool has_field = false;
+    bool has_foF2 = false;
+    bool has_m3000 = false;
+    ItuGeographicTerms terms;
+    FoF2Series foF2;
+    M3000Series m3000;
+    // foE of the last hour asked for.
+    double foE_hour = -1.0;
+    double foE_mhz = 0.0;
   };
+  // The maps at a point at one hour; foE only where the method needs it.
   struct PointFigures {
-    double foF2, m3000, foE, gyro_mhz;
+    double foF2, m3000, gyro_mhz;
+    Point* point;
+    double utc_hour;
+    ItuPathModel* model;
+    double FoE() const { return model->FoEOf(*point, utc_hour); }
   };
   // The point `from_station_km` along the path, prepared on first use.
-  const Point& PointAt(double from_station_km);
+  Point& PointAt(double from_station_km);
+  Point& FieldPointAt(double from_station_km);
+  double M3000At(double from_station_km, const ItuHourTerms& t);
+  // foE at a point, kept for the hour.
+  double FoEOf(Point& p, double utc_hour);
+  double FoEAt(double from_station_km, double utc_hour);
   PointFigures FiguresAt(double from_station_km, const ItuHourTerms& t,
                          double utc_hour);
   // The lowest-order F2 mode at the mirror height of the midpoint.
-  ItuHour Mode(const PointFigures& mid) const;
+  ItuHour Mode(double mid_m3000);
+  // cos and sin of half a hop's angle at the centre, for `hops` hops.
+  struct HopTrig {
+    double cos_half, sin_half;
+  };
+  const HopTrig& HopTrigOf(int hops);
   // The two methods: P.533's basic MUF of paths up to 4000 km (filling the
   // F2 and E figures of `out`, whose hops are set), and the F2(4000)MUF of
   // the 2000-km points.
@@ -105,12 +133,15 @@ class ItuPathModel {
                       const ItuHourTerms& t, double utc_hour);
   double LongPathF2Muf(const ItuHourTerms& t, double utc_hour);
 
-  const ItuMonthMaps& maps_;
+  const ItuSunspotMaps& maps_;
   const ItuPathInput input_;
   const ItuSolarDay day_;
   double distance_km_ = 0.0;
   double azimuth_deg_ = 0.0;
-  std::vector<Point> points_;
+  std::deque<Point> points_;  // a point stays where it is once made
+  std::vector<HopTrig> hop_trig_;  // for 1, 2, ... hops
+  // The lowest-order E mode's 1 / cos(i110): the same at every hour.
+  double e_secant_ = 1.0;
 };
 
 }  // namespace hfpath

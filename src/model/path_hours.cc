@@ -15,11 +15,10 @@ constexpr int kLastMufSlot = 1;
 
 }  // namespace
 
-PathInputs PathInputsTo(const ClassicInput& input, GeoPosition target) {
-  // The negation is exact.
-  return PathInputs{input.receiver.lat_deg, -input.receiver.lon_deg,
-                    target.lat_deg,         -target.lon_deg,
-                    input.month,            input.sunspot_number,
+PathInputs PathInputsTo(const ClassicInput& input, float TransmitterLat,
+                        float TransmitterLon) {
+  return PathInputs{input.ReceiverLat,  input.ReceiverLon, TransmitterLat,
+                    TransmitterLon,     input.Month,       input.SunspotNumber,
                     input.path};
 }
 

@@ -10,9 +10,10 @@
 
 namespace hfpath {
 
-// The model's inputs of the path from `input`'s station to `target`: the
-// model counts longitudes West positive.
-PathInputs PathInputsTo(const ClassicInput& input, GeoPosition target);
+// The model's inputs of the path from `input`'s receiver to the point
+// (TransmitterLat, TransmitterLon), degrees, West positive.
+PathInputs PathInputsTo(const ClassicInput& input, float TransmitterLat,
+                        float TransmitterLon);
 
 // Hour `hour` (0..23) of the path: the MUF at the middle of the first hop,
 // at the middle of the last, the absorption at two points per hop from the

@@ -76,10 +76,8 @@ PredictionFailure FailureAt(FailureStage stage, const FatalError& e) {
 ClassicPrediction PredictClassic(const ClassicInput& input) {
   ClassicPrediction out;
   const AngleConstants k = ComputeAngleConstants();
-  // The model counts longitudes West positive; the negation is exact.
-  const float ReceiverLon = -input.receiver.lon_deg;
-  const float TransmitterLon = -input.target.lon_deg;
-  const PathInputs path = PathInputsTo(input, input.target);
+  const PathInputs path =
+      PathInputsTo(input, input.TransmitterLat, input.TransmitterLon);
 
   PathGeometry g;
   try {
@@ -106,23 +104,23 @@ ClassicPrediction PredictClassic(const ClassicInput& input) {
   // outside the table fails at the receiver, the first end to need it.
   SunOfDay day;
   try {
-    day = ComputeSunOfDay(input.month, input.day, LoadedMonthTable());
-    out.receiver_sun = ComputeSunAtEnd(input.receiver.lat_deg, ReceiverLon,
-                                       day, input.sun_reading);
+    day = ComputeSunOfDay(input.Month, input.DayOfMonth, LoadedMonthTable());
+    out.receiver_sun = ComputeSunAtEnd(input.ReceiverLat, input.ReceiverLon,
+                                       day, input.reading);
   } catch (const FatalError& e) {
     out.failure = FailureAt(FailureStage::kReceiverSun, e);
     return out;
   }
   try {
-    out.transmitter_sun = ComputeSunAtEnd(input.target.lat_deg,
-                                          TransmitterLon, day,
-                                          input.sun_reading);
+    out.transmitter_sun = ComputeSunAtEnd(input.TransmitterLat,
+                                          input.TransmitterLon, day,
+                                          input.reading);
   } catch (const FatalError& e) {
     out.failure = FailureAt(FailureStage::kTransmitterSun, e);
     return out;
   }
   out.grayline = CompareGrayline(out.receiver_sun, out.transmitter_sun,
-                                 ReceiverLon, TransmitterLon);
+                                 input.ReceiverLon, input.TransmitterLon);
   return out;
 }
 

@@ -81,12 +81,12 @@ void DrawChartFrame(const ClassicInput& input,
   // Every piece is an item of its own, each with its own fit test; a
   // number is the item PrintNumber prints.
   console.PrintItems(
-      {"From ", input.receiver_name, "  ", input.target_label});
+      {"From ", input.ReceiverName, "  ", input.TargetLabel});
   console.EndLine();
 
-  const std::string month = NumberText(input.month) + " ";
-  const std::string day = NumberText(input.day) + " ";
-  const std::string sunspots = NumberText(input.sunspot_number) + " ";
+  const std::string month = NumberText(input.Month) + " ";
+  const std::string day = NumberText(input.DayOfMonth) + " ";
+  const std::string sunspots = NumberText(input.SunspotNumber) + " ";
   const std::string miles = NumberText(prediction.DistanceMiles) + " ";
   console.PrintItems({"Month  ", month, " Day ", day, "SSN:", sunspots,
                       " Dist. ", miles, " miles"});
@@ -127,7 +127,7 @@ void DrawHourlyChart(const ClassicInput& input,
     PlotMufMark(console, UtcHour, h.PathMuf);
     PlotLufMark(console, UtcHour, h.AbsorptionSum);
     if (openings != nullptr && IsOpening(WantOpenings, h.PathMuf, h.PathLuf)) {
-      WriteOpening({UtcHour, h.PathMuf, h.PathLuf, input.target_label},
+      WriteOpening({UtcHour, h.PathMuf, h.PathLuf, input.TargetLabel},
                    *openings);
     }
   }

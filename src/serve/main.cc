@@ -22,7 +22,9 @@
 
 #include <httplib.h>
 
+#include "cli/far_ends.h"
 #include "cli/options.h"
+#include "cli/ssn_table.h"
 #include "cli/text.h"
 #include "serve/service.h"
 
@@ -50,6 +52,10 @@ constexpr const char kHelp[] =
     "                      more wait to be accepted\n"
     "  --max-maps N        map requests computed at once, 1 to 64 (default 2);\n"
     "                      more are answered 503\n"
+    "  --ssn-table FILE    a table of predicted sunspot numbers (NOAA SWPC's\n"
+    "                      JSON or SILSO's text, as for hfpath predict): a\n"
+    "                      query without ssn and flux takes its month from\n"
+    "                      it, read again for each such query\n"
     "  -h, --help          show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
@@ -58,13 +64,21 @@ constexpr const char kHelp[] =
     "(exit status 0).  Exit status 1 when it cannot listen, 2 on a usage\n"
     "error.\n";
 
-enum OptionId { kHelpId = 1, kVersionId, kListenId, kThreadsId, kMaxMapsId };
+enum OptionId {
+  kHelpId = 1,
+  kVersionId,
+  kListenId,
+  kThreadsId,
+  kMaxMapsId,
+  kSsnTableId,
+};
 constexpr OptionSpec kSpecs[] = {
     {"help", false, kHelpId, 'h'},
     {"version", false, kVersionId, 0},
     {"listen", true, kListenId, 0},
     {"threads", true, kThreadsId, 0},
     {"max-maps", true, kMaxMapsId, 0},
+    {"ssn-table", true, kSsnTableId, 0},
 };
 
 struct Settings {
@@ -181,6 +195,19 @@ int Serve(int argc, char** argv) {
           return UsageError(BadValue(arg, "not a number of maps 1 to 64"));
         }
         break;
+      case kSsnTableId: {
+        // Read once here, so that a table that cannot be read or a bad row
+        // stops the start rather than every request.
+        std::string text, reason;
+        SsnTable table;
+        const std::string path(arg.value);
+        if (path == "-" || !ReadWholeFile(path, -1, &text, &reason)) {
+          return UsageError(BadValue(arg, path == "-" ? "not a file" : reason));
+        }
+        if (!ParseSsnTable(path, text, &table, &message)) return UsageError(message);
+        settings.service.ssn_table = path;
+        break;
+      }
     }
   }
 

@@ -74,6 +74,15 @@ struct CommandAnswer {
   std::string err;  // the first line of the command's message, "hfpath: " left out
 };
 
+// The table's option when the query gives no solar level of its own.
+void AddSsnTable(const ServeSettings& settings, const httplib::Request& req,
+                 std::vector<std::string>* args) {
+  if (!settings.ssn_table.empty() && !req.has_param("ssn") &&
+      !req.has_param("flux")) {
+    args->push_back("--ssn-table=" + settings.ssn_table);
+  }
+}
+
 // Runs `hfpath ARGS...` in this process, as for a script that has no
 // terminal, no colour, no saved station and no standard input.
 CommandAnswer RunCommand(std::vector<std::string> args) {
@@ -168,8 +177,8 @@ void Service::AddTo(httplib::Server* server) {
     res.set_content(health.dump(), kJsonType);
   });
 
-  server->Get("/v1/predict", [](const httplib::Request& req,
-                                httplib::Response& res) {
+  server->Get("/v1/predict", [this](const httplib::Request& req,
+                                    httplib::Response& res) {
     std::vector<std::string> args = {"predict"};
     std::string message;
     if (!QueryOptions(req.params, kPredictParameters, &args, &message)) {
@@ -178,6 +187,7 @@ void Service::AddTo(httplib::Server* server) {
     if (req.get_param_value("fixed") == "all") {
       return SetError(400, "fixed 'all': one far end a request here", res);
     }
+    AddSsnTable(settings_, req, &args);
     args.push_back("--format=json");
     const CommandAnswer answer = RunCommand(std::move(args));
     if (answer.status != kExitOk) {
@@ -202,6 +212,7 @@ void Service::AddTo(httplib::Server* server) {
       return SetError(400, "format " + Quoted(format) + ": not json or svg", res);
     }
     if (!req.has_param("format")) args.push_back("--format=json");
+    AddSsnTable(settings_, req, &args);
     // A place among the maps running, held until the answer is written (or
     // its client gone): a client that reads slowly keeps its map's memory.
     if (maps_running_.fetch_add(1) >= settings_.max_maps) {

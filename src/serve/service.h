@@ -10,7 +10,8 @@
 // A parameter is named as the option is, without "--"; every one is checked
 // as the command line checks it.  No parameter names a file: those options
 // (--to-file, --station, --ssn-table, -o) are not offered, and no saved
-// station is read.
+// station is read; the one table the service reads is the one it was
+// started with.
 #ifndef SERVE_SERVICE_H_
 #define SERVE_SERVICE_H_
 
@@ -28,6 +29,9 @@ inline constexpr size_t kMaxQueryBytes = 4096;
 
 struct ServeSettings {
   int max_maps = 2;  // map requests that may run at once; more get 503
+  // The table of predicted sunspot numbers a query without ssn and flux
+  // takes its month from (--ssn-table of the commands); empty: none.
+  std::string ssn_table;
 };
 
 class Service {

@@ -1,9 +1,10 @@
 // Labels and answers made safe for a screen or a file: the rule the
-// dialogue applies to a typed character, and the same rule for a whole
-// label of the command line.
+// dialogue applies to a typed character, the same rule for a whole label
+// of the command line, and the texts a message quotes.
 #ifndef TEXT_LABEL_H_
 #define TEXT_LABEL_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,24 @@ char32_t AnswerChar(char32_t c);
 // whole (text/escape_filter.h), other control characters (U+0000 to
 // U+001F, U+007F to U+009F) are dropped, and a Tab becomes a blank.
 std::string CleanLabel(std::string_view text);
+
+// The characters of a text a message shows at most; more are left out and
+// counted.
+inline constexpr size_t kMessageTextChars = 80;
+
+// `text` as a message on a terminal shows it.  Every file name, line and
+// value a message quotes goes through here.  Control sequences are taken
+// out whole and a byte that is not part of valid UTF-8 becomes "?", as in
+// CleanLabel, but the other control characters are shown, not dropped, so
+// that the user sees what stands in the text: "\0", "\a", "\b", "\t",
+// "\n", "\v", "\f", "\r", or "\x7f" and the like.  Of a longer text the
+// first kMessageTextChars characters are shown, then "..." and how many
+// bytes are left out.
+//   Shown("a\x1b[31mb\r")  == "ab\\r"
+//   Quoted("FN20\0")       == "'FN20\\0'"
+//   Quoted(a 1 MB line)    == "'FN20FN20...' (999920 more bytes)"
+std::string Shown(std::string_view text);
+std::string Quoted(std::string_view text);
 
 }  // namespace hfpath
 

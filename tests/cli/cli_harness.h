@@ -14,6 +14,19 @@
 
 namespace hfpath::test_support {
 
+// The figures of the command line's tests are the classic model's: a
+// `predict` or `map` that names no model and no data folder gets
+// "--model classic" after its command word.  The tests of the itu model
+// name it (or its data) themselves.
+inline std::vector<std::string> WithClassicModel(std::vector<std::string> args) {
+  if (args.empty() || (args[0] != "predict" && args[0] != "map")) return args;
+  for (const std::string& arg : args) {
+    if (arg.starts_with("--model") || arg.starts_with("--data")) return args;
+  }
+  args.insert(args.begin() + 1, {"--model", "classic"});
+  return args;
+}
+
 class TempDir {
  public:
   TempDir() : path_(MakeTempDir()) {}
@@ -35,7 +48,9 @@ class TempDir {
 // Runs `exe` with `args` in `dir`, `input` on standard input; environment
 // entries "NAME=VALUE" are set (an entry "NAME" alone unsets NAME).  The
 // saved station of whoever runs the tests is never read: XDG_CONFIG_HOME
-// points into `dir`; NO_COLOR is unset unless `env` sets it.  Standard
+// points into `dir`; nor are the ITU-R files of the machine (HFPATH_DATA is
+// unset, XDG_DATA_HOME and XDG_DATA_DIRS point into `dir`); NO_COLOR is
+// unset unless `env` sets it.  Standard
 // output is captured, or goes to `stdout_path` when that is given.
 inline ProgramRun RunWithArgs(const std::string& exe,
                               const std::vector<std::string>& args,
@@ -44,8 +59,11 @@ inline ProgramRun RunWithArgs(const std::string& exe,
                               const std::string& stdout_path = "") {
   ProgramSetup setup;
   setup.program = exe;
-  setup.args = args;
-  setup.env = {"XDG_CONFIG_HOME=" + dir + "/.config", "NO_COLOR"};
+  setup.args = exe.ends_with("hfpath") ? WithClassicModel(args) : args;
+  // No ITU-R data either, but where a test puts them (HFPATH_DATA or
+  // --data): the classic model, and its one line on standard error.
+  setup.env = {"XDG_CONFIG_HOME=" + dir + "/.config", "NO_COLOR", "HFPATH_DATA",
+               "XDG_DATA_HOME=" + dir + "/.local/share", "XDG_DATA_DIRS=" + dir + "/share"};
   setup.env.insert(setup.env.end(), env.begin(), env.end());
   setup.stdout_path = stdout_path;
   return RunProgram(input, dir, setup);

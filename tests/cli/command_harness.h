@@ -36,10 +36,18 @@ class InProcess {
     env.now = kCommandNow;
     env.xdg_config_home = config_.c_str();
     env.home = dir_.path().c_str();
+    // No ITU-R files of the machine's: only where a test puts them.
+    data_home_ = dir_.path() + "/.local/share";
+    data_dirs_ = dir_.path() + "/share";
+    env.xdg_data_home = data_home_.c_str();
+    env.xdg_data_dirs = data_dirs_.c_str();
   }
 
   // Runs `hfpath ARGS...` in dir() with `input` on standard input.
+  // As the program's tests, `predict` and `map` run the classic model unless
+  // they name one or a data folder (WithClassicModel).
   CommandRun Run(std::vector<std::string> args, const std::string& input = "") {
+    args = WithClassicModel(std::move(args));
     args.insert(args.begin(), "hfpath");
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
@@ -75,6 +83,8 @@ class InProcess {
  private:
   TempDir dir_;
   std::string config_;
+  std::string data_home_;
+  std::string data_dirs_;
 };
 
 }  // namespace hfpath::test_support

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli_harness.h"
-#include "cli/text.h"
 
 namespace hfpath {
 namespace {
@@ -104,26 +103,6 @@ TEST(ParsePlacesText, ABadLineIsQuotedVisiblyAndShort) {
     EXPECT_FALSE(ParsePlacesText(row.text, "f", &places, &err));
     EXPECT_EQ(err, row.err);
   }
-}
-
-TEST(Quoted, ShowsControlsAndCutsLongTexts) {
-  const struct {
-    std::string text;
-    std::string quoted;
-  } rows[] = {
-      {"FN20", "'FN20'"},
-      {std::string("a\0b", 3), "'a\\0b'"},
-      {"a\a\b\t\n\v\f\rb\x7f\x01", "'a\\a\\b\\t\\n\\v\\f\\rb\\x7f\\x01'"},
-      {"out\x1b[31m.json\x1b]0;title\x07", "'out.json'"},
-      {"bad\xff", "'bad?'"},
-      {std::string(80, 'x'), "'" + std::string(80, 'x') + "'"},
-      {std::string(81, 'x'), "'" + std::string(80, 'x') + "...' (1 more bytes)"},
-      // A character is never cut: the 80th is shown whole.
-      {std::string(79, 'x') + "\xC3\xA9" + "yz",
-       "'" + std::string(79, 'x') + "\xC3\xA9...' (2 more bytes)"},
-  };
-  for (const auto& row : rows) EXPECT_EQ(Quoted(row.text), row.quoted) << row.text;
-  EXPECT_EQ(Shown("dir/\x1b[2Jname\r"), "dir/name\\r");
 }
 
 }  // namespace

@@ -337,7 +337,7 @@ TEST_F(Predict, TodayIsTheDefaultDateAndItsHourIsMarked) {
     char text[40];
     std::tm utc{};
     gmtime_r(&t, &utc);
-    std::strftime(text, sizeof text, "Date     %Y-%m-%d  SSN 100\n", &utc);
+    std::strftime(text, sizeof text, "Date     %Y-%m-%d  SSN 100  model classic\n", &utc);
     return std::string(text);
   };
   EXPECT_TRUE(run.out.find(date_line(before)) != std::string::npos ||

@@ -148,12 +148,12 @@ TEST_F(SsnTableRun, PredictTakesTheMonthFromTheTableOnTheOldScale) {
 
   const CommandRun table = Command(With(kPredict, {"--ssn-table", json}));
   EXPECT_NE(table.out.find("Date     2026-06-21  SSN 92.8 (table " + json +
-                           ", 2026-06; 64.96 on the old scale)\n"),
+                           ", 2026-06; 64.96 on the old scale)  model classic\n"),
             std::string::npos)
       << table.out;
   const CommandRun csv = Command(With(kPredict, {"--ssn-table", json, "--format", "csv"}));
   EXPECT_NE(csv.out.find(",2026-06-21,92.8,"), std::string::npos) << csv.out;
-  EXPECT_NE(csv.out.find(",64.96," + json + " 2026-06,"), std::string::npos)
+  EXPECT_NE(csv.out.find(",64.96," + json + " 2026-06,classic,"), std::string::npos)
       << csv.out;
 }
 

@@ -35,9 +35,12 @@ struct Record {
     r.distance_miles = 3538.0f;
     r.azimuth_deg = 50.25f;
     r.hops = 2.0f;
+    r.min_hops = r.max_hops = 2;
     r.elevation_deg = 7.4f;
     for (size_t h = 0; h < r.hours.size(); ++h) {
       HourReport& hour = r.hours[h];
+      hour.hops = 2;
+      hour.elevation_deg = 7.4f;
       hour.muf_mhz = 8.0f + 0.7f * static_cast<float>(h);
       hour.luf_mhz = 1.2f * static_cast<float>(h);
       hour.fot_mhz = kFotFactor * hour.muf_mhz;
@@ -121,7 +124,7 @@ TEST(CsvWriter, PythonReadsEveryFieldBack) {
       "from", "to", "from_lat", "from_lon", "to_lat", "to_lon", "date", "ssn",
       "distance_km", "azimuth_deg", "hops", "utc", "muf_mhz", "fot_mhz",
       "luf_mhz", "open", "path", "station_luf_mhz", "ssn_old_scale",
-      "ssn_table", "best_band", "best_rel"};
+      "ssn_table", "model", "best_band", "best_rel"};
   EXPECT_EQ(rows[0].get<std::vector<std::string>>(), header);
   for (size_t i = 1; i < rows.size(); ++i) {
     const auto row = rows[i].get<std::vector<std::string>>();
@@ -153,6 +156,7 @@ TEST(CsvWriter, PythonReadsEveryFieldBack) {
     }
     EXPECT_EQ(row[18], "") << i;  // no table gave the solar level
     EXPECT_EQ(row[19], "") << i;
+    EXPECT_EQ(row[20], "classic") << i;
   }
   EXPECT_TRUE(b.report.hours[0].station_luf_mhz.has_value());
   // The hours include closed ones, so both values of `open` are seen.
@@ -279,7 +283,7 @@ TEST(TableWriter, HeaderAndAlignedRows) {
   const std::string head =
       "From     Home, \"the shack\"  40.5,-75\n"
       "To       JO01  51.5,1\n"
-      "Date     2026-06-21  SSN 104.96\n"
+      "Date     2026-06-21  SSN 104.96  model classic\n"
       "Path     5694 km  3538 miles  azimuth 50.2  hops 2\n"
       "Sun UTC  from: sunrise 09:37 sunset 00:26   to: sunrise none sunset none\n"
       "\n"

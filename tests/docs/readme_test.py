@@ -96,8 +96,16 @@ def main():
     with tempfile.TemporaryDirectory(prefix="hfpath-readme.") as work:
         os.mkdir(os.path.join(work, "build"))
         os.symlink(hfpath, os.path.join(work, "build", "hfpath"))
-        env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"))
+        # No saved station, and no ITU-R files but those of HFPATH_DATA: the
+        # README shows the default model, itu, which needs them.
+        env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"),
+                   XDG_DATA_HOME=os.path.join(work, "data"),
+                   XDG_DATA_DIRS=os.path.join(work, "data"))
         env.pop("NO_COLOR", None)
+        itu = os.path.isfile(os.path.join(env.get("HFPATH_DATA", ""), "COEFF06W.txt"))
+        if not itu:
+            print("skipped: the README's predict and picture examples (no ITU-R "
+                  "coefficient files in HFPATH_DATA)")
 
         command = found["command"][0].strip()
         outputs = re.findall(r">\s*(\S+)$", command)
@@ -142,7 +150,7 @@ def main():
                   read.stderr + "\n".join(printed[:3]))
 
         path = os.path.dirname(hfpath) + os.pathsep + env.get("PATH", "")
-        for block in found.get("predict", []):
+        for block in found.get("predict", []) if itu else []:
             lines = block.rstrip("\n").split("\n")
             if not lines[0].startswith("$ hfpath "):
                 check(False, "a predict block starts with '$ hfpath '", lines[0])
@@ -158,7 +166,7 @@ def main():
                   first_difference(lines[1:], shown.stdout.rstrip("\n").split("\n")))
 
         readme_dir = os.path.dirname(os.path.abspath(readme_path))
-        for block in found.get("picture", []):
+        for block in found.get("picture", []) if itu else []:
             line = block.strip()
             args = shlex.split(line[2:]) if line.startswith("$ hfpath map ") else []
             names = [args[i + 1] for i, a in enumerate(args[:-1]) if a in ("-o", "--output")]

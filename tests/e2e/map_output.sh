@@ -6,11 +6,16 @@
 # device.
 source "$(dirname "$0")/lib/e2e.bash" "$@"
 
-# No saved station of whoever runs the tests is read.
+# No saved station of whoever runs the tests is read, nor the ITU-R files
+# of the machine: the classic model, named, but for the itu comparison
+# below, which takes its files from HFPATH_DATA when that has them.
 export XDG_CONFIG_HOME=$E2E_WORK/config
 unset NO_COLOR COLORTERM
+itu_data=${HFPATH_DATA:-}
+unset HFPATH_DATA
+export XDG_DATA_HOME=$E2E_WORK/data XDG_DATA_DIRS=$E2E_WORK/data
 cd "$E2E_WORK" || exit 1
-MAP=(map --from FN20 --flux 150 --date 2026-06-21 --utc 18)
+MAP=(map --model classic --from FN20 --flux 150 --date 2026-06-21 --utc 18)
 
 # run NAME ARGS...: runs hfpath with ARGS, standard output in NAME.out,
 # standard error in NAME.err, the status in $status.
@@ -119,7 +124,7 @@ records = json.load(open(sys.argv[2]))
 def f32(x):  # the float a text reads back to
     return struct.unpack("f", struct.pack("f", float(x)))[0]
 keys = ["lat", "lon", "utc", "distance_km", "azimuth_deg", "hops", "muf_mhz",
-        "luf_mhz", "station_luf_mhz", "band"]
+        "luf_mhz", "station_luf_mhz", "band", "model"]
 assert len(rows) == len(records) == 64800, (len(rows), len(records))
 assert all(list(r.keys()) == keys for r in records)
 for row, rec in zip(rows, records):
@@ -151,7 +156,7 @@ compare_with_predict() {
 import csv, subprocess, sys
 rows = list(csv.DictReader(open(sys.argv[1], newline="")))
 sample = rows[::1620] + rows[179::180][:20]
-args = [sys.argv[2], "predict", "--from", "FN20", "--flux", "150",
+args = [sys.argv[2], "predict", "--model", "classic", "--from", "FN20", "--flux", "150",
         "--date", "2026-06-21", "--format", "csv"] + sys.argv[3:]
 for r in sample:
     args += ["--to", r["lat"] + "," + r["lon"]]
@@ -165,6 +170,7 @@ for r, h in zip(sample, hours):
               "azimuth_deg", "hops"):
         assert r[k] == h[k], (k, r, h)
     stationed += r["station_luf_mhz"] != ""
+    assert r["model"] == h["model"], (r, h)
 assert ("--power" in sys.argv) == (stationed > 0), stationed
 PY
   then
@@ -179,7 +185,7 @@ compare_with_predict predict --no-station
 if /usr/bin/python3 - map.json "$HFPATH" <<'PY'
 import json, subprocess, sys
 records = json.load(open(sys.argv[1]))[::1080]
-args = [sys.argv[2], "predict", "--from", "FN20", "--flux", "150",
+args = [sys.argv[2], "predict", "--model", "classic", "--from", "FN20", "--flux", "150",
         "--date", "2026-06-21", "--format", "json", "--no-station"]
 for r in records:
     args += ["--to", repr(r["lat"]) + "," + repr(r["lon"])]
@@ -200,6 +206,13 @@ else
 fi
 compare_with_predict predict_station --no-station --power 1000 --mode cw
 compare_with_predict predict_long --no-station --path long
+if [ -f "$itu_data/COEFF06W.txt" ]; then
+  compare_with_predict predict_itu --no-station --model itu --data "$itu_data"
+  compare_with_predict predict_itu_station --no-station --model itu --data "$itu_data" \
+    --power 1000 --mode cw
+else
+  echo "skipped: the itu model's figures against predict (no ITU-R files in HFPATH_DATA)"
+fi
 
 # The saved station stands in for --from and puts its station in effect;
 # --no-station reads none.

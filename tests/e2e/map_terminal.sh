@@ -5,7 +5,7 @@
 # terminal of the pane's size and passes them on to the pane.
 source "$(dirname "$0")/lib/e2e.bash" "$@"
 
-MAP_ARGS="map --from FN20 --ssn 100 --date 2026-06-21 --utc 18"
+MAP_ARGS="map --model classic --from FN20 --ssn 100 --date 2026-06-21 --utc 18"
 
 # map_session NAME COLS ROWS COLORTERM: the map drawn in a fresh pane.
 map_session() {

@@ -173,7 +173,8 @@ TEST(ItuMaps, ControlPointsOfThePublishedExample) {
   }
   // Its P.533 basic MUF, 27.77 MHz; our field puts the dips 0.2 to 0.4
   // degrees from the software's, which moves the figure by a few tenths.
-  ItuPathModel path(*maps, {1.42, 103.73, 40.0, 116.4, false, 15.0, 140.0});
+  const ItuSunspotMaps r140 = AtSunspotNumber(*maps, 140.0);
+  ItuPathModel path(r140, {1.42, 103.73, 40.0, 116.4, false, 15.0, 140.0});
   EXPECT_NEAR(path.distance_km(), 4477.0, 1.0);
   EXPECT_NEAR(path.P533AtHour(2.0).muf_mhz, 27.77, 0.3);
   EXPECT_EQ(path.P533AtHour(2.0).hops, 2);
@@ -241,6 +242,7 @@ TEST(ItuPath, NoStepAtTheChangesOfMethod) {
   std::string err;
   const auto maps = LoadItuMonth(folder, 3, &err);
   ASSERT_TRUE(maps) << err;
+  const ItuSunspotMaps r80 = AtSunspotNumber(*maps, 80.0);
   // Far ends 10 km apart across 4000 and 6000 km: the MUF moves by little
   // more than what 10 km of path moves the control points.
   for (double azimuth : {45.0, 100.0, 200.0}) {
@@ -249,8 +251,8 @@ TEST(ItuPath, NoStepAtTheChangesOfMethod) {
         double lat1, lon1, lat2, lon2;
         Along(42.0, -71.0, azimuth, edge - 5.0, &lat1, &lon1);
         Along(42.0, -71.0, azimuth, edge + 5.0, &lat2, &lon2);
-        ItuPathModel below(*maps, {42.0, -71.0, lat1, lon1, false, 15.0, 80.0});
-        ItuPathModel above(*maps, {42.0, -71.0, lat2, lon2, false, 15.0, 80.0});
+        ItuPathModel below(r80, {42.0, -71.0, lat1, lon1, false, 15.0, 80.0});
+        ItuPathModel above(r80, {42.0, -71.0, lat2, lon2, false, 15.0, 80.0});
         const double a = below.AtHour(utc).muf_mhz, b = above.AtHour(utc).muf_mhz;
         EXPECT_NEAR(a, b, 0.02 * a) << azimuth << " " << edge << " " << utc;
       }
@@ -263,8 +265,9 @@ TEST(ItuPath, LongPathAndLowestOrderMode) {
   std::string err;
   const auto maps = LoadItuMonth(folder, 6, &err);
   ASSERT_TRUE(maps) << err;
-  ItuPathModel shortway(*maps, {40.0, -75.0, 51.5, -0.1, false, 15.0, 100.0});
-  ItuPathModel longway(*maps, {40.0, -75.0, 51.5, -0.1, true, 15.0, 100.0});
+  const ItuSunspotMaps r100 = AtSunspotNumber(*maps, 100.0);
+  ItuPathModel shortway(r100, {40.0, -75.0, 51.5, -0.1, false, 15.0, 100.0});
+  ItuPathModel longway(r100, {40.0, -75.0, 51.5, -0.1, true, 15.0, 100.0});
   EXPECT_NEAR(shortway.distance_km() + longway.distance_km(), 2 * 3.14159265358979 * 6371.0, 1e-6);
   EXPECT_NEAR(std::fmod(shortway.azimuth_deg() + 180.0, 360.0), longway.azimuth_deg(), 1e-9);
   for (double utc = 0.0; utc < 24.0; utc += 1.0) {

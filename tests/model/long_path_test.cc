@@ -115,11 +115,13 @@ TEST(LongPath, OverThePole) {
     }
   }
   ClassicInput input;
-  input.receiver = {60, 0};
-  input.target = {60, 180};
-  input.month = 6;
-  input.day = 21;
-  input.sunspot_number = 100;
+  input.ReceiverLat = 60;
+  input.ReceiverLon = -0.0f;
+  input.TransmitterLat = 60;
+  input.TransmitterLon = -180.0f;
+  input.Month = 6;
+  input.DayOfMonth = 21;
+  input.SunspotNumber = 100;
   input.path = PathKind::kLong;
   const ClassicPrediction prediction = PredictClassic(input);
   ASSERT_TRUE(prediction.ok());
@@ -137,14 +139,17 @@ TEST(LongPath, ReciprocalAsTheShortPath) {
   for (const PathInputs& path : kPaths) {
     for (const PathKind kind : {PathKind::kShort, PathKind::kLong}) {
       ClassicInput there;
-      there.receiver = {path.ReceiverLat, -path.ReceiverLon};
-      there.target = {path.TransmitterLat, -path.TransmitterLon};
-      there.month = path.Month;
-      there.day = 15;
-      there.sunspot_number = path.SunspotNumber;
+      there.ReceiverLat = path.ReceiverLat;
+      there.ReceiverLon = path.ReceiverLon;
+      there.TransmitterLat = path.TransmitterLat;
+      there.TransmitterLon = path.TransmitterLon;
+      there.Month = path.Month;
+      there.DayOfMonth = 15;
+      there.SunspotNumber = path.SunspotNumber;
       there.path = kind;
       ClassicInput back = there;
-      std::swap(back.receiver, back.target);
+      std::swap(back.ReceiverLat, back.TransmitterLat);
+      std::swap(back.ReceiverLon, back.TransmitterLon);
       const ClassicPrediction a = PredictClassic(there);
       const ClassicPrediction b = PredictClassic(back);
       const char* way = kind == PathKind::kLong ? "long" : "short";

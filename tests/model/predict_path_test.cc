@@ -38,13 +38,15 @@ ClassicInput DialoguePath(float rx_lat, float rx_lon, float tx_lat,
                              float tx_lon, float month, float day,
                              float sunspot_number) {
   ClassicInput input;
-  input.receiver_name = "Rx";
-  input.receiver = {rx_lat, -rx_lon};
-  input.target = {tx_lat, -tx_lon};
-  input.month = month;
-  input.day = day;
-  input.sunspot_number = sunspot_number;
-  input.sun_reading = SunReading::kMinutesOfArc;
+  input.ReceiverName = "Rx";
+  input.ReceiverLat = rx_lat;
+  input.ReceiverLon = rx_lon;
+  input.TransmitterLat = tx_lat;
+  input.TransmitterLon = tx_lon;
+  input.Month = month;
+  input.DayOfMonth = day;
+  input.SunspotNumber = sunspot_number;
+  input.reading = SunReading::kMinutesOfArc;
   return input;
 }
 
@@ -52,9 +54,9 @@ ClassicInput DialoguePath(float rx_lat, float rx_lon, float tx_lat,
 ClassicPrediction ReferencePrediction(const ClassicInput& input) {
   ClassicPrediction out;
   const AngleConstants k = ComputeAngleConstants();
-  const PathInputs path{input.receiver.lat_deg, -input.receiver.lon_deg,
-                        input.target.lat_deg,   -input.target.lon_deg,
-                        input.month,            input.sunspot_number,
+  const PathInputs path{input.ReceiverLat,    input.ReceiverLon,
+                        input.TransmitterLat, input.TransmitterLon,
+                        input.Month,            input.SunspotNumber,
                         input.path};
   PredictionFailure failure;
   PathGeometry g;
@@ -123,12 +125,12 @@ ClassicPrediction ReferencePrediction(const ClassicInput& input) {
   try {
     failure.stage = FailureStage::kReceiverSun;
     out.receiver_sun =
-        ComputeSunAtEnd(path.ReceiverLat, path.ReceiverLon, input.month,
-                        input.day, input.sun_reading);
+        ComputeSunAtEnd(path.ReceiverLat, path.ReceiverLon, input.Month,
+                        input.DayOfMonth, input.reading);
     failure.stage = FailureStage::kTransmitterSun;
     out.transmitter_sun =
-        ComputeSunAtEnd(path.TransmitterLat, path.TransmitterLon, input.month,
-                        input.day, input.sun_reading);
+        ComputeSunAtEnd(path.TransmitterLat, path.TransmitterLon, input.Month,
+                        input.DayOfMonth, input.reading);
   } catch (const FatalError& e) {
     failure.kind = ToFailureKind(e.kind());
     out.failure = failure;
@@ -463,24 +465,26 @@ TEST(PredictPath, RandomPathsGiveTheReferenceBitForBit) {
   std::uniform_real_distribution<float> sunspots(0.0f, 300.0f);
   for (int i = 0; i < 3000; ++i) {
     ClassicInput input;
-    input.receiver = {lat(random), lon(random)};
-    input.target = {lat(random), lon(random)};
-    input.month = month(random);
-    input.day = std::floor(day(random));
-    input.sunspot_number = sunspots(random);
-    input.sun_reading =
+    input.ReceiverLat = lat(random);
+    input.ReceiverLon = -(lon(random));
+    input.TransmitterLat = lat(random);
+    input.TransmitterLon = -(lon(random));
+    input.Month = month(random);
+    input.DayOfMonth = std::floor(day(random));
+    input.SunspotNumber = sunspots(random);
+    input.reading =
         i % 2 == 0 ? SunReading::kMinutesOfArc : SunReading::kDecimalDegrees;
     input.path = i % 3 == 0 ? PathKind::kLong : PathKind::kShort;
     if (i % 5 == 0) input.station = StationSettings{};
     // Now and then an absurd sunspot number, so that failures come too,
     // and a low layer, so that the stages are passed by.
-    if (i % 97 == 0) input.sunspot_number = 3e21f;
-    if (i % 101 == 0) input.sunspot_number = -540.0f;
+    if (i % 97 == 0) input.SunspotNumber = 3e21f;
+    if (i % 101 == 0) input.SunspotNumber = -540.0f;
     ASSERT_TRUE(SameBits(PredictClassic(input), ReferencePrediction(input)))
-        << "receiver " << input.receiver.lat_deg << "/"
-        << input.receiver.lon_deg << " target " << input.target.lat_deg << "/"
-        << input.target.lon_deg << " month " << input.month << " day "
-        << input.day << " SSN " << input.sunspot_number
+        << "receiver " << input.ReceiverLat << "/"
+        << -input.ReceiverLon << " target " << input.TransmitterLat << "/"
+        << -input.TransmitterLon << " month " << input.Month << " day "
+        << input.DayOfMonth << " SSN " << input.SunspotNumber
         << (input.path == PathKind::kLong ? " long" : " short");
   }
 }
@@ -530,15 +534,14 @@ TEST(PredictPath, ControlPointsOfOneAndThreeHops) {
   }
 }
 
-// Positions North and East positive: a path and its mirror image East for
-// West give the same distance and the azimuth mirrored.
-TEST(PredictPath, PositionsAreEastPositive) {
+// Longitudes West positive: a path and its mirror image East for West give
+// the same distance and the azimuth mirrored.
+TEST(PredictPath, LongitudesAreWestPositive) {
   ClassicInput input = DialoguePath(40, 75, 51.5f, -0.1f, 6, 21, 104.96f);
-  // The receiver is at 75 West: -75 East.
-  EXPECT_EQ(input.receiver.lon_deg, -75.0f);
+  EXPECT_EQ(input.ReceiverLon, 75.0f);
   const ClassicPrediction east = PredictClassic(input);
-  input.receiver.lon_deg = -input.receiver.lon_deg;
-  input.target.lon_deg = -input.target.lon_deg;
+  input.ReceiverLon = -input.ReceiverLon;
+  input.TransmitterLon = -input.TransmitterLon;
   const ClassicPrediction west = PredictClassic(input);
   EXPECT_EQ(east.PathDistanceKm, west.PathDistanceKm);
   EXPECT_NEAR(east.PathAzimuth, 360.0f - west.PathAzimuth, 1e-3f);

@@ -185,11 +185,13 @@ TEST(StationLuf, LufIsTheLowestFrequencyThatClears) {
 // station changes none of the classic ones.
 TEST(StationLuf, PredictPathCarriesItHourByHour) {
   ClassicInput input;
-  input.receiver = {40, -75};
-  input.target = {51.5f, -0.1f};
-  input.month = 6;
-  input.day = 21;
-  input.sunspot_number = 104.96f;
+  input.ReceiverLat = 40;
+  input.ReceiverLon = 75.0f;
+  input.TransmitterLat = 51.5f;
+  input.TransmitterLon = 0.1f;
+  input.Month = 6;
+  input.DayOfMonth = 21;
+  input.SunspotNumber = 104.96f;
   const ClassicPrediction plain = PredictClassic(input);
   input.station = StationSettings{1000.0f, 0.0f, 0.0f, 24.0f, {}, {}, {}, {}};
   const ClassicPrediction with_station = PredictClassic(input);

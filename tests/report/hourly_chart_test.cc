@@ -32,11 +32,11 @@ struct Header {
 };
 Header AmsterdamToTokyo(float PathDistanceKm, float PathAzimuth) {
   Header h;
-  h.input.receiver_name = "Amsterdam";
-  h.input.target_label = "To Japan (Tokyo) ";
-  h.input.month = 7.0f;
-  h.input.day = 15.0f;
-  h.input.sunspot_number = 105.23f;
+  h.input.ReceiverName = "Amsterdam";
+  h.input.TargetLabel = "To Japan (Tokyo) ";
+  h.input.Month = 7.0f;
+  h.input.DayOfMonth = 15.0f;
+  h.input.SunspotNumber = 105.23f;
   h.prediction.PathDistanceKm = PathDistanceKm;
   h.prediction.DistanceMiles = DistanceMiles(PathDistanceKm);
   h.prediction.PathAzimuth = PathAzimuth;
@@ -222,7 +222,7 @@ TEST(HourlyChart, FatalErrorLeavesTheEarlierHoursDrawnAndWritten) {
 
 TEST(HourlyChart, LongFirstHeaderLineWrapsAndScrolls) {
   ClassicInput input = TypicalRunInput();
-  input.receiver_name = "Amateur Radio Station of the Northern Lakes Club";
+  input.ReceiverName = "Amateur Radio Station of the Northern Lakes Club";
   ScriptedBackend backend;
   Console console(backend);
 
@@ -283,7 +283,7 @@ TEST(HourlyChart, OpeningNeedsLufStrictlyBelowMuf) {
 
 TEST(HourlyChart, AbsurdSunspotNumberStopsBeforeTheFirstMark) {
   ClassicInput input = TypicalRunInput();
-  input.sunspot_number = 1e22f;
+  input.SunspotNumber = 1e22f;
   const ClassicPrediction prediction = PredictClassic(input);
   ScriptedBackend backend;
   Console console(backend);

@@ -19,14 +19,16 @@ namespace hfpath::test_support {
 // dialogue reads it.
 inline ClassicInput TypicalRunInput() {
   ClassicInput input;
-  input.receiver_name = "Home";
-  input.receiver = {40.0f, -75.0f};
-  input.month = 6.0f;
-  input.day = 21.0f;
-  input.sunspot_number = 104.96f;
-  input.target_label = "To W.Europe (London, England) ";
-  input.target = {51.5f, 0.1f};
-  input.sun_reading = SunReading::kMinutesOfArc;
+  input.ReceiverName = "Home";
+  input.ReceiverLat = 40.0f;
+  input.ReceiverLon = 75.0f;
+  input.Month = 6.0f;
+  input.DayOfMonth = 21.0f;
+  input.SunspotNumber = 104.96f;
+  input.TargetLabel = "To W.Europe (London, England) ";
+  input.TransmitterLat = 51.5f;
+  input.TransmitterLon = -0.1f;
+  input.reading = SunReading::kMinutesOfArc;
   return input;
 }
 

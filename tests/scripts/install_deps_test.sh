@@ -59,7 +59,7 @@ expect() {  # expect WHAT ACTUAL EXPECTED
 }
 
 RUN_PACKAGES="g++ cmake make pkgconf libutf8proc-dev nlohmann-json3-dev libcpp-httplib-dev"
-ALL_PACKAGES="$RUN_PACKAGES libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin dpkg-dev pybind11-dev python3-pybind11 python3-setuptools python3-pip clang libclang-rt-dev gnuplot-nox casacore-data-igrf"
+ALL_PACKAGES="$RUN_PACKAGES libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin curl dpkg-dev pybind11-dev python3-pybind11 python3-setuptools python3-pip clang libclang-rt-dev gnuplot-nox casacore-data-igrf"
 
 # Everything there: no apt-get at all, whoever runs.
 m=$WORK/complete
@@ -70,7 +70,7 @@ expect "nothing missing: apt-get is not called" "$(cat "$m/log")" ""
 
 # Root, tmux and jq missing: update, then install just those two.
 m=$WORK/root
-stub_machine "$m" 0 yes $RUN_PACKAGES libgtest-dev libbenchmark-dev python3 groff-base librsvg2-bin \
+stub_machine "$m" 0 yes $RUN_PACKAGES libgtest-dev libbenchmark-dev python3 groff-base librsvg2-bin curl \
   dpkg-dev pybind11-dev python3-pybind11 python3-setuptools python3-pip
 run_script "$m" test
 expect "root: status 0" "$rc" 0
@@ -116,7 +116,7 @@ while read -r group needs; do
   expect "group '$group' asks for the program's packages and $needs" "${absent# }" ""
 done <<EOF
 run g++ cmake pkgconf libutf8proc-dev nlohmann-json3-dev libcpp-httplib-dev
-test libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin dpkg-dev pybind11-dev python3-pybind11 python3-setuptools
+test libgtest-dev libbenchmark-dev tmux python3 groff-base jq librsvg2-bin curl dpkg-dev pybind11-dev python3-pybind11 python3-setuptools
 fuzz clang libclang-rt-dev
 accuracy gnuplot-nox
 deb dpkg-dev

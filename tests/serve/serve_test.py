@@ -18,6 +18,7 @@ import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -346,6 +347,37 @@ class Stopping(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual(rest, "")
         self.assertEqual(bad, [])
+
+
+class SsnTable(unittest.TestCase):
+    def test_a_query_without_a_solar_level_takes_the_servers_table(self):
+        with tempfile.TemporaryDirectory() as folder:
+            table = os.path.join(folder, "prediML.txt")
+            with open(table, "w") as f:
+                f.write("2026   6 2026.453   92.8  10.4\n2026   7 2026.538   89.5  11.0\n")
+            server = Server("--ssn-table", table)
+            try:
+                query = [("from", "FN20"), ("to", "JO01"), ("date", "2026-07-04")]
+                status, body, _ = server.get("/v1/predict?" + urllib.parse.urlencode(query))
+                code, expected = predict_json(query + [("ssn-table", table)])
+                self.assertEqual((status, code), (200, 0))
+                self.assertEqual(body, expected)
+                self.assertEqual(json.loads(body)[0]["ssn"], 89.5)
+                # A solar level of the query's own wins; a month the table
+                # lacks is the query's error.
+                status, body, _ = server.get("/v1/predict?from=FN20&to=JO01&ssn=50")
+                self.assertEqual(json.loads(body)[0]["ssn"], 50.0)
+                status, body, _ = server.get("/v1/predict?from=FN20&to=JO01&date=2027-01-01")
+                self.assertEqual(status, 400)
+                self.assertIn("no figure for 2027-01", json.loads(body)["error"])
+            finally:
+                self.assertEqual(server.stop()[0], 0)
+            with open(table, "a") as f:
+                f.write("2026 8 x 1 2\n")
+            run = subprocess.run([HFPATH, "serve", "--ssn-table", table],
+                                 capture_output=True, timeout=BOUND)
+            self.assertEqual(run.returncode, 2)
+            self.assertIn(table + ":3: not a row", run.stderr.decode())
 
 
 class CommandLine(unittest.TestCase):

@@ -33,16 +33,18 @@ class SunReportTest : public ::testing::Test {
   }
 
   void SetDate(float month, float day) {
-    input_.month = month;
-    input_.day = day;
+    input_.Month = month;
+    input_.DayOfMonth = day;
   }
   // Positions as the dialogue has them: West positive, read as DD.MM.
   void RunReport(float rx_lat, float rx_lon, float tx_lat, float tx_lon) {
-    input_.receiver = {rx_lat, -rx_lon};
-    input_.target = {tx_lat, -tx_lon};
-    input_.sun_reading = SunReading::kMinutesOfArc;
+    input_.ReceiverLat = rx_lat;
+    input_.ReceiverLon = rx_lon;
+    input_.TransmitterLat = tx_lat;
+    input_.TransmitterLon = tx_lon;
+    input_.reading = SunReading::kMinutesOfArc;
     prediction_ = PredictClassic(input_);
-    ReportSunAndGrayline(input_.receiver_name, prediction_, console_);
+    ReportSunAndGrayline(input_.ReceiverName, prediction_, console_);
   }
 
   ScriptedBackend backend_;
@@ -56,14 +58,16 @@ ClassicPrediction ReportOf(const std::string& ReceiverName, float month,
                         float day, float rx_lat, float rx_lon, float tx_lat,
                         float tx_lon, Console& console) {
   ClassicInput input;
-  input.receiver_name = ReceiverName;
-  input.month = month;
-  input.day = day;
-  input.receiver = {rx_lat, -rx_lon};
-  input.target = {tx_lat, -tx_lon};
-  input.sun_reading = SunReading::kMinutesOfArc;
+  input.ReceiverName = ReceiverName;
+  input.Month = month;
+  input.DayOfMonth = day;
+  input.ReceiverLat = rx_lat;
+  input.ReceiverLon = rx_lon;
+  input.TransmitterLat = tx_lat;
+  input.TransmitterLon = tx_lon;
+  input.reading = SunReading::kMinutesOfArc;
   const ClassicPrediction prediction = PredictClassic(input);
-  ReportSunAndGrayline(input.receiver_name, prediction, console);
+  ReportSunAndGrayline(input.ReceiverName, prediction, console);
   return prediction;
 }
 
@@ -130,7 +134,7 @@ TEST_F(SunReportTest, SunBlocksOfNamedPoints) {
 }
 
 TEST_F(SunReportTest, FullReportHomeToLondon) {
-  input_.receiver_name = "Home";
+  input_.ReceiverName = "Home";
   SetDate(6, 21);
   RunReport(40.0f, 75.0f, 51.5f, -0.1f);
 
@@ -254,7 +258,7 @@ TEST_F(SunReportTest, FarsideSunsetLineEndsTheLine) {
 }
 
 TEST_F(SunReportTest, ReceiverWithoutSunrise) {
-  input_.receiver_name = "North";
+  input_.ReceiverName = "North";
   SetDate(6, 21);
   RunReport(70.0f, 0.0f, 51.5f, -0.1f);
   EXPECT_EQ(Right(5), "Declination Of Sun: 22.6 Degrees");
@@ -276,7 +280,7 @@ TEST_F(SunReportTest, ReceiverWithoutSunrise) {
 }
 
 TEST_F(SunReportTest, TransmitterWithoutSunrise) {
-  input_.receiver_name = "Home";
+  input_.ReceiverName = "Home";
   SetDate(6, 21);
   RunReport(40.0f, 75.0f, -70.0f, 0.0f);
   EXPECT_EQ(Right(9), "Time Of Sunrise: 4:37 L.T. 09:37 UT");
@@ -324,7 +328,7 @@ TEST_F(SunReportTest, ReceiverHeadingWithLongNames) {
 // A failed sun stops the report after the heading of its end: the month
 // 12.6 rounds to no month of the table, so the receiver's sun fails.
 TEST_F(SunReportTest, FailedSunStopsAfterItsHeading) {
-  input_.receiver_name = "Home";
+  input_.ReceiverName = "Home";
   SetDate(12.6f, 21);
   RunReport(40.0f, 75.0f, 51.5f, -0.1f);
   ASSERT_FALSE(prediction_.ok());
@@ -338,19 +342,21 @@ TEST_F(SunReportTest, FailedSunStopsAfterItsHeading) {
 
 TEST(SunReport, FailedTransmitterSunStopsAfterTheReceiverBlock) {
   ClassicInput input;
-  input.receiver_name = "Home";
-  input.month = 6;
-  input.day = 21;
-  input.receiver = {40.0f, -75.0f};
-  input.target = {51.5f, 0.1f};
-  input.sun_reading = SunReading::kMinutesOfArc;
+  input.ReceiverName = "Home";
+  input.Month = 6;
+  input.DayOfMonth = 21;
+  input.ReceiverLat = 40.0f;
+  input.ReceiverLon = 75.0f;
+  input.TransmitterLat = 51.5f;
+  input.TransmitterLon = -0.1f;
+  input.reading = SunReading::kMinutesOfArc;
   ClassicPrediction prediction = PredictClassic(input);
   PredictionFailure failure;
   failure.stage = FailureStage::kTransmitterSun;
   prediction.failure = failure;
   ScriptedBackend backend;
   Console console(backend);
-  ReportSunAndGrayline(input.receiver_name, prediction, console);
+  ReportSunAndGrayline(input.ReceiverName, prediction, console);
   const Screen& screen = console.screen();
   EXPECT_EQ(screen.RowText(10).substr(kReportCol - 1),
             "Time Of Sunset:  7:26 L.T. 00:26 UT");
