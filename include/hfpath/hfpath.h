@@ -267,7 +267,8 @@ struct Diagnostics {
   std::optional<int> failed_absorption_point;
 };
 
-// A whole prediction.  Unless ok(), no figure is set.
+// A whole prediction.  Unless ok(), no figure is set; for a failure of the
+// model, diagnostics says where it failed.
 struct PathPrediction {
   Status status = Status::kOk;
   // Empty when ok; else what failed: "month: 13 is not 1..12", "Overflow".

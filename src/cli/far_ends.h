@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/place.h"
+#include "input/fixed_targets.h"
 
 namespace hfpath {
 
@@ -56,7 +57,7 @@ std::string_view FixedPointName(std::string_view label);
 // label, the menu's label as its chart label, and its position turned North
 // and East positive.
 Place FixedPlace(int n);
-inline constexpr int kFixedPlaceCount = 15;
+inline constexpr int kFixedPlaceCount = static_cast<int>(FixedTargetTable.size());
 
 }  // namespace hfpath
 

@@ -51,6 +51,12 @@ bool TakeFromTable(const SsnTableChoice& choice, SharedRun* run,
     return false;
   }
   figure.old_scale_ssn = OldScaleSunspotNumber(figure.table_ssn);
+  if (figure.old_scale_ssn > kHighestSunspotNumber) {
+    std::string text = quoted + "the figure for " + figure.month + " (";
+    AppendShortestFloat(figure.old_scale_ssn, &text);
+    *err = text + " on the older scale) is above 300, the highest taken";
+    return false;
+  }
   run->sunspot_number = figure.old_scale_ssn;
   run->ssn_table = std::move(figure);
   return true;

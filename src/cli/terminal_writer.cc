@@ -81,6 +81,9 @@ bool WriteTerminalPicture(std::string_view picture, bool coloured, Output& out,
     const ssize_t n = write(out.fd(), picture.data() + done, picture.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
+      // A reader gone away (EPIPE) ends the program by its SIGPIPE,
+      // quietly, as everywhere else on the command line.
+      if (g_ending_signal != 0) break;
       *error = errno;
       return false;
     }

@@ -71,6 +71,28 @@ TEST(WriteTerminalPicture, AnEndingSignalFinishesTheCellAndResetsTheColours) {
   }
 }
 
+// A reader that goes away ends the writer by SIGPIPE, without a message,
+// as it ends the rest of the command line.
+TEST(WriteTerminalPicture, AReaderGoneEndsItBySigpipe) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(pipe_fds[0]);
+    Output out(pipe_fds[1], 0);
+    int error = 0;
+    _exit(WriteTerminalPicture(Picture(), true, out, &error) ? 0 : 10 + error % 100);
+  }
+  close(pipe_fds[1]);
+  pollfd readable{pipe_fds[0], POLLIN, 0};
+  ASSERT_EQ(poll(&readable, 1, -1), 1);
+  close(pipe_fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+}
+
 TEST(WriteTerminalPicture, WritesTheWholePictureAfterWhatIsPending) {
   int pipe_fds[2];
   ASSERT_EQ(pipe(pipe_fds), 0);

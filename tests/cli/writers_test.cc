@@ -296,6 +296,24 @@ TEST(TableWriter, HeaderAndAlignedRows) {
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
 }
 
+// Figures too wide for their column push the row on, but never run into
+// the column before.
+TEST(TableWriter, ColumnsStayApartForAnyFigure) {
+  Record a;
+  MakeLongWithStation(a, kStation);
+  HourReport& hour = a.report.hours[0];
+  hour.muf_mhz = 12345.6f;
+  hour.fot_mhz = 10493.7f;
+  hour.luf_mhz = 123456.7f;
+  hour.station_luf_mhz = 1e9f;
+  const std::unique_ptr<PathWriter> writer = MakeTableWriter({});
+  const std::string text = Write(*writer, {&a.report});
+  EXPECT_NE(text.find("\n 00 12345.6 10493.7 123456.7 1000000000.0  yes\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n 01   8.7   7.4   1.2     -  no\n"), std::string::npos);
+}
+
 TEST(TableWriter, StationLineAndColumn) {
   Record a;
   MakeLongWithStation(a, kStation);
