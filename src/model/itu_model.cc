@@ -29,13 +29,13 @@ ModelDataLoad LoadModelData(const std::string& folder, int month) {
 
 ItuPathInput ItuPathInputOf(const PredictionInput& input, GeoPosition to) {
   ItuPathInput in;
-  in.station_lat_deg = input.from.lat_deg;
-  in.station_lon_deg = input.from.lon_deg;
-  in.far_lat_deg = to.lat_deg;
-  in.far_lon_deg = to.lon_deg;
+  in.station_lat_deg = static_cast<double>(input.from.lat_deg);
+  in.station_lon_deg = static_cast<double>(input.from.lon_deg);
+  in.far_lat_deg = static_cast<double>(to.lat_deg);
+  in.far_lon_deg = static_cast<double>(to.lon_deg);
   in.long_path = input.path == PathKind::kLong;
   in.day = input.day;
-  in.sunspot_number = input.sunspot_number;
+  in.sunspot_number = static_cast<double>(input.sunspot_number);
   return in;
 }
 
@@ -60,7 +60,8 @@ std::optional<float> ItuStationLuf(const StationSettings& station,
 
 void ApplyItuModel(const PredictionInput& input, PathPrediction* prediction) {
   const ItuSunspotMaps maps =
-      AtSunspotNumber(input.model_data->maps(), input.sunspot_number);
+      AtSunspotNumber(input.model_data->maps(),
+                      static_cast<double>(input.sunspot_number));
   ItuPathModel model(maps, ItuPathInputOf(input, input.to));
   for (int h = 0; h < kHoursPerDay; ++h) {
     PathHour& hour = prediction->hours[static_cast<std::size_t>(h)];
