@@ -14,8 +14,9 @@
 namespace hfpath {
 namespace {
 
-// One PredictPath of the typical path: the geometry, the MUF and LUF of
-// the 24 hours, the sun at both ends and the grayline.
+// One prediction of the typical path as the dialogue makes it
+// (PredictClassic): the geometry, the MUF and LUF of the 24 hours, the sun
+// at both ends and the grayline.
 void BM_WholePrediction(benchmark::State& bench) {
   const ClassicInput input = TypicalInput();
   for (auto _ : bench) {
@@ -25,6 +26,23 @@ void BM_WholePrediction(benchmark::State& bench) {
   }
 }
 BENCHMARK(BM_WholePrediction);
+
+// The same path through the public door (PredictPath): the checks of the
+// input and the translation of the figures on top.
+void BM_WholePredictionAtTheDoor(benchmark::State& bench) {
+  PredictionInput input;
+  input.from = {40.0f, -75.0f};
+  input.to = {51.5f, 0.1f};
+  input.month = 6;
+  input.day = 21;
+  input.sunspot_number = 104.96f;
+  for (auto _ : bench) {
+    const PathPrediction prediction = PredictPath(input);
+    benchmark::DoNotOptimize(prediction.hours[23].luf_mhz);
+    benchmark::DoNotOptimize(prediction.grayline);
+  }
+}
+BENCHMARK(BM_WholePredictionAtTheDoor);
 
 // The same with a station (1 kW CW), whose 24 station LUFs come on top, and
 // over the long path.  Argument 0: the short path, 1: the long one.
