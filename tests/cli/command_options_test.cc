@@ -3,11 +3,13 @@
 // status, standard output and standard error each must give.  What only a
 // process shows (signals, terminals, descriptors, files being replaced) is
 // tested on the built program (predict_test.cc, tests/e2e).
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "cli/command_harness.h"
 
@@ -335,6 +337,156 @@ TEST(CommandOptions, HelpWinsOverBadValues) {
     EXPECT_TRUE(r.out.starts_with(c.begins)) << r.out.substr(0, 80);
   }
   EXPECT_FALSE(std::filesystem::exists(run.dir() + "/map.png"));
+}
+
+}  // namespace
+}  // namespace hfpath
+
+namespace hfpath {
+namespace {
+
+using test_support::CommandRun;
+using test_support::InProcess;
+
+TEST(PredictCommand, HelpAndVersion) {
+  InProcess run;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"-h"}}) {
+    const CommandRun r = run.Run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with("Usage: hfpath\n")) << r.out;
+    EXPECT_NE(r.out.find("predict"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"predict", "--help"}, {"predict", "-h"}}) {
+    const CommandRun r = run.Run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with("Usage: hfpath predict")) << r.out;
+    for (const char* option : {"--from", "--to", "--to-file", "--fixed", "--date",
+                               "--ssn", "--flux", "--format", "--color"}) {
+      EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    }
+    // The fixed points are listed with their places' names.
+    EXPECT_NE(r.out.find(" 9 W.Europe (London, England)"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+  }
+  const CommandRun r = run.Run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  // "hfpath X.Y.Z": three whole numbers.
+  ASSERT_TRUE(r.out.starts_with("hfpath ") && r.out.ends_with("\n")) << r.out;
+  int numbers = 0;
+  bool digit = false;
+  for (char c : r.out.substr(7, r.out.size() - 8) + ".") {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      EXPECT_TRUE(c == '.' && digit) << r.out;
+      digit = false;
+      ++numbers;
+    }
+  }
+  EXPECT_EQ(numbers, 3) << r.out;
+}
+
+TEST(PredictCommand, FarEndsComeOutInTheOrderGiven) {
+  InProcess run;
+  run.File("list.txt", "# two far ends\r\n\r\n  Paris=48.85N,2.35E\r\n\tRio=-22.9,-43.2\r\n");
+  const CommandRun r =
+      run.Run({"predict", "--from", "FN20", "--ssn", "100", "--to", "JO01", "--to-file",
+               "list.txt", "--fixed", "9", "--to-file", "-", "--to", "Last=0,0",
+               "--format", "jsonl"},
+              "# from standard input\nPM95\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> labels;
+  for (size_t at = 0; at < r.out.size();) {
+    const size_t eol = r.out.find('\n', at);
+    labels.push_back(nlohmann::json::parse(r.out.substr(at, eol - at))["to"]["label"]);
+    at = eol + 1;
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"JO01", "Paris", "Rio",
+                                              "W.Europe (London, England)", "PM95",
+                                              "Last"}));
+}
+
+TEST(PredictCommand, LabelsKeepNoControlCharacters) {
+  InProcess run;
+  const CommandRun r =
+      run.Run({"predict", "--from", "Ho\x1b[31mme\tQTH=FN20", "--to",
+               "Far\x07\x1b]0;x\x07=JO01", "--ssn", "100", "--format", "chart"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("From Home QTH  Far\n")) << r.out.substr(0, 80);
+  for (char c : r.out) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    EXPECT_TRUE(b >= 0x20 || c == '\n' || c == '\f') << static_cast<int>(b);
+  }
+}
+
+// Colour when asked, or with auto when standard output is a terminal and
+// NO_COLOR is unset or empty; only the band view and the table have any.
+TEST(PredictCommand, ColourOnlyWhenAskedOrOnATerminal) {
+  InProcess run;
+  const struct {
+    std::vector<std::string> more;
+    bool terminal;
+    const char* no_color;
+    bool coloured;
+  } cases[] = {
+      {{}, false, nullptr, false},
+      {{}, true, nullptr, true},
+      {{}, true, "", true},
+      {{}, true, "1", false},
+      {{"--color=never"}, true, nullptr, false},
+      {{"--color=always"}, false, nullptr, true},
+      {{"--color", "always"}, false, "1", true},
+      {{"--color", "auto"}, false, "1", false},
+      {{"--color=always", "--format=csv"}, true, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    run.env.stdout_is_terminal = c.terminal;
+    run.env.no_color = c.no_color;
+    const CommandRun r = run.Run(
+        Join(Join(kPath, {"--format", "bands"}), c.more));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find('\x1b') != std::string::npos, c.coloured)
+        << ::testing::PrintToString(c.more) << c.terminal
+        << (c.no_color ? c.no_color : "unset");
+  }
+}
+
+// Today (UTC, 2026-06-21 12:00 here) is the default date, and its hour is
+// marked in the band view; another date has no mark.
+TEST(PredictCommand, TodayIsTheDefaultDateAndItsHourIsMarked) {
+  InProcess run;
+  const CommandRun today = run.Run(Join(kPath, {"--format", "bands"}));
+  ASSERT_EQ(today.status, 0) << today.err;
+  EXPECT_NE(today.out.find("Date     2026-06-21  SSN 100"), std::string::npos);
+  const size_t mark = today.out.find("v\nUTC ");
+  ASSERT_NE(mark, std::string::npos) << today.out;
+  const size_t line = today.out.rfind('\n', mark) + 1;
+  const size_t next = mark + 2;  // the hour line
+  // The mark stands over the last digit of hour 12 in the hour line.
+  const std::string hours = today.out.substr(next, today.out.find('\n', next) - next);
+  EXPECT_EQ(hours.substr(mark - line - 1, 2), "12") << today.out;
+  const CommandRun other = run.Run(Join(kPath, {"--format", "bands", "--date", "1999-06-21"}));
+  EXPECT_EQ(other.out.find("v\nUTC "), std::string::npos);
+}
+
+TEST(PredictCommand, FluxIsConvertedAsTheDialogueDoes) {
+  InProcess run;
+  const CommandRun r = run.Run({"predict", "--from", "FN20", "--to", "JO01", "--flux",
+                                "150", "--format", "json"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(nlohmann::json::parse(r.out)[0]["ssn"].get<float>(), 104.96f);
+
+  const CommandRun high = run.Run({"predict", "--from", "FN20", "--to", "JO01",
+                                   "--flux", "250", "--format", "csv"});
+  EXPECT_EQ(high.status, 0);
+  EXPECT_EQ(high.err,
+            "hfpath: warning: a flux of 250 is above 245, where its sunspot number "
+            "may be inaccurate\n");
+  EXPECT_EQ(std::count(high.out.begin(), high.out.end(), '\n'), 25);
 }
 
 }  // namespace

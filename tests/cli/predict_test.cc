@@ -38,48 +38,6 @@ class Predict : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(Predict, HelpAndVersion) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--help"}, {"-h"}}) {
-    const ProgramRun run = Run(args);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.out.starts_with("Usage: hfpath\n")) << run.out;
-    EXPECT_NE(run.out.find("predict"), std::string::npos);
-    EXPECT_EQ(run.err, "");
-  }
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"predict", "--help"},
-        {"predict", "-h"},
-        {"predict", "--to", "XX99", "--help"}}) {  // help wins over bad values
-    const ProgramRun run = Run(args);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.out.starts_with("Usage: hfpath predict")) << run.out;
-    for (const char* option : {"--from", "--to", "--to-file", "--fixed", "--date",
-                               "--ssn", "--flux", "--format", "--color"}) {
-      EXPECT_NE(run.out.find(option), std::string::npos) << option;
-    }
-    // The fixed points are listed with their labels.
-    EXPECT_NE(run.out.find(" 9 W.Europe (London, England)"), std::string::npos);
-    EXPECT_EQ(run.err, "");
-  }
-  const ProgramRun run = Run({"--version"});
-  EXPECT_EQ(run.status, 0);
-  // "hfpath X.Y.Z": three whole numbers.
-  ASSERT_TRUE(run.out.starts_with("hfpath ") && run.out.ends_with("\n")) << run.out;
-  int numbers = 0;
-  bool digit = false;
-  for (char c : run.out.substr(7, run.out.size() - 8) + ".") {
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else {
-      EXPECT_TRUE(c == '.' && digit) << run.out;
-      digit = false;
-      ++numbers;
-    }
-  }
-  EXPECT_EQ(numbers, 3) << run.out;
-}
-
 // Python reads the CSV and hands back the rows as dictionaries.
 constexpr char kCsvRows[] = R"(
 import csv, json, sys
@@ -274,57 +232,8 @@ TEST_F(Predict, SunOfTruePositionsIsTheClassicReportInMinutesOfArc) {
   }
 }
 
-TEST_F(Predict, FarEndsComeOutInTheOrderGiven) {
-  dir_.File("list.txt", "# two far ends\r\n\r\n  Paris=48.85N,2.35E\r\n\tRio=-22.9,-43.2\r\n");
-  const ProgramRun run =
-      Run({"predict", "--from", "FN20", "--ssn", "100", "--date", "2026-06-21", "--to",
-           "JO01", "--to-file", "list.txt", "--fixed", "9", "--to-file", "-", "--to",
-           "Last=0,0", "--format", "jsonl"},
-          "# from standard input\nPM95\n");
-  ASSERT_EQ(run.status, 0) << run.err;
-  std::vector<std::string> labels;
-  size_t at = 0;
-  while (at < run.out.size()) {
-    const size_t eol = run.out.find('\n', at);
-    labels.push_back(nlohmann::json::parse(run.out.substr(at, eol - at))["to"]["label"]);
-    at = eol + 1;
-  }
-  EXPECT_EQ(labels, (std::vector<std::string>{"JO01", "Paris", "Rio",
-                                              "W.Europe (London, England)", "PM95",
-                                              "Last"}));
-}
-
-TEST_F(Predict, LabelsKeepNoControlCharacters) {
-  const ProgramRun run =
-      Run({"predict", "--from", "Ho\x1b[31mme\tQTH=FN20", "--to", "Far\x07\x1b]0;x\x07=JO01",
-           "--ssn", "100", "--format", "chart"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(run.out.starts_with("From Home QTH  Far\n")) << run.out.substr(0, 80);
-  for (char c : run.out) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    EXPECT_TRUE(b >= 0x20 || c == '\n' || c == '\f') << static_cast<int>(b);
-  }
-}
-
-TEST_F(Predict, ColourOnlyWhenAskedOrOnATerminal) {
-  const std::vector<std::string> args = {"predict", "--from", "FN20", "--to", "JO01",
-                                         "--ssn", "100", "--format", "bands"};
-  auto coloured = [&](std::vector<std::string> more, std::vector<std::string> env) {
-    std::vector<std::string> a = args;
-    a.insert(a.end(), more.begin(), more.end());
-    const ProgramRun run = Run(a, "", env);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return run.out.find('\x1b') != std::string::npos;
-  };
-  EXPECT_FALSE(coloured({}, {}));  // auto, and standard output is a file
-  EXPECT_FALSE(coloured({"--color=never"}, {}));
-  EXPECT_TRUE(coloured({"--color=always"}, {}));
-  EXPECT_TRUE(coloured({"--color", "always"}, {"NO_COLOR=1"}));
-  EXPECT_FALSE(coloured({"--color", "auto"}, {"NO_COLOR=1"}));
-  // Only the band view and the table have colours.
-  EXPECT_FALSE(coloured({"--color=always", "--format=csv"}, {}));
-}
-
+// The clock of the process gives today (command_options_test.cc marks the
+// hour of a set time).
 TEST_F(Predict, TodayIsTheDefaultDateAndItsHourIsMarked) {
   const std::time_t before = std::time(nullptr);
   const ProgramRun run =
@@ -348,24 +257,6 @@ TEST_F(Predict, TodayIsTheDefaultDateAndItsHourIsMarked) {
   EXPECT_EQ(other.out.find("v\nUTC "), std::string::npos);
 }
 
-TEST_F(Predict, FluxIsConvertedAsTheDialogueDoes) {
-  const ProgramRun run = Run({"predict", "--from", "FN20", "--to", "JO01", "--flux",
-                              "150", "--date", "2026-06-21", "--format", "json"});
-  ASSERT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(nlohmann::json::parse(run.out)[0]["ssn"].get<float>(), 104.96f);
-
-  const ProgramRun high = Run({"predict", "--from", "FN20", "--to", "JO01", "--flux",
-                               "250", "--date", "2026-06-21", "--format", "csv"});
-  EXPECT_EQ(high.status, 0);
-  EXPECT_EQ(high.err,
-            "hfpath: warning: a flux of 250 is above 245, where its sunspot number "
-            "may be inaccurate\n");
-  EXPECT_EQ(std::count(high.out.begin(), high.out.end(), '\n'), 25);
-}
-
-// A sunspot number so large that the MUF overflows on the second path but
-// not on the first: the first is written, then the run ends.
 TEST_F(Predict, AnOutputThatCannotBeWrittenIsAnError) {
   const ProgramRun run =
       RunWithArgs(HFPATH_EXE, {"predict", "--from", "FN20", "--fixed", "all", "--ssn", "100"},
