@@ -4,7 +4,9 @@
 # hfpath predict process per request on the same two cores, two at a time
 # (the way a back-end that runs a prediction program per request works).
 # The load client runs on other cores: CONNECTIONS keep-alive connections,
-# each sending its next request when its answer is in.
+# each sending its next request when its answer is in.  Both use the itu
+# model when its files are in $HFPATH_DATA (default ../shared/data/itu-r),
+# else the classic model.
 #
 #   bash bench/serve.sh [BUILD_DIR] [--seconds S] [--connections N] [--spawns N]
 #
@@ -47,10 +49,20 @@ last_core=$(($(nproc) - 1))
 
 query='from=FN20&to=JO01&ssn=100&date=2026-06-21'
 options=(--from FN20 --to JO01 --ssn 100 --date 2026-06-21 --format json)
+data=${HFPATH_DATA:-$source_dir/../shared/data/itu-r}
+if [[ -d $data ]]; then
+  data=$(cd "$data" && pwd)
+  model=itu
+else
+  data=/nonexistent
+  model=classic
+fi
 
-echo "$(cpu_line); service and processes on cores 0,1, load on 2-$last_core"
+echo "$(cpu_line); service and processes on cores 0,1, load on 2-$last_core;" \
+  "the $model model"
 
-env -u HFPATH_DATA XDG_CONFIG_HOME="$work" taskset -c 0,1 \
+env HFPATH_DATA="$data" XDG_DATA_DIRS="$work" XDG_DATA_HOME="$work" \
+  XDG_CONFIG_HOME="$work" taskset -c 0,1 \
   "$build_dir/hfpath-serve" --listen 127.0.0.1:0 2> "$work/serve.err" &
 server=$!
 for _ in $(seq 100); do
@@ -68,12 +80,15 @@ echo "service, $connections connections: $service"
 spawn_loop() {
   local n=$1 i
   for ((i = 0; i < n; i++)); do
-    env -u HFPATH_DATA XDG_CONFIG_HOME="$work" "$hfpath" predict "${options[@]}" > /dev/null
+    env HFPATH_DATA="$data" XDG_DATA_DIRS="$work" XDG_DATA_HOME="$work" \
+      XDG_CONFIG_HOME="$work" "$hfpath" predict "${options[@]}" > /dev/null 2>&1
   done
 }
 start=$EPOCHREALTIME
-taskset -c 0 bash -c "$(declare -f spawn_loop); work=$work hfpath=$hfpath; options=(${options[*]}); spawn_loop $((spawns / 2))" &
-taskset -c 1 bash -c "$(declare -f spawn_loop); work=$work hfpath=$hfpath; options=(${options[*]}); spawn_loop $((spawns / 2))" &
+loop="$(declare -f spawn_loop); work=$work hfpath=$hfpath data=$data"
+loop+="; options=(${options[*]}); spawn_loop $((spawns / 2))"
+taskset -c 0 bash -c "$loop" &
+taskset -c 1 bash -c "$loop" &
 wait %2 %3
 end=$EPOCHREALTIME
 process_rate=$(awk -v n="$spawns" -v a="$start" -v b="$end" 'BEGIN { printf "%.0f", n / (b - a) }')

@@ -15,6 +15,8 @@ namespace hfpath {
 // XDG_CONFIG_HOME and HOME, where the ITU-R files may lie (HFPATH_DATA,
 // XDG_DATA_HOME, XDG_DATA_DIRS) (null when unset) and the descriptor "-"
 // reads.
+class ModelDataCache;
+
 struct CommandEnv {
   std::time_t now = 0;
   bool stdout_is_terminal = false;
@@ -26,6 +28,9 @@ struct CommandEnv {
   const char* xdg_data_home = nullptr;
   const char* xdg_data_dirs = nullptr;  // null: /usr/local/share:/usr/share
   int stdin_fd = 0;
+  // Set by the service: the ITU-R data of its folder, loaded once for all
+  // its runs, in place of the search above (cli/itu_data.h).
+  const ModelDataCache* itu_data = nullptr;
   // For the fuzz target: a grid step in degrees for hfpath map in place of
   // --grid's (one that divides 180, such as 30), so that a map is quick;
   // 0 keeps --grid's.

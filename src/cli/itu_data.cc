@@ -95,7 +95,9 @@ ModelOutcome ResolveModel(std::optional<IonosphereModel> asked,
   note->clear();
   *run = ModelRun{};
   if (asked == IonosphereModel::kClassic) return ModelOutcome::kReady;
-  const DataSearch search = FindItuData(data_option ? &*data_option : nullptr, env);
+  const DataSearch search = env.itu_data != nullptr
+                                ? env.itu_data->search()
+                                : FindItuData(data_option ? &*data_option : nullptr, env);
   if (!search.folder) {
     if (asked == IonosphereModel::kItuR) {
       *err = NoItuDataMessage(search, true);
@@ -104,7 +106,9 @@ ModelOutcome ResolveModel(std::optional<IonosphereModel> asked,
     *note = NoItuDataMessage(search, false);
     return ModelOutcome::kReady;
   }
-  const ModelDataLoad load = LoadModelData(*search.folder, month);
+  const ModelDataLoad load = env.itu_data != nullptr
+                                  ? env.itu_data->Month(month)
+                                  : LoadModelData(*search.folder, month);
   if (!load.ok()) {
     *err = load.message;
     return ModelOutcome::kFailed;
@@ -112,6 +116,15 @@ ModelOutcome ResolveModel(std::optional<IonosphereModel> asked,
   run->model = IonosphereModel::kItuR;
   run->data = load.data;
   return ModelOutcome::kReady;
+}
+
+ModelDataLoad ModelDataCache::Month(int month) const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  std::optional<ModelDataLoad>& kept = months_[static_cast<size_t>(month - 1)];
+  // A month that failed to load is tried again next time: the file may
+  // have been put right meanwhile.
+  if (!kept || !kept->ok()) kept = LoadModelData(*search_.folder, month);
+  return *kept;
 }
 
 }  // namespace hfpath

@@ -7,7 +7,9 @@
 #ifndef CLI_ITU_DATA_H_
 #define CLI_ITU_DATA_H_
 
+#include <array>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +27,26 @@ struct DataSearch {
 
 // REQUIRES: data_option is null or names the --data folder.
 DataSearch FindItuData(const std::string* data_option, const CommandEnv& env);
+
+// The months of one data folder, each loaded when first asked for and kept,
+// for a process that predicts again and again (the service): its runs
+// read no file but the folder's, and each month once.  Safe to share
+// between threads.
+class ModelDataCache {
+ public:
+  // `search` is where the folder was looked for; no folder: none found.
+  explicit ModelDataCache(DataSearch search) : search_(std::move(search)) {}
+
+  const DataSearch& search() const { return search_; }
+  // The month's data, loaded on the first call.  REQUIRES: search().folder
+  // and 1 <= month <= 12.
+  ModelDataLoad Month(int month) const;
+
+ private:
+  const DataSearch search_;
+  mutable std::mutex mutex_;
+  mutable std::array<std::optional<ModelDataLoad>, 12> months_;
+};
 
 // The model rows of a command's --help.
 inline constexpr const char kModelOptionsHelp[] =
@@ -72,8 +94,8 @@ enum class ModelOutcome {
 };
 
 // The model of a command for `month`: `asked` (--model, or the station
-// file's), else itu where the data are found (FindItuData) and classic
-// where not, with *note saying so.  itu asked for and nothing found, or a
+// file's), else itu where the data are found (FindItuData, or the folder
+// of env.itu_data) and classic where not, with *note saying so.  itu asked for and nothing found, or a
 // month's file that will not load, is kFailed with *err (without
 // "hfpath: ").
 ModelOutcome ResolveModel(std::optional<IonosphereModel> asked,

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -22,7 +24,9 @@
 
 #include <httplib.h>
 
+#include "cli/command_line.h"
 #include "cli/far_ends.h"
+#include "cli/itu_data.h"
 #include "cli/options.h"
 #include "cli/ssn_table.h"
 #include "cli/text.h"
@@ -40,7 +44,7 @@ constexpr const char kHelp[] =
     "      options included)\n"
     "  GET /v1/map?from=PLACE&utc=H&band=BAND&grid=1|0.5&format=json|svg\n"
     "      the map's records or its SVG\n"
-    "  GET /v1/health   the version and the model\n"
+    "  GET /v1/health   the version, the model and the data folder\n"
     "Parameters are named and checked as the options are; a bad one is\n"
     "answered 400 with {\"error\": \"...\"}.\n"
     "\n"
@@ -52,6 +56,10 @@ constexpr const char kHelp[] =
     "                      more wait to be accepted\n"
     "  --max-maps N        map requests computed at once, 1 to 64 (default 2);\n"
     "                      more are answered 503\n"
+    "  --data DIR          the folder of the ITU-R coefficient files; without it\n"
+    "                      they are looked for as hfpath predict looks for them\n"
+    "                      (HFPATH_DATA, then the XDG data folders), once, at\n"
+    "                      the start; found, the itu model is the default\n"
     "  --ssn-table FILE    a table of predicted sunspot numbers (NOAA SWPC's\n"
     "                      JSON or SILSO's text, as for hfpath predict): a\n"
     "                      query without ssn and flux takes its month from\n"
@@ -71,6 +79,7 @@ enum OptionId {
   kThreadsId,
   kMaxMapsId,
   kSsnTableId,
+  kDataId,
 };
 constexpr OptionSpec kSpecs[] = {
     {"help", false, kHelpId, 'h'},
@@ -79,9 +88,11 @@ constexpr OptionSpec kSpecs[] = {
     {"threads", true, kThreadsId, 0},
     {"max-maps", true, kMaxMapsId, 0},
     {"ssn-table", true, kSsnTableId, 0},
+    {"data", true, kDataId, 0},
 };
 
 struct Settings {
+  std::optional<std::string> data;  // --data DIR
   std::string host = "127.0.0.1";
   int port = 8073;
   int threads = 64;
@@ -208,6 +219,15 @@ int Serve(int argc, char** argv) {
         settings.service.ssn_table = path;
         break;
       }
+      case kDataId: {
+        struct stat st;
+        const std::string dir(arg.value);
+        if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+          return UsageError(BadValue(arg, "not a folder"));
+        }
+        settings.data = dir;
+        break;
+      }
     }
   }
 
@@ -238,6 +258,15 @@ int Serve(int argc, char** argv) {
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     listen_fd = fd;
   });
+  // The ITU-R data, looked for once as predict looks for them, each month
+  // loaded now so that no request waits for a file.
+  const CommandEnv process = ProcessEnv();
+  const ModelDataCache itu_data(
+      FindItuData(settings.data ? &*settings.data : nullptr, process));
+  if (itu_data.search().folder) {
+    for (int month = 1; month <= 12; ++month) itu_data.Month(month);
+  }
+  settings.service.itu_data = &itu_data;
   Service service(settings.service);
   service.AddTo(&server);
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/command_line.h"
+#include "cli/itu_data.h"
 #include "cli/output.h"
 #include "cli/text.h"
 
@@ -28,14 +29,14 @@ constexpr const char kJsonType[] = "application/json";
 // The options of `hfpath predict` a query may give, by their long names.
 // What names a file, a far end list or an output format stays out.
 const std::set<std::string, std::less<>> kPredictParameters = {
-    "from", "to",   "fixed", "date", "ssn", "flux", "path",
+    "from", "to",   "fixed", "date", "ssn", "flux", "path", "model",
     "power", "gain", "far-gain", "mode", "snr",
 };
 
 // The options of `hfpath map` a query may give.
 const std::set<std::string, std::less<>> kMapParameters = {
     "from", "date", "ssn", "flux", "utc", "band", "grid", "projection",
-    "path", "format", "power", "gain", "far-gain", "mode", "snr",
+    "path", "format", "model", "power", "gain", "far-gain", "mode", "snr",
 };
 
 std::string ErrorJson(std::string_view message) {
@@ -84,8 +85,10 @@ void AddSsnTable(const ServeSettings& settings, const httplib::Request& req,
 }
 
 // Runs `hfpath ARGS...` in this process, as for a script that has no
-// terminal, no colour, no saved station and no standard input.
-CommandAnswer RunCommand(std::vector<std::string> args) {
+// terminal, no colour, no saved station and no standard input, with the
+// service's ITU-R data.
+CommandAnswer RunCommand(const ServeSettings& settings,
+                         std::vector<std::string> args) {
   args.insert(args.begin(), "hfpath");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -95,6 +98,7 @@ CommandAnswer RunCommand(std::vector<std::string> args) {
   env.stdout_is_terminal = false;
   env.no_color = "1";
   env.stdin_fd = -1;
+  env.itu_data = settings.itu_data;
   Output out, err;
   CommandAnswer answer;
   answer.status = RunCommandLine(static_cast<int>(args.size()), argv.data(), env,
@@ -172,9 +176,17 @@ void Service::AddTo(httplib::Server* server) {
         SetError(500, "internal error", res);
       });
 
-  server->Get("/v1/health", [](const httplib::Request&, httplib::Response& res) {
-    nlohmann::json health = {{"version", HFPATH_VERSION}, {"model", "classic"}};
-    res.set_content(health.dump(), kJsonType);
+  server->Get("/v1/health", [this](const httplib::Request&,
+                                   httplib::Response& res) {
+    // The model a query without one gets, and the data it would use.
+    const DataSearch& search = settings_.itu_data->search();
+    nlohmann::json data = nullptr;
+    if (search.folder) data = {{"folder", *search.folder}};
+    const nlohmann::json health = {{"version", HFPATH_VERSION},
+                                   {"model", search.folder ? "itu" : "classic"},
+                                   {"data", data}};
+    res.set_content(health.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                    kJsonType);
   });
 
   server->Get("/v1/predict", [this](const httplib::Request& req,
@@ -189,7 +201,7 @@ void Service::AddTo(httplib::Server* server) {
     }
     AddSsnTable(settings_, req, &args);
     args.push_back("--format=json");
-    const CommandAnswer answer = RunCommand(std::move(args));
+    const CommandAnswer answer = RunCommand(settings_, std::move(args));
     if (answer.status != kExitOk) {
       return SetError(HttpStatus(answer.status), answer.err, res);
     }
@@ -222,7 +234,7 @@ void Service::AddTo(httplib::Server* server) {
                                " map requests are running; try again later",
                       res);
     }
-    CommandAnswer answer = RunCommand(std::move(args));
+    CommandAnswer answer = RunCommand(settings_, std::move(args));
     if (answer.status != kExitOk) {
       --maps_running_;
       return SetError(HttpStatus(answer.status), answer.err, res);

@@ -5,7 +5,7 @@
 //
 //   GET /v1/predict?from=PLACE&to=PLACE&date=...&ssn=...   predict's JSON
 //   GET /v1/map?from=...&utc=H&band=...&grid=1|0.5&format=json|svg
-//   GET /v1/health                                         version and model
+//   GET /v1/health                       version, model and data folder
 //
 // A parameter is named as the option is, without "--"; every one is checked
 // as the command line checks it.  No parameter names a file: those options
@@ -24,6 +24,8 @@ class Server;
 
 namespace hfpath {
 
+class ModelDataCache;
+
 // Longest query string a request may have, bytes.
 inline constexpr size_t kMaxQueryBytes = 4096;
 
@@ -32,6 +34,8 @@ struct ServeSettings {
   // The table of predicted sunspot numbers a query without ssn and flux
   // takes its month from (--ssn-table of the commands); empty: none.
   std::string ssn_table;
+  // The ITU-R data every run takes its month from (never null).
+  const ModelDataCache* itu_data = nullptr;
 };
 
 class Service {

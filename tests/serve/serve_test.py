@@ -29,13 +29,17 @@ BOUND = 60  # seconds: a hang guard, never a measure
 
 
 class Server:
-    """hfpath serve on a free port of 127.0.0.1."""
+    """hfpath serve on a free port of 127.0.0.1, with the data of DATA."""
 
     def __init__(self, *options):
+        env = {"PATH": "/usr/bin:/bin", "XDG_DATA_HOME": "/nonexistent",
+               "XDG_DATA_DIRS": "/nonexistent"}
+        if DATA:
+            env["HFPATH_DATA"] = DATA
         self.proc = subprocess.Popen(
             [HFPATH, "serve", "--listen", "127.0.0.1:0", *options],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-            stderr=subprocess.PIPE)
+            stderr=subprocess.PIPE, env=env)
         ready, _, _ = select.select([self.proc.stderr], [], [], BOUND)
         if not ready:
             self.proc.kill()
@@ -72,13 +76,24 @@ class Server:
         return self.proc.returncode, rest
 
 
+# Where the ITU-R files are, for the service and the command line alike
+# (make test sets HFPATH_DATA); none: both use the classic model.
+DATA = os.environ.get("HFPATH_DATA")
+DATA = DATA if DATA and os.path.isdir(DATA) else None
+
+
 def predict_json(query):
-    """hfpath predict --format json for the options of `query`."""
+    """hfpath predict --format json for the options of `query`, with no
+    saved station of whoever runs the test."""
     args = [HFPATH, "predict", "--format", "json"]
     for name, value in query:
         args.append("--%s=%s" % (name, value))
-    run = subprocess.run(args, capture_output=True, timeout=BOUND,
-                         env={"PATH": "/usr/bin:/bin"})
+    with tempfile.TemporaryDirectory() as config:
+        env = {"PATH": "/usr/bin:/bin", "XDG_CONFIG_HOME": config,
+               "XDG_DATA_HOME": config, "XDG_DATA_DIRS": config}
+        if DATA:
+            env["HFPATH_DATA"] = DATA
+        run = subprocess.run(args, capture_output=True, timeout=BOUND, env=env)
     return run.returncode, run.stdout
 
 
@@ -157,7 +172,10 @@ class Service(unittest.TestCase):
         status, body, _ = self.server.get("/v1/health")
         self.assertEqual(status, 200)
         health = json.loads(body)
-        self.assertEqual(set(health), {"version", "model"})
+        self.assertEqual(health["model"], "itu" if DATA else "classic")
+        self.assertEqual(health["data"], {"folder": DATA} if DATA else None)
+        run = subprocess.run([HFPATH, "--version"], capture_output=True, timeout=BOUND)
+        self.assertEqual("hfpath " + health["version"] + "\n", run.stdout.decode())
         status, body, res = self.server.get(
             "/v1/map?from=FN20&ssn=100&date=2026-06-21&utc=14&format=svg")
         self.assertEqual(status, 200)
@@ -378,6 +396,29 @@ class SsnTable(unittest.TestCase):
                                  capture_output=True, timeout=BOUND)
             self.assertEqual(run.returncode, 2)
             self.assertIn(table + ":3: not a row", run.stderr.decode())
+
+
+class DataFolder(unittest.TestCase):
+    def test_a_folder_without_the_files_fails_the_itu_queries_only(self):
+        with tempfile.TemporaryDirectory() as empty:
+            server = Server("--data", empty)
+            try:
+                health = json.loads(server.get("/v1/health")[1])
+                self.assertEqual((health["model"], health["data"]),
+                                 ("itu", {"folder": empty}))
+                query = "/v1/predict?from=FN20&to=JO01&ssn=100&date=2026-06-21"
+                status, body, _ = server.get(query)
+                self.assertEqual(status, 422, body)
+                self.assertIn("COEFF06W.txt", json.loads(body)["error"])
+                status, body, _ = server.get(query + "&model=classic")
+                self.assertEqual(status, 200, body)
+                self.assertEqual(json.loads(body)[0]["model"], "classic")
+            finally:
+                self.assertEqual(server.stop()[0], 0)
+        run = subprocess.run([HFPATH, "serve", "--data", "/nonexistent"],
+                             capture_output=True, timeout=BOUND)
+        self.assertEqual(run.returncode, 2)
+        self.assertIn("--data '/nonexistent': not a folder", run.stderr.decode())
 
 
 class CommandLine(unittest.TestCase):
