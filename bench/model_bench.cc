@@ -3,12 +3,15 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "bench_fixture.h"
 #include "hfpath/hfpath.h"
 #include "model/path_hours.h"
 #include "model/path_model.h"
 #include "model/geometry.h"
+#include "model/itu_coefficients.h"
 #include "model/sun_ephemeris.h"
 
 namespace hfpath {
@@ -57,6 +60,60 @@ void BM_WholePredictionWithStation(benchmark::State& bench) {
   }
 }
 BENCHMARK(BM_WholePredictionWithStation)->Arg(0)->Arg(1);
+
+// The ITU-R coefficient folder of HFPATH_DATA, or empty.
+std::string ItuDataFolder() {
+  const char* folder = std::getenv("HFPATH_DATA");
+  return folder ? folder : "";
+}
+
+// The typical path at the public door: New York to London, 21 June,
+// sunspot number 104.96.
+PredictionInput TypicalDoorInput() {
+  PredictionInput input;
+  input.from = {40.0f, -75.0f};
+  input.to = {51.5f, 0.1f};
+  input.month = 6;
+  input.day = 21;
+  input.sunspot_number = 104.96f;
+  return input;
+}
+
+// One PredictPath of the typical path through the public door, the classic
+// model (argument 0) and the itu model (1) side by side in one run; the
+// itu model's ITU-R MUF of the 24 hours comes on top of the classic LUF,
+// sun and grayline.
+void BM_PredictPathModel(benchmark::State& bench) {
+  PredictionInput input = TypicalDoorInput();
+  if (bench.range(0) == 1) {
+    const ModelDataLoad data = LoadModelData(ItuDataFolder(), input.month);
+    if (!data.ok()) {
+      bench.SkipWithError(("no ITU-R data (HFPATH_DATA): " + data.message).c_str());
+      return;
+    }
+    input.model = IonosphereModel::kItuR;
+    input.model_data = data.data;
+  }
+  for (auto _ : bench) {
+    const PathPrediction prediction = PredictPath(input);
+    benchmark::DoNotOptimize(prediction.hours[23].muf_mhz);
+  }
+}
+BENCHMARK(BM_PredictPathModel)->ArgName("itu")->Arg(0)->Arg(1);
+
+// Reading and checking one month's coefficient file (235 kB).
+void BM_LoadItuMonth(benchmark::State& bench) {
+  const std::string folder = ItuDataFolder();
+  std::string err;
+  if (!LoadItuMonth(folder, 6, &err)) {
+    bench.SkipWithError(("no ITU-R data (HFPATH_DATA): " + err).c_str());
+    return;
+  }
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(LoadItuMonth(folder, 6, &err));
+  }
+}
+BENCHMARK(BM_LoadItuMonth)->Unit(benchmark::kMillisecond);
 
 void BM_PathGeometry(benchmark::State& bench) {
   const PathInputs path = TypicalPath();

@@ -359,10 +359,15 @@ std::string SolarText(const SharedSettings& settings, const SharedRun& run) {
 // one; the first comes alone, so that its text is out before the next are
 // computed.
 constexpr std::size_t kAreaHoursBytes = std::size_t{16} << 20;
+// The sheet of 24 maps keeps no records, and its first map is not out
+// before the sheet is whole, so its hours come in larger runs, from the
+// first on: the itu model's paths cost more to work out afresh than the
+// classic model's (a 1-degree sheet: two runs of 16 and 8 hours).
+constexpr std::size_t kSheetHoursBytes = std::size_t{24} << 20;
 
 // How many hours of `far_ends` points one call computes after the first.
-int HoursAtATime(std::size_t far_ends) {
-  const std::size_t hours = kAreaHoursBytes / (far_ends * sizeof(AreaHour) + 1);
+int HoursAtATime(std::size_t far_ends, std::size_t bytes = kAreaHoursBytes) {
+  const std::size_t hours = bytes / (far_ends * sizeof(AreaHour) + 1);
   return static_cast<int>(std::clamp<std::size_t>(hours, 1, kHoursPerDay));
 }
 
@@ -507,7 +512,9 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   for (int hour = first_hour; written && hour < first_hour + hour_count;) {
     request.first_hour = hour;
     request.hour_count = std::min(
-        hour == first_hour ? 1 : HoursAtATime(request.to.size()),
+        sheet        ? HoursAtATime(request.to.size(), kSheetHoursBytes)
+        : hour == first_hour ? 1
+                             : HoursAtATime(request.to.size()),
         first_hour + hour_count - hour);
     const AreaPrediction area = PredictArea(request);
     if (!area.ok()) {  // nothing was computed: a fault of this command

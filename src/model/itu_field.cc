@@ -54,8 +54,10 @@ MagneticField FieldAt(double lat_deg, double lon_deg) {
 
   // P(n,m) and dP/dtheta by the usual recursions, Schmidt normalised.
   const Recursion& r = TheRecursion();
-  std::array<std::array<double, kN + 1>, kN + 1> p{}, dp{};
+  // Only the elements with m <= n are written and read.
+  std::array<std::array<double, kN + 1>, kN + 1> p, dp;
   p[0][0] = 1.0;
+  dp[0][0] = 0.0;
   for (int n = 1; n <= kN; ++n) {
     for (int m = 0; m < n; ++m) {
       const double a = r.a[n][m], b = r.b[n][m];
@@ -69,8 +71,9 @@ MagneticField FieldAt(double lat_deg, double lon_deg) {
     dp[n][n] = k * (st * dp[n - 1][n - 1] + ct * p[n - 1][n - 1]);
   }
   // cos(m lon) and sin(m lon) by the addition theorems.
-  std::array<double, kN + 1> cm{}, sm{};
+  std::array<double, kN + 1> cm, sm;
   cm[0] = 1.0;
+  sm[0] = 0.0;
   const double c1 = std::cos(lon), s1 = std::sin(lon);
   for (int m = 1; m <= kN; ++m) {
     cm[m] = cm[m - 1] * c1 - sm[m - 1] * s1;

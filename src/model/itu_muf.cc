@@ -95,32 +95,35 @@ ItuPathModel::ItuPathModel(const ItuSunspotMaps& maps, const ItuPathInput& input
     azimuth += 180.0;
   }
   azimuth_deg_ = std::fmod(azimuth + 720.0, 360.0);
-  // ITU-R P.533, the lowest-order E mode: hops of at most 2000 km.
+  sin_lat1_ = std::sin(lat1);
+  cos_lat1_ = std::cos(lat1);
+  sin_azimuth_ = std::sin(azimuth_deg_ * kDeg);
+  cos_azimuth_ = std::cos(azimuth_deg_ * kDeg);
+  points_.reserve(7);
+  // ITU-R P.533, the lowest-order E mode: hops of at most 2000 km.  Beyond
+  // kItuBlendEndKm no E mode enters.
+  if (distance_km_ >= kItuBlendEndKm) return;
   const int e_hops = std::max(1, static_cast<int>(std::ceil(distance_km_ / kEMaxHopKm - 1e-9)));
   e_secant_ = 1.0 / std::cos(
       IncidenceDeg(HopElevationDeg(distance_km_ / e_hops, kEHeightKm), kEHeightKm) * kDeg);
 }
 
-ItuPathModel::Point& ItuPathModel::PointAt(double from_station_km) {
-  for (Point& p : points_) {
-    if (p.from_station_km == from_station_km) return p;
+std::size_t ItuPathModel::PointIndex(double from_station_km) {
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    if (points_[i].from_station_km == from_station_km) return i;
   }
   // Along the great circle from the station at its azimuth.
-  const double lat1 = input_.station_lat_deg * kDeg;
   const double delta = from_station_km / kR0;
-  const double theta = azimuth_deg_ * kDeg;
-  const double sin_lat = std::sin(lat1) * std::cos(delta) +
-                         std::cos(lat1) * std::sin(delta) * std::cos(theta);
+  const double sin_delta = std::sin(delta), cos_delta = std::cos(delta);
+  const double sin_lat = sin_lat1_ * cos_delta + cos_lat1_ * sin_delta * cos_azimuth_;
   const double lat = std::asin(std::clamp(sin_lat, -1.0, 1.0));
-  const double dlon = std::atan2(std::sin(theta) * std::sin(delta) * std::cos(lat1),
-                                 std::cos(delta) - std::sin(lat1) * sin_lat);
-  Point p;
+  const double dlon = std::atan2(sin_azimuth_ * sin_delta * cos_lat1_,
+                                 cos_delta - sin_lat1_ * sin_lat);
+  Point& p = points_.emplace_back();
   p.from_station_km = from_station_km;
   p.lat_deg = lat / kDeg;
   p.lon_deg = std::remainder(input_.station_lon_deg + dlon / kDeg, 360.0);
-  p.foE = PrepareFoE(p.lat_deg, p.lon_deg, input_.sunspot_number, day_);
-  points_.push_back(p);
-  return points_.back();
+  return points_.size() - 1;
 }
 
 ItuPathModel::Point& ItuPathModel::FieldPointAt(double from_station_km) {
@@ -148,6 +151,10 @@ double ItuPathModel::FoEAt(double from_station_km, double utc_hour) {
 }
 
 double ItuPathModel::FoEOf(Point& p, double utc_hour) {
+  if (!p.has_foE) {
+    p.foE = PrepareFoE(p.lat_deg, p.lon_deg, input_.sunspot_number, day_);
+    p.has_foE = true;
+  }
   if (p.foE_hour != utc_hour) {
     p.foE_mhz = hfpath::FoEOf(p.foE, utc_hour);
     p.foE_hour = utc_hour;
@@ -159,12 +166,13 @@ ItuPathModel::PointFigures ItuPathModel::FiguresAt(double from_station_km,
                                                    const ItuHourTerms& t,
                                                    double utc_hour) {
   const double m3000 = M3000At(from_station_km, t);
-  Point& p = PointAt(from_station_km);
+  const std::size_t i = PointIndex(from_station_km);
+  Point& p = points_[i];
   if (!p.has_foF2) {
     p.foF2 = ContractFoF2(maps_, p.terms);
     p.has_foF2 = true;
   }
-  return PointFigures{FoF2Of(p.foF2, t), m3000, p.gyro_mhz, &p, utc_hour, this};
+  return PointFigures{FoF2Of(p.foF2, t), m3000, p.gyro_mhz, i, utc_hour, this};
 }
 
 ItuHour ItuPathModel::Mode(double mid_m3000) {

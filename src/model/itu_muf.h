@@ -9,7 +9,7 @@
 #ifndef MODEL_ITU_MUF_H_
 #define MODEL_ITU_MUF_H_
 
-#include <deque>
+#include <cstddef>
 #include <vector>
 
 #include "model/itu_coefficients.h"
@@ -89,9 +89,12 @@ class ItuPathModel {
     double from_station_km;
     double lat_deg, lon_deg;
     double gyro_mhz;
+    // What foE needs, and the field and each map, each worked out when
+    // first asked for: the points of the E layer need no map, those of
+    // the longer method no foE, the midpoint of a long path M(3000)F2
+    // alone.
+    bool has_foE = false;
     ItuFoEPoint foE;
-    // The field and each map, worked out when first asked for: the points
-    // of the E layer need none, the midpoint of a long path M(3000)F2 alone.
     bool has_field = false;
     bool has_foF2 = false;
     bool has_m3000 = false;
@@ -105,13 +108,14 @@ class ItuPathModel {
   // The maps at a point at one hour; foE only where the method needs it.
   struct PointFigures {
     double foF2, m3000, gyro_mhz;
-    Point* point;
+    std::size_t point;  // in points_
     double utc_hour;
     ItuPathModel* model;
-    double FoE() const { return model->FoEOf(*point, utc_hour); }
+    double FoE() const { return model->FoEOf(model->points_[point], utc_hour); }
   };
   // The point `from_station_km` along the path, prepared on first use.
-  Point& PointAt(double from_station_km);
+  std::size_t PointIndex(double from_station_km);
+  Point& PointAt(double from_station_km) { return points_[PointIndex(from_station_km)]; }
   Point& FieldPointAt(double from_station_km);
   double M3000At(double from_station_km, const ItuHourTerms& t);
   // foE at a point, kept for the hour.
@@ -138,7 +142,9 @@ class ItuPathModel {
   const ItuSolarDay day_;
   double distance_km_ = 0.0;
   double azimuth_deg_ = 0.0;
-  std::deque<Point> points_;  // a point stays where it is once made
+  // sin and cos of the station's latitude and of the azimuth.
+  double sin_lat1_ = 0.0, cos_lat1_ = 1.0, sin_azimuth_ = 0.0, cos_azimuth_ = 1.0;
+  std::vector<Point> points_;
   std::vector<HopTrig> hop_trig_;  // for 1, 2, ... hops
   // The lowest-order E mode's 1 / cos(i110): the same at every hour.
   double e_secant_ = 1.0;
