@@ -304,7 +304,13 @@ Common CommonOf(const py::handle& frm, const py::handle& date, const py::object&
   c.input.sunspot_number = c.sunspot_number;
   c.input.path = PathOf(path);
   c.input.model = ModelOf(model);
-  if (c.station) c.input.station = c.station->settings;
+  if (c.station) {
+    c.input.station = c.station->settings;
+    // Judged at the amateur bands, as the command line judges its station:
+    // an hour is open when one of them is.
+    c.input.station->band_mhz = {1.85f, 3.6f,  5.36f, 7.1f,  10.12f, 14.1f,
+                                 18.1f, 21.2f, 24.93f, 28.5f, 50.1f};
+  }
   return c;
 }
 

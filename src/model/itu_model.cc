@@ -5,7 +5,6 @@
 #include <string>
 
 #include "model/itu_field.h"
-#include "model/station_luf.h"
 
 namespace hfpath {
 
@@ -50,15 +49,13 @@ ItuHourFigures ItuHourOf(ItuPathModel& model, int utc_hour) {
   return f;
 }
 
-std::optional<float> ItuStationLuf(const StationSettings& station,
-                                   const ItuHourFigures& hour,
-                                   float absorption_sum) {
-  const StationBudget budget(station, static_cast<float>(hour.hop_count),
-                             hour.hop_angle_deg, hour.elevation_deg);
-  return budget.Luf(absorption_sum, hour.muf_mhz);
+HopGeometry ItuHopGeometry(const ItuHourFigures& hour) {
+  return HopGeometry{static_cast<float>(hour.hop_count), hour.hop_angle_deg,
+                     hour.elevation_deg};
 }
 
-void ApplyItuModel(const PredictionInput& input, PathPrediction* prediction) {
+void ApplyItuModel(const PredictionInput& input, PathPrediction* prediction,
+                   std::array<HopGeometry, kHoursPerDay>* geometry) {
   const ItuSunspotMaps maps =
       AtSunspotNumber(input.model_data->maps(),
                       static_cast<double>(input.sunspot_number));
@@ -71,10 +68,7 @@ void ApplyItuModel(const PredictionInput& input, PathPrediction* prediction) {
     hour.hop_count = f.hop_count;
     hour.elevation_deg = f.elevation_deg;
     hour.open = hour.luf_mhz < hour.muf_mhz;
-    if (input.station) {
-      hour.station_luf_mhz = ItuStationLuf(
-          *input.station, f, prediction->diagnostics.absorption_sum[static_cast<std::size_t>(h)]);
-    }
+    (*geometry)[static_cast<std::size_t>(h)] = ItuHopGeometry(f);
     if (h == 0) {
       prediction->hop_count = f.hop_count;
       prediction->elevation_deg = f.elevation_deg;

@@ -51,22 +51,24 @@ class Predict(unittest.TestCase):
         # (module arguments, the same as options)
         paths = [
             (dict(frm="FN20", to="JO01", date="2026-06-21", ssn=100),
-             ["--from", "FN20", "--to", "JO01", "--date", "2026-06-21", "--ssn", "100"]),
+             ["--from", "FN20", "--to", "JO01", "--date", "2026-06-21", "--ssn", "100",
+              "--no-station"]),
             (dict(frm=(40.5, -75.25), to=(35.75, 139.5), date=datetime.date(2026, 12, 1),
                   flux=150, path="long"),
              ["--from", "40.5,-75.25", "--to", "35.75,139.5", "--date", "2026-12-01",
-              "--flux", "150", "--path", "long"]),
+              "--flux", "150", "--path", "long", "--no-station"]),
+            # The module's station has fixed gains, 0 dBi where not given.
             (dict(frm="fn31pr", to="PF95", date="2026-03-15", ssn=80,
                   station={"power_w": 1000, "mode": "cw", "gain_dbi": 6}),
              ["--from", "fn31pr", "--to", "PF95", "--date", "2026-03-15", "--ssn", "80",
-              "--power", "1000", "--mode", "cw", "--gain", "6"]),
+              "--power", "1000", "--mode", "cw", "--gain", "6", "--far-gain", "0"]),
             (dict(frm="JO01", to=(-33.875, 151.25), date="2026-09-30", ssn=20,
                   station={"snr_dbhz": 13, "far_gain_dbi": -3.5}),
              ["--from", "JO01", "--to", "-33.875,151.25", "--date", "2026-09-30",
-              "--ssn", "20", "--snr", "13", "--far-gain", "-3.5"]),
+              "--ssn", "20", "--snr", "13", "--far-gain", "-3.5", "--gain", "0"]),
             (dict(frm=(78.25, 15.5), to="KP20", date="2026-06-21", ssn=150),
              ["--from", "78.25,15.5", "--to", "KP20", "--date", "2026-06-21",
-              "--ssn", "150"]),
+              "--ssn", "150", "--no-station"]),
         ]
         for kwargs, options in paths:
             with self.subTest(options=" ".join(options)):
