@@ -157,8 +157,9 @@ AreaPrediction PredictArea(const AreaRequest& request) {
   // The itu model's maps at the sunspot number, shared by every far end.
   std::optional<ItuSunspotMaps> itu_maps;
   if (request.path.model == IonosphereModel::kItuR) {
-    itu_maps = AtSunspotNumber(request.path.model_data->maps(),
-                               static_cast<double>(request.path.sunspot_number));
+    itu_maps = AtSunspotNumber(
+        request.path.model_data->maps(),
+        static_cast<double>(request.path.sunspot_number));
   }
 
   // Each worker takes the next run of far ends until none is left.  Every
