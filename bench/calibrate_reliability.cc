@@ -30,6 +30,8 @@
 
 #include "hfpath/hfpath.h"
 #include "model/classic.h"
+#include "model/itu_coefficients.h"
+#include "model/itu_muf.h"
 #include "model/reliability.h"
 #include "model/station_link.h"
 
@@ -71,7 +73,7 @@ Score Measure(const std::vector<Sample>& samples,
     if (system >= 0 && x.system != system) continue;
     if (fitted >= 0 && x.fitted != (fitted == 1)) continue;
     const double rel = Reliability(x.margin_db, x.freq_mhz, x.muf_mhz, spread);
-    agree += (rel >= kOpenReliability) == (x.voacap_rel >= kOpenReliability);
+    agree += (rel >= 0.5) == (x.voacap_rel >= 0.5);
     sum += std::fabs(rel - x.voacap_rel);
     ++s.count;
   }
@@ -178,12 +180,18 @@ int Run(int argc, char** argv) {
   ReliabilitySpread start = kFittedSpread;
   const char* dump = nullptr;
   bool voacap_muf = false;
+  bool itu_muf = false;
+  std::string data = "../shared/data/itu-r";
   std::string fit_on;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--fit")) {
       fit = true;
     } else if (!std::strcmp(argv[i], "--muf") && i + 1 < argc) {
-      voacap_muf = !std::strcmp(argv[++i], "voacap");
+      ++i;
+      voacap_muf = !std::strcmp(argv[i], "voacap");
+      itu_muf = !std::strcmp(argv[i], "itu");
+    } else if (!std::strcmp(argv[i], "--data") && i + 1 < argc) {
+      data = argv[++i];
     } else if (!std::strcmp(argv[i], "--start") && i + 1 < argc) {
       // The spread to start from (and to measure without --fit), its four
       // figures separated by commas.
@@ -199,7 +207,8 @@ int Run(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--fit-on") && i + 1 < argc) {
       fit_on = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--muf classic|voacap] [--fit] [--fit-on R1,R2]\n",
+      std::fprintf(stderr, "usage: %s [--muf classic|itu|voacap] [--data DIR] [--fit] "
+                   "[--fit-on R1,R2] [--start A,B,C,D] [--dump FILE]\n",
                    argv[0]);
       return 2;
     }
@@ -211,6 +220,9 @@ int Run(int argc, char** argv) {
   for (size_t i = 0; i < header.size(); ++i) column[header[i]] = i;
 
   std::map<std::string, ClassicPrediction> predictions;
+  std::map<int, std::shared_ptr<const ItuMonthMaps>> maps;
+  std::map<std::string, ItuSunspotMaps> ssn_maps;
+  std::map<std::string, ItuPathModel> itu_models;
   std::vector<Sample> samples;
   std::vector<double> bands(kBandMhz.begin(), kBandMhz.end());
   while (std::getline(std::cin, line)) {
@@ -239,9 +251,44 @@ int Run(int argc, char** argv) {
     station.power_w = 1000.0 * num("power_kw");
     station.snr_dbhz = num("snr_dbhz");
     const StationLink link(station, bands, false);
-    const PathLink path(link, p.HopCount, p.HopAngleDeg, p.ElevationDeg);
-    const double muf =
+    // The hops of the budget: the classic model's, or under itu those of
+    // the hour's lowest-order mode.
+    float hops = p.HopCount, hop_angle_deg = p.HopAngleDeg,
+          elevation_deg = p.ElevationDeg;
+    double muf =
         voacap_muf ? num("voacap_muf_mhz") : static_cast<double>(hour.PathMuf);
+    if (itu_muf) {
+      const int month = static_cast<int>(num("month"));
+      auto m = maps.find(month);
+      if (m == maps.end()) {
+        std::string err;
+        auto loaded = LoadItuMonth(data, month, &err);
+        if (!loaded) {
+          std::fprintf(stderr, "%s\n", err.c_str());
+          return 1;
+        }
+        m = maps.emplace(month, loaded).first;
+      }
+      auto model = itu_models.find(key);
+      if (model == itu_models.end()) {
+        ItuPathInput in;
+        in.station_lat_deg = num("rx_lat");
+        in.station_lon_deg = -num("rx_lon_west");
+        in.far_lat_deg = num("tx_lat");
+        in.far_lon_deg = -num("tx_lon_west");
+        in.sunspot_number = num("ssn");
+        // The model keeps a reference to its maps: they live in ssn_maps.
+        const auto& at_ssn =
+            ssn_maps.emplace(key, AtSunspotNumber(*m->second, in.sunspot_number)).first->second;
+        model = itu_models.emplace(key, ItuPathModel(at_ssn, in)).first;
+      }
+      const ItuHour h = model->second.AtHour(utc);
+      muf = h.muf_mhz;
+      hops = static_cast<float>(h.hops);
+      hop_angle_deg = static_cast<float>(h.hop_km / 6371.0 * 57.29577951308232);
+      elevation_deg = static_cast<float>(h.elevation_deg);
+    }
+    const PathLink path(link, hops, hop_angle_deg, elevation_deg);
     const int system = f[column["system"]][1] - '1';
     const bool fitted =
         fit_on.empty() || fit_on.find(f[column["rx"]]) != std::string::npos;
@@ -259,7 +306,9 @@ int Run(int argc, char** argv) {
     }
   }
   ReliabilitySpread spread = start;
-  std::printf("MUF: %s\n", voacap_muf ? "VOACAP's own" : "the engine's");
+  std::printf("MUF: %s\n", voacap_muf ? "VOACAP's own"
+                           : itu_muf  ? "the itu model's"
+                                      : "the classic model's");
   if (fit) {
     const Params p = Fit(samples, {spread.muf_below, spread.muf_above,
                                    spread.snr_below_db, spread.snr_above_db});

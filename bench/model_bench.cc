@@ -51,7 +51,7 @@ BENCHMARK(BM_WholePredictionAtTheDoor);
 // over the long path.  Argument 0: the short path, 1: the long one.
 void BM_WholePredictionWithStation(benchmark::State& bench) {
   ClassicInput input = TypicalInput();
-  input.station = StationSettings{1000.0f, 0.0f, 0.0f, 24.0f};
+  input.station = StationSettings{1000.0f, 0.0f, 0.0f, 24.0f, {}, {}, {}, {}};
   input.path = bench.range(0) == 0 ? PathKind::kShort : PathKind::kLong;
   for (auto _ : bench) {
     const ClassicPrediction prediction = PredictClassic(input);

@@ -68,6 +68,7 @@ def run_predict(hfpath, model, data, lat, lon_west, month, ssn, env):
     place = "%s,%s" % (lat, west_to_east(lon_west))
     cmd = [hfpath, "predict", "--model", model, "--data", data,
            "--no-station", "--power", "1000", "--mode", "cw",
+           "--antenna", "isotrope", "--far-antenna", "isotrope",
            "--format", "csv", "--fixed", "all",
            "--from", place, "--date", "%04d-%02d-%02d" % (YEAR, month, DAY),
            "--ssn", str(ssn)]
@@ -162,7 +163,8 @@ def summary(joined):
         "",
         "Written by `docs/accuracy/measure.sh` from `voacap-muf.csv` and "
         "`hfpath predict --model M --format csv --fixed all --no-station "
-        "--power 1000 --mode cw` (day 15 of each month) for the two models: "
+        "--power 1000 --mode cw --antenna isotrope --far-antenna isotrope` "
+        "(day 15 of each month) for the two models: "
         "`itu` (the ITU-R maps, the default where their files are found) and "
         "`classic`; do not edit by hand.",
         "",
@@ -248,7 +250,7 @@ def station_section(joined, plain_agree):
         "## Station LUF",
         "",
         "The station LUF of `hfpath predict` for VOACAP's station (`--power 1000 "
-        "--mode cw`, 0 dBi at both ends: SNR 24 dB-Hz) against LUF50. An hour "
+        "--mode cw`, isotropes at both ends: SNR 24 dB-Hz) against LUF50. An hour "
         "is open for VOACAP when its LUF50 lies below its MUF, for hfpath when "
         "the station LUF lies below hfpath's MUF. LUF50 is a whole MHz and 2 "
         "means \"2 MHz or lower\", so a station LUF below 2 MHz counts as 2. "

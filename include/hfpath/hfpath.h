@@ -106,16 +106,53 @@ inline constexpr float kMaxGainDbi = 30.0f;  // gains -30..30 dBi
 inline constexpr float kMinSnrDbHz = -20.0f;
 inline constexpr float kMaxSnrDbHz = 100.0f;
 
-// Your station's side of the link, for the station LUF: the lowest
-// frequency at which its signal clears the noise at the far end.  With the
-// noise the same at both ends the budget is the same both ways, so it does
-// not say which end transmits.
+// An antenna whose gain depends on the take-off angle and the frequency,
+// over average ground (relative permittivity 13, conductivity 0.005 S/m),
+// made for each band it is used on.
+enum class AntennaKind : std::uint8_t {
+  kIsotrope,  // 0 dBi at every angle
+  kDipole,    // horizontal half-wave dipole height_m up, broadside to the path
+  kVertical,  // quarter-wave vertical on the ground with radials
+  kYagi,      // horizontal 3-element Yagi height_m up, pointed along the path
+};
+inline constexpr float kMinAntennaHeightM = 2.0f;
+inline constexpr float kMaxAntennaHeightM = 100.0f;
+struct Antenna {
+  AntennaKind kind = AntennaKind::kIsotrope;
+  // kDipole and kYagi: kMinAntennaHeightM..kMaxAntennaHeightM; unused by
+  // the others.
+  float height_m = 10.0f;
+};
+
+// The man-made noise at the receiving end (ITU-R P.372), summed with the
+// galactic noise.  Atmospheric noise is not modelled: the low bands at
+// night, in summer and in the tropics are noisier than these.
+// The default, residential, is the zero value.
+enum class NoiseEnvironment : std::uint8_t { kResidential, kCity, kRural, kQuiet };
+
+// Your station's side of the link: the station LUF (the lowest frequency
+// at which its median signal clears the noise at the far end) and, at each
+// frequency of band_mhz, the median SNR and the reliability (the share of
+// the month's days on which the SNR reaches snr_dbhz).  With the noise the
+// same at both ends the budget is the same both ways, so it does not say
+// which end transmits.
 struct StationSettings {
   float power_w = 100.0f;      // transmitter power, kMinPowerW..kMaxPowerW
   float from_gain_dbi = 0.0f;  // your antenna, -kMaxGainDbi..kMaxGainDbi
   float to_gain_dbi = 0.0f;    // the far end's antenna, same range
   float snr_dbhz = 44.0f;      // required SNR, kMinSnrDbHz..kMaxSnrDbHz
+  // An antenna by angle and frequency in place of the fixed gain above.
+  std::optional<Antenna> from_antenna;
+  std::optional<Antenna> to_antenna;
+  NoiseEnvironment noise = NoiseEnvironment::kResidential;
+  // The frequencies to judge, MHz, increasing, each 1..60, at most
+  // kMaxBands; empty: none (the station LUF alone).
+  std::vector<float> band_mhz;
 };
+inline constexpr std::size_t kMaxBands = 32;
+
+// A band is open when its reliability is at least this (the median test).
+inline constexpr float kOpenReliability = 0.5f;
 
 struct PredictionInput {
   GeoPosition from;               // your station
@@ -143,6 +180,16 @@ inline constexpr float kFotFactor = 0.85f;
 // distance_km = kKmPerDegree x the great-circle distance in degrees of arc.
 inline constexpr float kKmPerDegree = 111.1f;
 
+// A frequency of the station's band_mhz in one hour.
+struct BandFigures {
+  float mhz = 0.0f;
+  float snr_dbhz = 0.0f;  // the median SNR at the far end, dB in 1 Hz
+  float rel = 0.0f;       // the reliability, 0..1
+  bool open = false;      // rel >= kOpenReliability
+  float from_gain_dbi = 0.0f;  // your antenna toward the path
+  float to_gain_dbi = 0.0f;    // the far end's
+};
+
 // One UTC hour of the path.
 struct PathHour {
   float muf_mhz = 0.0f;  // the lower MUF of the first and the last hop
@@ -158,6 +205,9 @@ struct PathHour {
   // height, which may change from hour to hour.
   int hop_count = 0;
   float elevation_deg = 0.0f;
+  // One per frequency of the station's band_mhz, in its order.  With
+  // them, `open` is: some band is open.
+  std::vector<BandFigures> bands;
 };
 
 // The sun at one place on the date.
@@ -276,6 +326,9 @@ struct AreaRequest {
   int first_hour = 0;
   int hour_count = 1;
   int jobs = 1;  // worker threads, the calling one included, >= 1
+  // With station settings and bands: the band (an index into band_mhz)
+  // whose reliability each hour gives in AreaHour::band_rel.
+  std::optional<int> band_index;
 };
 
 // The path to one far end.  A failed status here fails every hour.
@@ -293,6 +346,11 @@ struct AreaHour {
   float luf_mhz = 0.0f;
   std::optional<float> station_luf_mhz;  // as in PathHour
   int hop_count = 0;                     // as in PathHour
+  // With station settings and bands: the highest open band (an index into
+  // band_mhz), none when no band is open; and the reliability of the
+  // request's band_index.
+  std::optional<int> highest_open_band;
+  std::optional<float> band_rel;
 };
 
 struct AreaPrediction {

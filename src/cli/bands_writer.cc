@@ -1,8 +1,10 @@
 // The band view: for each path its header and a grid of the amateur bands
-// by UTC hour, a cell "#" where the band is good (open and at or below the
-// FOT), "+" where it is open above the FOT, "." where it is closed.  With
-// colour: green, yellow and dim; the current UTC hour, when the date is
-// today, is marked by a "v" above its column and shown in reverse video.
+// by UTC hour.  With a station, a cell shades the band's reliability: "#"
+// 0.75 and up, "+" 0.5 to 0.75, "-" 0.25 to 0.5, "." below; without one,
+// "#" where the band is good (open and at or below the FOT), "+" where it
+// is open above the FOT, "." where it is closed.  With colour: green,
+// yellow, red and dim; the current UTC hour, when the date is today, is
+// marked by a "v" above its column and shown in reverse video.
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +20,28 @@ namespace {
 
 constexpr size_t kNameWidth = 5;  // "160m" and a blank
 constexpr size_t kCellWidth = 3;  // two blanks and the mark
+
+// The four shades of a reliability.
+enum class Shade { kHigh, kOpen, kSome, kLow };
+
+Shade ShadeOf(float rel) {
+  if (rel >= 0.75f) return Shade::kHigh;
+  if (rel >= kOpenReliability) return Shade::kOpen;
+  if (rel >= 0.25f) return Shade::kSome;
+  return Shade::kLow;
+}
+
+constexpr char kShadeMarks[] = {'#', '+', '-', '.'};
+
+std::string_view ShadeColor(Shade shade) {
+  switch (shade) {
+    case Shade::kHigh: return kSgrGreen;
+    case Shade::kOpen: return kSgrYellow;
+    case Shade::kSome: return kSgrRed;
+    case Shade::kLow: break;
+  }
+  return kSgrDim;
+}
 
 char CellMark(BandState state) {
   switch (state) {
@@ -54,6 +78,7 @@ class BandsWriter : public PathWriter {
     AppendPathHeader(path, out);
     out->push_back('\n');
     const int hours = static_cast<int>(path.hours.size());
+    const bool station = path.station != nullptr;
     if (current_hour_) {
       out->append(kNameWidth + kCellWidth * static_cast<size_t>(*current_hour_) +
                       kCellWidth - 1,
@@ -72,24 +97,40 @@ class BandsWriter : public PathWriter {
       out->append(kBands[b].name);
       out->append(kNameWidth - kBands[b].name.size(), ' ');
       // With colour, a run of cells of one look shares one SGR sequence.
-      std::optional<std::pair<BandState, bool>> look;
+      std::optional<std::pair<int, bool>> look;
       for (int hour = 0; hour < hours; ++hour) {
-        const BandState state =
-            path.hours[static_cast<size_t>(hour)].bands[b];
-        const std::pair<BandState, bool> cell_look{state, current_hour_ == hour};
+        const HourReport& h = path.hours[static_cast<size_t>(hour)];
+        // A cell's look: its shade with a station, else its state.
+        char mark;
+        std::string_view color;
+        int kind;
+        if (station) {
+          const Shade shade = ShadeOf(h.band_figures[b].rel);
+          mark = kShadeMarks[static_cast<int>(shade)];
+          color = ShadeColor(shade);
+          kind = static_cast<int>(shade);
+        } else {
+          mark = CellMark(h.bands[b]);
+          color = CellColor(h.bands[b]);
+          kind = static_cast<int>(h.bands[b]);
+        }
+        const std::pair<int, bool> cell_look{kind, current_hour_ == hour};
         if (color_ && look != cell_look) {
           if (look) out->append(kSgrReset);
           if (cell_look.second) out->append(kSgrReverse);
-          out->append(CellColor(state));
+          out->append(color);
           look = cell_look;
         }
         out->append(kCellWidth - 1, ' ');
-        out->push_back(CellMark(state));
+        out->push_back(mark);
       }
       if (color_) out->append(kSgrReset);
       out->push_back('\n');
     }
-    out->append("#: open at or below the FOT  +: open above the FOT  .: closed\n");
+    out->append(station
+                    ? "reliability  #: 0.75 and up  +: 0.5 to 0.75 (open)  "
+                      "-: 0.25 to 0.5  .: below 0.25\n"
+                    : "#: open at or below the FOT  +: open above the FOT  .: closed\n");
   }
 
  private:

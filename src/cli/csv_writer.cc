@@ -1,8 +1,10 @@
-// CSV after RFC 4180: a header row, then one row per path and UTC hour,
-// lines ended by CR LF, a field quoted only when it holds a comma, a quote
-// or a line break.  Numbers are the shortest text that reads back to the
-// same float.
+// CSV after RFC 4180: a header row, then one row per path and UTC hour
+// (or, per band, per path, hour and amateur band), lines ended by CR LF, a
+// field quoted only when it holds a comma, a quote or a line break.
+// Numbers are the shortest text that reads back to the same float.
 #include <algorithm>
+#include <cmath>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -17,7 +19,15 @@ namespace {
 constexpr std::string_view kHeader =
     "from,to,from_lat,from_lon,to_lat,to_lon,date,ssn,distance_km,"
     "azimuth_deg,hops,utc,muf_mhz,fot_mhz,luf_mhz,open,path,"
-    "station_luf_mhz,ssn_old_scale,ssn_table,model\r\n";
+    "station_luf_mhz,ssn_old_scale,ssn_table,model";
+// After the path's columns: the best band of the hour, or with --per-band
+// the band's columns.
+constexpr std::string_view kBestColumns = ",best_band,best_rel\r\n";
+constexpr std::string_view kBandColumns =
+    ",band,mhz,snr_dbhz,rel,open,gain_dbi,far_gain_dbi\r\n";
+
+// x to 1 / `per` (0.1 dB, 0.01 of a reliability): the figures are no finer.
+float Rounded(float x, float per) { return std::round(x * per) / per; }
 
 void AppendField(std::string_view text, std::string* out) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -39,7 +49,12 @@ void AppendNumberField(float x, std::string* out) {
 
 class CsvWriter : public PathWriter {
  public:
-  void Begin(std::string* out) override { out->append(kHeader); }
+  explicit CsvWriter(bool per_band) : per_band_(per_band) {}
+
+  void Begin(std::string* out) override {
+    out->append(kHeader);
+    out->append(per_band_ ? kBandColumns : kBestColumns);
+  }
 
   void Write(const PathReport& path, std::string* out) override {
     // The fields every row of the path shares, made once.
@@ -72,13 +87,12 @@ class CsvWriter : public PathWriter {
     }
     suffix_ += ',';
     suffix_ += ModelName(path.model);
-    suffix_ += "\r\n";
 
     // Each hour's row is written into one buffer with no string per field:
     // the run of 10,000 far ends writes 240,000 of them.
     for (size_t hour = 0; hour < path.hours.size(); ++hour) {
       const HourReport& h = path.hours[hour];
-      char row[5 * kFloatTextRoom + 32];
+      char row[6 * kFloatTextRoom + 40];
       char* p = row;
       // The hour's hops: the itu model's lowest-order mode changes with it.
       p = WriteShortestFloat(static_cast<float>(h.hops), p);
@@ -97,21 +111,65 @@ class CsvWriter : public PathWriter {
       p = std::copy(path_kind.begin(), path_kind.end(), p);
       // Empty without a station or in an hour closed for it.
       if (h.station_luf_mhz) p = WriteShortestFloat(*h.station_luf_mhz, p);
+      if (per_band_) {
+        for (size_t b = 0; b < kBandCount; ++b) {
+          out->append(prefix_);
+          out->append(row, p);
+          out->append(suffix_);
+          AppendBand(h, b, path.station != nullptr, out);
+        }
+        continue;
+      }
       out->append(prefix_);
       out->append(row, p);
       out->append(suffix_);
+      // The best band and its reliability: empty without a station.
+      out->push_back(',');
+      if (h.best_band) {
+        out->append(kBands[*h.best_band].name);
+        out->push_back(',');
+        AppendShortestFloat(Rounded(h.band_figures[*h.best_band].rel, 100.0f), out);
+      } else {
+        out->push_back(',');
+      }
+      out->append("\r\n");
     }
   }
 
  private:
+  // ",band,mhz,snr_dbhz,rel,open,gain_dbi,far_gain_dbi" of band b; the
+  // figures empty without a station.
+  static void AppendBand(const HourReport& h, size_t b, bool station,
+                         std::string* out) {
+    out->push_back(',');
+    out->append(kBands[b].name);
+    out->push_back(',');
+    AppendShortestFloat(kBands[b].freq_mhz, out);
+    out->push_back(',');
+    if (station) {
+      const BandFigures& f = h.band_figures[b];
+      AppendShortestFloat(Rounded(f.snr_dbhz, 10.0f), out);
+      out->push_back(',');
+      AppendShortestFloat(Rounded(f.rel, 100.0f), out);
+      out->append(f.open ? ",true," : ",false,");
+      AppendShortestFloat(Rounded(f.from_gain_dbi, 10.0f), out);
+      out->push_back(',');
+      AppendShortestFloat(Rounded(f.to_gain_dbi, 10.0f), out);
+    } else {
+      out->append(",,,,");
+    }
+    out->append("\r\n");
+  }
+
+  const bool per_band_;
   std::string prefix_;
   std::string suffix_;
 };
 
 }  // namespace
 
-std::unique_ptr<PathWriter> MakeCsvWriter() {
-  return std::make_unique<CsvWriter>();
+std::unique_ptr<PathWriter> MakeCsvWriter(bool per_band) {
+  return std::make_unique<CsvWriter>(per_band);
 }
 
 }  // namespace hfpath

@@ -6,6 +6,7 @@
 // read back to the same float (with double it would write 21.47134017944336
 // for the float 21.47134); whole numbers such as the UTC hour are written
 // as JSON integers, since a float would come out as "3.0".
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -64,7 +65,10 @@ Json DarknessJson(DarknessPath darkness) {
   return nullptr;
 }
 
-Json HourJson(int utc, const HourReport& hour) {
+// x to 1 / `per` (0.1 dB, 0.01 of a reliability): the figures are no finer.
+float Rounded(float x, float per) { return std::round(x * per) / per; }
+
+Json HourJson(int utc, const HourReport& hour, bool station) {
   Json j = Json::object();
   j["utc"] = static_cast<std::int64_t>(utc);
   j["muf_mhz"] = hour.muf_mhz;
@@ -79,6 +83,22 @@ Json HourJson(int utc, const HourReport& hour) {
   j["bands"] = std::move(bands);
   j["hops"] = static_cast<std::int64_t>(hour.hops);
   j["elevation_deg"] = hour.elevation_deg;
+  if (station) {
+    Json figures = Json::array();
+    for (size_t b = 0; b < kBandCount; ++b) {
+      const BandFigures& f = hour.band_figures[b];
+      Json band = Json::object();
+      band["band"] = kBands[b].name;
+      band["mhz"] = kBands[b].freq_mhz;
+      band["snr_dbhz"] = Rounded(f.snr_dbhz, 10.0f);
+      band["rel"] = Rounded(f.rel, 100.0f);
+      band["open"] = f.open;
+      band["gain_dbi"] = Rounded(f.from_gain_dbi, 10.0f);
+      band["far_gain_dbi"] = Rounded(f.to_gain_dbi, 10.0f);
+      figures.push_back(std::move(band));
+    }
+    j["band_figures"] = std::move(figures);
+  }
   return j;
 }
 
@@ -87,12 +107,27 @@ Json StationJson(const Station* station) {
   const StationSettings& s = station->settings;
   Json j = Json::object();
   j["power_w"] = s.power_w;
-  j["gain_dbi"] = s.from_gain_dbi;
-  j["far_gain_dbi"] = s.to_gain_dbi;
+  // The fixed gain; null when the gain depends on the angle (0 for an
+  // isotrope, whose gain does not).
+  auto gain = [](const std::optional<Antenna>& antenna, float gain_dbi) {
+    if (!antenna) return Json(gain_dbi);
+    if (antenna->kind == AntennaKind::kIsotrope) return Json(0.0f);
+    return Json(nullptr);
+  };
+  j["gain_dbi"] = gain(s.from_antenna, s.from_gain_dbi);
+  j["far_gain_dbi"] = gain(s.to_antenna, s.to_gain_dbi);
   // The mode's name when a mode set the required SNR, null when an snr did.
   j["mode"] = station->mode ? Json(StationModeInfo(*station->mode).name)
                             : Json(nullptr);
   j["snr_dbhz"] = s.snr_dbhz;
+  // The antennas' names, null for a fixed gain.
+  auto antenna = [](const std::optional<Antenna>& a) {
+    return a ? Json(AntennaText(*a)) : Json(nullptr);
+  };
+  j["antenna"] = antenna(s.from_antenna);
+  j["far_antenna"] = antenna(s.to_antenna);
+  j["noise"] = NoiseText(s.noise);
+  j["default"] = station->is_default;
   return j;
 }
 
@@ -120,7 +155,8 @@ Json PathJson(const PathReport& path) {
   j["station"] = StationJson(path.station);
   Json hours = Json::array();
   for (size_t h = 0; h < path.hours.size(); ++h) {
-    hours.push_back(HourJson(static_cast<int>(h), path.hours[h]));
+    hours.push_back(
+        HourJson(static_cast<int>(h), path.hours[h], path.station != nullptr));
   }
   j["hours"] = std::move(hours);
   Json sun = Json::object();

@@ -79,8 +79,8 @@ constexpr const char kMapHelpText[] =
     "                     csv, json, jsonl: one record per grid point and\n"
     "                       hour, hour after hour: lat, lon, utc,\n"
     "                       distance_km, azimuth_deg, hops, muf_mhz, luf_mhz,\n"
-    "                       station_luf_mhz, band; json one array, jsonl one\n"
-    "                       object a line\n"
+    "                       station_luf_mhz, band, model; json one array,\n"
+    "                       jsonl one object a line\n"
     "                     Without --format, a FILE ending in .svg, .csv, .json\n"
     "                     or .jsonl (either case) gives that format, one with\n"
     "                     no extension term; any other extension is refused.\n"
@@ -455,6 +455,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   request.path = input;
   request.to = GridPoints(settings.grid, station);
   request.jobs = settings.jobs.value_or(AvailableProcessors());
+  if (station_in_effect && settings.band >= 0) request.band_index = settings.band;
   const int first_hour = settings.all_hours ? 0 : settings.utc.value_or(start.now.hour);
   const int hour_count = settings.all_hours ? kHoursPerDay : 1;
 
@@ -469,6 +470,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     description.utc_hour = first_hour;
     description.band = settings.band;
     description.model_text = std::string("model ") + ModelName(input.model);
+    description.by_reliability = station_in_effect;
     if (station_in_effect) {
       description.settings_text = StationSummary(*start.station_in_effect());
     }

@@ -117,6 +117,9 @@ PointFigures MapPointFigures(const AreaPrediction& area, int hour,
     figures.luf_mhz = h.luf_mhz;
   } else {
     figures.luf_mhz = h.station_luf_mhz.value_or(h.muf_mhz);
+    figures.by_reliability = true;
+    figures.open_band = h.highest_open_band.value_or(-1);
+    figures.band_rel = h.band_rel.value_or(0.0f);
   }
   return figures;
 }

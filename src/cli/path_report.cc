@@ -52,17 +52,24 @@ PathReport MakePathReport(const Place& from, const Place& to, const Date& date,
     out.elevation_deg = in.elevation_deg;
     r.min_hops = std::min(r.min_hops, in.hop_count);
     r.max_hops = std::max(r.max_hops, in.hop_count);
-    // The lower edge of the open bands: with a station its LUF, and none
-    // at all in an hour closed for it.
-    float lower_mhz = out.luf_mhz;
     if (station != nullptr) {
       out.station_luf_mhz = in.station_luf_mhz;
-      lower_mhz =
-          in.station_luf_mhz.value_or(std::numeric_limits<float>::infinity());
+      // The engine judged the station's bands, those of kBands.
+      for (size_t b = 0; b < kBandCount && b < in.bands.size(); ++b) {
+        const BandFigures& f = in.bands[b];
+        out.band_figures[b] = f;
+        out.bands[b] = !f.open                          ? BandState::kClosed
+                       : kBands[b].freq_mhz <= out.fot_mhz ? BandState::kGood
+                                                        : BandState::kOpen;
+        if (!out.best_band || f.rel >= out.band_figures[*out.best_band].rel) {
+          out.best_band = b;
+        }
+      }
+      continue;
     }
     for (size_t b = 0; b < kBandCount; ++b) {
       out.bands[b] =
-          BandStateAt(kBands[b].freq_mhz, out.muf_mhz, out.fot_mhz, lower_mhz);
+          BandStateAt(kBands[b].freq_mhz, out.muf_mhz, out.fot_mhz, out.luf_mhz);
     }
   }
   r.from_sun = prediction.from_sun;

@@ -29,11 +29,17 @@ struct HourReport {
   std::optional<float> station_luf_mhz;
   // luf_mhz < muf_mhz; with a station, station_luf_mhz < muf_mhz.
   bool open = false;
-  // Between the LUF (the station LUF with a station) and the MUF.
+  // Without a station: between the LUF and the MUF.  With one: open when
+  // its reliability is at least 0.5 (kGood at or below the FOT).
   std::array<BandState, kBandCount> bands{};
   // The hour's hops and radiation angle (the itu model's change by hour).
   int hops = 0;
   float elevation_deg = 0.0f;
+  // With a station: each band's figures, in the order of kBands.
+  std::array<BandFigures, kBandCount> band_figures{};
+  // The highest reliability of the hour's bands and its band (the highest
+  // band of that reliability); none without a station.
+  std::optional<size_t> best_band;
 };
 
 

@@ -70,13 +70,19 @@ constexpr const char kPredictHelpText[] =
     "\n"
     "Output:\n"
     "  --format F       table (the default): a header and the MUF, FOT, LUF\n"
-    "                     and opening of each UTC hour\n"
-    "                   bands: the amateur bands by UTC hour, '#' open at or\n"
-    "                     below the FOT, '+' open above it, '.' closed\n"
+    "                     (with a station, its station LUF and the best band\n"
+    "                     with its reliability) and opening of each UTC hour\n"
+    "                   bands: the amateur bands by UTC hour; with a station\n"
+    "                     shaded by reliability: '#' 0.75 and up, '+' 0.5 to\n"
+    "                     0.75, '-' 0.25 to 0.5, '.' below; with --no-station\n"
+    "                     '#' open at or below the FOT, '+' open above it,\n"
+    "                     '.' closed\n"
     "                   chart: the classic prediction screen, 25 rows and a\n"
     "                     line with a form feed after each path; the classic\n"
     "                     model always (not with --model itu)\n"
     "                   csv: one row per path and hour (RFC 4180)\n"
+    "  --per-band       with --format csv: one row per path, hour and band,\n"
+    "                   with the band's SNR, reliability and antenna gains\n"
     "                   json: an array of path objects\n"
     "                   jsonl: one path object a line\n"
     "  --color WHEN     auto (the default: colour when standard output is a\n"
@@ -86,9 +92,11 @@ constexpr const char kPredictHelpText[] =
 
 constexpr const char kPredictHelpTail[] =
     "\n"
-    "The FOT is 0.85 x MUF.  An hour is open when its LUF (with a station, its\n"
-    "station LUF) is below its MUF, a band when its frequency lies between the\n"
-    "two.  Sunrise and sunset are those of the true positions.\n"
+    "The FOT is 0.85 x MUF.  With a station (the default one unless\n"
+    "--no-station), a band is open when its reliability is at least 0.5 and an\n"
+    "hour when some band is; with --no-station, an hour is open when its LUF is\n"
+    "below its MUF, a band when its frequency lies between the two.  Sunrise\n"
+    "and sunset are those of the true positions.\n"
     "\n"
     "Exit status: 0 done, 1 the model failed in a path or output could not be\n"
     "written, 2 a usage error (nothing is written then).\n"
@@ -126,6 +134,7 @@ enum PredictOptionId : int {
   kOptionFixed,
   kOptionFormat,
   kOptionPath,
+  kOptionPerBand,
 };
 
 const std::vector<OptionSpec> kPredictOptionSpecs = {
@@ -134,6 +143,7 @@ const std::vector<OptionSpec> kPredictOptionSpecs = {
     {"fixed", true, kOptionFixed, 0},
     {"format", true, kOptionFormat, 0},
     {"path", true, kOptionPath, 0},
+    {"per-band", false, kOptionPerBand, 0},
 };
 
 // Which ways round the Earth each far end is predicted.
@@ -144,6 +154,7 @@ struct PredictSettings {
   Format format = Format::kTable;
   PathChoice paths = PathChoice::kShort;
   std::string paths_text = "short";  // as given, for its message
+  bool per_band = false;
 };
 
 // Applies one of predict's own options.
@@ -191,6 +202,9 @@ bool ApplyPredictOption(const OptionArg& arg, const CommandEnv& env,
         *err = BadValue(arg, "not table, bands, chart, csv, json or jsonl");
         return false;
       }
+      return true;
+    case kOptionPerBand:
+      settings->per_band = true;
       return true;
     case kOptionPath:
       if (arg.value == "short") {
@@ -276,6 +290,10 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
                  "': not with --format chart, which shows the short path only";
       return false;
     }
+    if (settings.per_band && settings.format != Format::kCsv) {
+      *message = "--per-band: only with --format csv";
+      return false;
+    }
     if (settings.far_ends.empty()) {
       *message = "a far end is required (--to, --to-file or --fixed)";
       return false;
@@ -294,6 +312,7 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
   writer_options.color =
       ColorWanted(start.shared.color, env.stdout_is_terminal, env.no_color);
   if (run.date_is_today) writer_options.current_hour = now.hour;
+  writer_options.per_band = settings.per_band;
   std::unique_ptr<PathWriter> writer =
       MakeWriter(settings.format, writer_options);
 

@@ -14,7 +14,8 @@ namespace hfpath {
 namespace {
 
 constexpr std::array<std::string_view, kStationKeyCount> kKeyNames = {
-    "from", "power", "gain", "far-gain", "mode", "snr", "ssn-table", "model"};
+    "from", "power", "gain", "far-gain", "mode", "snr", "ssn-table", "model",
+    "antenna", "far-antenna", "noise"};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -68,6 +69,16 @@ bool ParseStationFile(std::string_view name, std::string_view text,
       *err = where + "mode and snr exclude each other";
       return false;
     }
+    if ((*key == StationKey::kGain && (*texts)[StationKey::kAntenna]) ||
+        (*key == StationKey::kAntenna && (*texts)[StationKey::kGain])) {
+      *err = where + "gain and antenna exclude each other";
+      return false;
+    }
+    if ((*key == StationKey::kFarGain && (*texts)[StationKey::kFarAntenna]) ||
+        (*key == StationKey::kFarAntenna && (*texts)[StationKey::kFarGain])) {
+      *err = where + "far-gain and far-antenna exclude each other";
+      return false;
+    }
     (*texts)[*key] = StationText{std::string(Trimmed(line.substr(equals + 1))),
                                  where + std::string(key_name), line_number};
   }
@@ -84,6 +95,11 @@ StationTexts MergeStationTexts(const StationTexts& file,
   // The required SNR is one setting, whichever way it is given.
   if (command_line[StationKey::kMode]) merged[StationKey::kSnr].reset();
   if (command_line[StationKey::kSnr]) merged[StationKey::kMode].reset();
+  // So is each end's antenna: a fixed gain or an antenna.
+  if (command_line[StationKey::kGain]) merged[StationKey::kAntenna].reset();
+  if (command_line[StationKey::kAntenna]) merged[StationKey::kGain].reset();
+  if (command_line[StationKey::kFarGain]) merged[StationKey::kFarAntenna].reset();
+  if (command_line[StationKey::kFarAntenna]) merged[StationKey::kFarGain].reset();
   return merged;
 }
 

@@ -19,8 +19,11 @@
 namespace hfpath {
 
 // The keys of the station file, each the name of an option.
-enum class StationKey { kFrom, kPower, kGain, kFarGain, kMode, kSnr, kSsnTable, kModel };
-inline constexpr int kStationKeyCount = 8;
+enum class StationKey {
+  kFrom, kPower, kGain, kFarGain, kMode, kSnr, kSsnTable, kModel,
+  kAntenna, kFarAntenna, kNoise,
+};
+inline constexpr int kStationKeyCount = 11;
 
 // One setting as text, with where it was given, for its message.
 struct StationText {

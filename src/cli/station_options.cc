@@ -7,6 +7,7 @@
 #include "cli/itu_data.h"
 #include "cli/number.h"
 #include "cli/text.h"
+#include "text/bands.h"
 
 namespace hfpath {
 
@@ -16,6 +17,41 @@ namespace {
 bool InRange(std::string_view text, float low, float high, float* value) {
   return ParseDecimalNumber(text, value) && *value >= low && *value <= high;
 }
+
+// "isotrope", "vertical", "dipole@H" or "yagi@H".  False with *reason.
+bool ParseAntenna(std::string_view text, Antenna* antenna, std::string* reason) {
+  if (text == "isotrope" || text == "vertical") {
+    *antenna = Antenna{text == "isotrope" ? AntennaKind::kIsotrope
+                                          : AntennaKind::kVertical,
+                       0.0f};
+    return true;
+  }
+  const size_t at = text.find('@');
+  const std::string_view kind = text.substr(0, at);
+  if (at == std::string_view::npos || (kind != "dipole" && kind != "yagi")) {
+    *reason = "not isotrope, dipole@H, vertical or yagi@H";
+    return false;
+  }
+  float height_m = 0.0f;
+  if (!InRange(text.substr(at + 1), kMinAntennaHeightM, kMaxAntennaHeightM,
+               &height_m)) {
+    *reason = "not a height from 2 to 100 m";
+    return false;
+  }
+  *antenna = Antenna{kind == "dipole" ? AntennaKind::kDipole : AntennaKind::kYagi,
+                     height_m};
+  return true;
+}
+
+constexpr struct {
+  NoiseEnvironment noise;
+  const char* name;
+} kNoiseNames[] = {
+    {NoiseEnvironment::kCity, "city"},
+    {NoiseEnvironment::kResidential, "residential"},
+    {NoiseEnvironment::kRural, "rural"},
+    {NoiseEnvironment::kQuiet, "quiet"},
+};
 
 bool ParseMode(std::string_view text, StationMode* mode) {
   for (const StationModeRow& row : kStationModes) {
@@ -46,6 +82,8 @@ bool CheckValue(StationKey key, std::string_view text, Station* station,
     case StationKey::kGain:
     case StationKey::kFarGain: {
       float* gain = key == StationKey::kGain ? &s.from_gain_dbi : &s.to_gain_dbi;
+      // A fixed gain replaces the end's antenna.
+      (key == StationKey::kGain ? s.from_antenna : s.to_antenna).reset();
       if (InRange(text, -kMaxGainDbi, kMaxGainDbi, gain)) return true;
       *reason = "not a gain from -30 to 30 dBi";
       return false;
@@ -75,6 +113,22 @@ bool CheckValue(StationKey key, std::string_view text, Station* station,
       if (ParseModelName(text, nullptr)) return true;
       *reason = "not itu or classic";
       return false;
+    case StationKey::kAntenna:
+    case StationKey::kFarAntenna: {
+      Antenna antenna;
+      if (!ParseAntenna(text, &antenna, reason)) return false;
+      (key == StationKey::kAntenna ? s.from_antenna : s.to_antenna) = antenna;
+      return true;
+    }
+    case StationKey::kNoise:
+      for (const auto& row : kNoiseNames) {
+        if (text == row.name) {
+          s.noise = row.noise;
+          return true;
+        }
+      }
+      *reason = "not city, residential, rural or quiet";
+      return false;
   }
   return false;
 }
@@ -96,14 +150,18 @@ std::optional<StationKey> KeyOfOption(int id) {
     case kOptionFarGain: return StationKey::kFarGain;
     case kOptionMode: return StationKey::kMode;
     case kOptionSnr: return StationKey::kSnr;
+    case kOptionAntenna: return StationKey::kAntenna;
+    case kOptionFarAntenna: return StationKey::kFarAntenna;
+    case kOptionNoise: return StationKey::kNoise;
     default: return std::nullopt;
   }
 }
 
-// The keys that put a station in effect: all but `from`.
-constexpr StationKey kStationKeys[] = {StationKey::kPower, StationKey::kGain,
-                                       StationKey::kFarGain, StationKey::kMode,
-                                       StationKey::kSnr};
+// The keys of the station itself: all but `from` and `ssn-table`.
+constexpr StationKey kStationKeys[] = {
+    StationKey::kPower,   StationKey::kGain,        StationKey::kFarGain,
+    StationKey::kMode,    StationKey::kSnr,         StationKey::kAntenna,
+    StationKey::kFarAntenna, StationKey::kNoise};
 
 // The number without an exponent, in as few digits as read back the same
 // float: "10000000", "0.01", "-3".
@@ -145,6 +203,16 @@ Applied ApplyStationOption(const OptionArg& arg, StationOptions* options,
     *err = "--mode and --snr exclude each other";
     return Applied::kBad;
   }
+  if ((*key == StationKey::kGain && given[StationKey::kAntenna]) ||
+      (*key == StationKey::kAntenna && given[StationKey::kGain])) {
+    *err = "--gain and --antenna exclude each other";
+    return Applied::kBad;
+  }
+  if ((*key == StationKey::kFarGain && given[StationKey::kFarAntenna]) ||
+      (*key == StationKey::kFarAntenna && given[StationKey::kFarGain])) {
+    *err = "--far-gain and --far-antenna exclude each other";
+    return Applied::kBad;
+  }
   given[*key] = std::move(text);
   return Applied::kDone;
 }
@@ -184,16 +252,16 @@ bool ResolveStation(const StationOptions& options, const CommandEnv& env,
   }
 
   const StationTexts merged = MergeStationTexts(file, options.command_line);
-  const bool in_effect = std::any_of(
+  const bool given = std::any_of(
       std::begin(kStationKeys), std::end(kStationKeys),
       [&](StationKey key) { return merged[key].has_value(); });
-  if (!in_effect) {
+  // --no-station alone: no station at all, the plain LUF.
+  if (options.file.none && !given) {
     run->station.reset();
     return true;
   }
-  Station station;
-  station.mode = StationMode::kSsb;
-  station.settings.snr_dbhz = StationModeInfo(StationMode::kSsb).snr_dbhz;
+  Station station = DefaultStation();
+  station.is_default = !given;
   std::optional<Place> from;
   for (const StationKey key : kStationKeys) {
     // Checked already: on the command line when it was applied.
@@ -223,15 +291,56 @@ Applied ApplySharedOrStationOption(const OptionArg& arg, const UtcNow& now,
   return ApplyStationOption(arg, station, err);
 }
 
+Station DefaultStation() {
+  Station station;
+  station.mode = StationMode::kSsb;
+  StationSettings& s = station.settings;
+  s.power_w = 100.0f;
+  s.snr_dbhz = StationModeInfo(StationMode::kSsb).snr_dbhz;
+  s.from_antenna = Antenna{AntennaKind::kDipole, 10.0f};
+  s.to_antenna = Antenna{AntennaKind::kDipole, 10.0f};
+  s.noise = NoiseEnvironment::kResidential;
+  for (const Band& band : kBands) s.band_mhz.push_back(band.freq_mhz);
+  station.is_default = true;
+  return station;
+}
+
+std::string AntennaText(const Antenna& antenna) {
+  std::string text;
+  switch (antenna.kind) {
+    case AntennaKind::kIsotrope: return "isotrope";
+    case AntennaKind::kVertical: return "vertical";
+    case AntennaKind::kDipole: text = "dipole@"; break;
+    case AntennaKind::kYagi: text = "yagi@"; break;
+  }
+  AppendPlainNumber(antenna.height_m, &text);
+  return text;
+}
+
+const char* NoiseText(NoiseEnvironment noise) {
+  for (const auto& row : kNoiseNames) {
+    if (row.noise == noise) return row.name;
+  }
+  return "residential";
+}
+
 std::string StationSummary(const Station& station) {
   const StationSettings& s = station.settings;
   std::string text;
   AppendPlainNumber(s.power_w, &text);
   text += " W, ";
-  AppendPlainNumber(s.from_gain_dbi, &text);
-  text += " dBi / ";
-  AppendPlainNumber(s.to_gain_dbi, &text);
-  text += " dBi, ";
+  auto append_end = [&](const std::optional<Antenna>& antenna, float gain_dbi) {
+    if (antenna) {
+      text += AntennaText(*antenna);
+    } else {
+      AppendPlainNumber(gain_dbi, &text);
+      text += " dBi";
+    }
+  };
+  append_end(s.from_antenna, s.from_gain_dbi);
+  text += " / ";
+  append_end(s.to_antenna, s.to_gain_dbi);
+  text += ", ";
   if (station.mode) {
     text += StationModeInfo(*station.mode).shown;
     text += " (";
@@ -241,6 +350,10 @@ std::string StationSummary(const Station& station) {
     AppendPlainNumber(s.snr_dbhz, &text);
     text += " dB-Hz";
   }
+  text += ", ";
+  text += NoiseText(s.noise);
+  text += " noise";
+  if (station.is_default) text += " (default)";
   return text;
 }
 

@@ -1,8 +1,9 @@
 // The station options that every prediction command shares (hfpath
-// predict, hfpath map): power, antenna gains and required SNR, and which
-// saved station file to read.  Any of the first five, on the command line
-// or in the file, puts a station in effect; its hours then open and close
-// by the station LUF.
+// predict, hfpath map): power, antennas or fixed gains, noise and required
+// SNR, and which saved station file to read.  A station is always in
+// effect (the default one when nothing is given) unless --no-station is
+// given without any station option; its hours open when some band's
+// reliability reaches 0.5.
 #ifndef CLI_STATION_OPTIONS_H_
 #define CLI_STATION_OPTIONS_H_
 
@@ -30,9 +31,15 @@ enum StationOptionId : int {
   kOptionSnr,
   kOptionStation,
   kOptionNoStation,
+  kOptionAntenna,
+  kOptionFarAntenna,
+  kOptionNoise,
 };
 
-inline constexpr std::array<OptionSpec, 7> kStationOptionSpecs = {{
+inline constexpr std::array<OptionSpec, 10> kStationOptionSpecs = {{
+    {"antenna", true, kOptionAntenna, 0},
+    {"far-antenna", true, kOptionFarAntenna, 0},
+    {"noise", true, kOptionNoise, 0},
     {"power", true, kOptionPower, 0},
     {"gain", true, kOptionGain, 0},
     {"far-gain", true, kOptionFarGain, 0},
@@ -44,23 +51,41 @@ inline constexpr std::array<OptionSpec, 7> kStationOptionSpecs = {{
 
 // The station rows of a command's --help.
 inline constexpr const char kStationOptionsHelp[] =
-    "Station (any of the first five here, or in the station file, puts a\n"
-    "station in effect: hours and bands then open above its station LUF):\n"
+    "Station (the default: 100 W, SSB, dipole@10 at both ends, residential\n"
+    "noise; each option here or key of the station file changes one thing):\n"
     "  --power W        transmitter power, 0.01 to 10000000 W (default 100)\n"
-    "  --gain DBI       gain of your antenna, -30 to 30 dBi (default 0)\n"
-    "  --far-gain DBI   gain of the far end's antenna, -30 to 30 dBi (default 0)\n"
+    "  --antenna A      your antenna: isotrope (0 dBi), dipole@H (a horizontal\n"
+    "                   half-wave dipole H m up, broadside to the path),\n"
+    "                   vertical (quarter-wave, on the ground with radials) or\n"
+    "                   yagi@H (3 elements, H m up, pointed along the path);\n"
+    "                   H 2 to 100 (default dipole@10); the gain follows the\n"
+    "                   path's take-off angle and the band, over average ground\n"
+    "  --far-antenna A  the far end's antenna, the same choices (default dipole@10)\n"
+    "  --gain DBI       a fixed gain of your antenna at every angle, -30 to 30\n"
+    "                   dBi, instead of --antenna\n"
+    "  --far-gain DBI   the same for the far end, instead of --far-antenna\n"
+    "  --noise N        man-made noise where the signal is received (ITU-R\n"
+    "                   P.372, with the galactic noise): city, residential (the\n"
+    "                   default), rural or quiet.  Atmospheric noise (lightning)\n"
+    "                   is not counted: on the low bands at night, in summer and\n"
+    "                   in the tropics the noise is higher than assumed here\n"
     "  --mode M         the SNR the mode needs: cw (24 dB-Hz), ssb (44, the\n"
     "                   default), ft8 (13) or wspr (6)\n"
     "  --snr DBHZ       the required SNR in dB-Hz, -20 to 100, instead of a mode\n"
     "  --station FILE   read the saved station from FILE instead of\n"
     "                   $XDG_CONFIG_HOME/hfpath/station (~/.config/hfpath/station\n"
     "                   when XDG_CONFIG_HOME is unset or empty)\n"
-    "  --no-station     read no station file\n"
+    "  --no-station     read no station file and assume no station: hours open\n"
+    "                   by the plain LUF alone (with station options given, the\n"
+    "                   station is those alone on top of the defaults)\n"
     "  The station file holds lines 'key = value' with the keys from, power,\n"
-    "  gain, far-gain, mode, snr, ssn-table and model, values as on the command\n"
-    "  line; options on the command line win over it, and with from in it\n"
-    "  --from may be left out.  It holds lines of at most 4096 bytes, 16 MiB in\n"
-    "  all; the default file must be a regular file.\n";
+    "  antenna, far-antenna, gain, far-gain, noise, mode, snr, ssn-table and\n"
+    "  model, values as on the command line; options on the command line win\n"
+    "  over it, and with from in it --from may be left out.  It holds lines of\n"
+    "  at most 4096 bytes, 16 MiB in all; the default file must be a regular\n"
+    "  file.  A band's reliability is the share of the month's days on which\n"
+    "  the SNR at the far end reaches what the mode needs; the band is open at\n"
+    "  0.5 or more, an hour when some band is.\n";
 
 // The modes and the SNR each needs, dB-Hz: 10 dB over the noise in 2.5 kHz
 // for SSB, the decoding limits of -21 and -28 dB in 2.5 kHz for FT8 and
@@ -85,7 +110,18 @@ const StationModeRow& StationModeInfo(StationMode mode);
 struct Station {
   StationSettings settings;
   std::optional<StationMode> mode;
+  // Nothing was given, on the command line or in the file: the default.
+  bool is_default = false;
 };
+
+// The station assumed when nothing is given: 100 W, SSB, dipole@10 at both
+// ends, residential noise, judged at every amateur band.
+Station DefaultStation();
+
+// "isotrope", "dipole@10", "vertical", "yagi@15".
+std::string AntennaText(const Antenna& antenna);
+// "city", "residential", "rural", "quiet".
+const char* NoiseText(NoiseEnvironment noise);
 
 // The station options as given on the command line.
 struct StationOptions {
@@ -128,7 +164,8 @@ Applied ApplySharedOrStationOption(const OptionArg& arg, const UtcNow& now,
                                    SharedSettings* shared,
                                    StationOptions* station, std::string* err);
 
-// "100 W, 0 dBi / 0 dBi, SSB (44 dB-Hz)" or "5 W, 3 dBi / 0 dBi, 30 dB-Hz".
+// "100 W, dipole@10 / dipole@10, SSB (44 dB-Hz), residential noise
+// (default)" or "5 W, 3 dBi / vertical, 30 dB-Hz, quiet noise".
 std::string StationSummary(const Station& station);
 
 }  // namespace hfpath

@@ -1,7 +1,7 @@
 // The table: for each path its header and one row per UTC hour with the
-// MUF, FOT and LUF to 0.1 MHz (and the station LUF, "-" in an hour closed
-// for the station, when a station is in effect) and whether the hour is
-// open.
+// MUF, FOT and LUF to 0.1 MHz (and, with a station in effect, the station
+// LUF, "-" in an hour closed for the station, and the hour's best band with
+// its reliability) and whether the hour is open.
 #include <string>
 
 #include "cli/path_header.h"
@@ -33,7 +33,7 @@ class TableWriter : public PathWriter {
     first_ = false;
     AppendPathHeader(path, out);
     const bool station = path.station != nullptr;
-    out->append(station ? "\nUTC   MUF   FOT   LUF  SLUF  open\n"
+    out->append(station ? "\nUTC   MUF   FOT   LUF  SLUF  best   rel  open\n"
                         : "\nUTC   MUF   FOT   LUF  open\n");
     for (size_t hour = 0; hour < path.hours.size(); ++hour) {
       const HourReport& h = path.hours[hour];
@@ -49,6 +49,12 @@ class TableWriter : public PathWriter {
         } else {
           AppendRightAligned("-", kFrequencyWidth, out);
         }
+        // The band of the highest reliability; "-" when none reaches 0.01.
+        const bool best = h.best_band && h.band_figures[*h.best_band].rel >= 0.005f;
+        AppendRightAligned(best ? kBands[*h.best_band].name : "-", 6, out);
+        std::string rel;
+        if (best) AppendFixed(h.band_figures[*h.best_band].rel, 2, &rel);
+        AppendRightAligned(best ? rel : "-", 6, out);
       }
       out->append("  ");
       if (color_) out->append(h.open ? kSgrGreen : kSgrDim);

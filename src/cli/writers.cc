@@ -30,7 +30,7 @@ std::unique_ptr<PathWriter> MakeWriter(Format format,
     case Format::kChart:
       return MakeChartWriter();
     case Format::kCsv:
-      return MakeCsvWriter();
+      return MakeCsvWriter(options.per_band);
     case Format::kJson:
       return MakeJsonWriter(false);
     case Format::kJsonl:

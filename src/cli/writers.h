@@ -22,6 +22,8 @@ struct WriterOptions {
   bool color = false;  // SGR colours (text/color.h) in table and bands
   // The UTC hour to mark in the band view, when the date is today.
   std::optional<int> current_hour;
+  // CSV: one row per path, hour and band instead of per path and hour.
+  bool per_band = false;
 };
 
 class PathWriter {
@@ -41,7 +43,7 @@ std::unique_ptr<PathWriter> MakeWriter(Format format,
 std::unique_ptr<PathWriter> MakeTableWriter(const WriterOptions& options);
 std::unique_ptr<PathWriter> MakeBandsWriter(const WriterOptions& options);
 std::unique_ptr<PathWriter> MakeChartWriter();
-std::unique_ptr<PathWriter> MakeCsvWriter();
+std::unique_ptr<PathWriter> MakeCsvWriter(bool per_band = false);
 // `lines`: one object a line (jsonl) instead of one array (json).
 std::unique_ptr<PathWriter> MakeJsonWriter(bool lines);
 

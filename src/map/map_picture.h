@@ -67,6 +67,12 @@ struct PointFigures {
   float hops = 0.0f;     // HopCount of the path, a whole number >= 1
   // A fatal arithmetic error at this point: drawn as no data.
   bool failed = false;
+  // With a station the bands open by their reliability: the highest band
+  // of reliability 0.5 and up (an index into kBands, -1 for none) and the
+  // reliability of the one band drawn (MapDescription::band).
+  bool by_reliability = false;
+  int open_band = -1;
+  float band_rel = 0.0f;
 };
 
 // Everything the title, the legend and the sun need.
@@ -84,6 +90,8 @@ struct MapDescription {
   // The station settings for the title; empty when none.
   std::string settings_text;
   std::string model_text;  // "model itu" or "model classic"
+  // A station is in effect: bands open by reliability (PointFigures).
+  bool by_reliability = false;
   // The sun on that date, as PredictSun gives it: degrees, and minutes of
   // apparent minus mean solar time.
   float sun_declination_deg = 0.0f;

@@ -28,6 +28,11 @@ constexpr Rgb kAboveFotColor{240, 196, 25};
 constexpr Rgb kSkipColor{143, 179, 222};
 constexpr Rgb kAbsorbedColor{160, 82, 45};
 constexpr Rgb kNoDataColor{200, 200, 200};
+// The four steps of a band's reliability, as the band view shades them.
+constexpr Rgb kRelHighColor{46, 157, 58};
+constexpr Rgb kRelOpenColor{240, 196, 25};
+constexpr Rgb kRelSomeColor{214, 96, 77};
+constexpr Rgb kRelLowColor{120, 120, 120};
 // The night side keeps its hue at a little over half the light.
 constexpr int kNightPercent = 55;
 
@@ -129,6 +134,12 @@ std::string Degrees(double value, char positive, char negative) {
 
 CellClass ClassifyPoint(const PointFigures& point, int band) {
   if (point.failed) return kNoData;
+  if (band >= 0 && point.by_reliability) {
+    if (point.band_rel >= 0.75f) return kRelHigh;
+    if (point.band_rel >= 0.5f) return kRelOpen;
+    if (point.band_rel >= 0.25f) return kRelSome;
+    return kRelLow;
+  }
   if (band >= 0) {
     const float f = kBands[band].freq_mhz;
     switch (BandStateAt(f, point.muf_mhz, point.fot_mhz, point.luf_mhz)) {
@@ -147,6 +158,7 @@ CellClass ClassifyPoint(const PointFigures& point, int band) {
 
 int HighestOpenBand(const PointFigures& point) {
   if (point.failed) return -1;
+  if (point.by_reliability) return point.open_band;
   for (int band = kBandTotal - 1; band >= 0; --band) {
     if (BandStateAt(kBands[band].freq_mhz, point.muf_mhz, point.fot_mhz,
                     point.luf_mhz) != BandState::kClosed) {
@@ -174,6 +186,18 @@ Rgb ClassColor(CellClass cls, bool night) {
     case kAbsorbed:
       color = kAbsorbedColor;
       break;
+    case kRelHigh:
+      color = kRelHighColor;
+      break;
+    case kRelOpen:
+      color = kRelOpenColor;
+      break;
+    case kRelSome:
+      color = kRelSomeColor;
+      break;
+    case kRelLow:
+      color = kRelLowColor;
+      break;
     case kNoData:
       return kNoDataColor;  // not data, so neither day nor night
     default:
@@ -199,6 +223,14 @@ char ClassLetter(CellClass cls) {
       return 'S';
     case kAbsorbed:
       return 'A';
+    case kRelHigh:
+      return '#';
+    case kRelOpen:
+      return '+';
+    case kRelSome:
+      return '-';
+    case kRelLow:
+      return ',';
     case kNoData:
       return kNoDataLetter;
     default:
@@ -207,12 +239,16 @@ char ClassLetter(CellClass cls) {
 }
 
 std::string LegendHeading(const MapDescription& description) {
-  if (description.band < 0) return "Highest open band";
+  if (description.band < 0) {
+    return description.by_reliability ? "Highest band of reliability >= 0.5"
+                                      : "Highest open band";
+  }
   char text[64];
   const Band& band = kBands[description.band];
-  std::snprintf(text, sizeof text, "%.*s band (%g MHz)",
+  std::snprintf(text, sizeof text, "%.*s band (%g MHz)%s",
                 static_cast<int>(band.name.size()), band.name.data(),
-                static_cast<double>(band.freq_mhz));
+                static_cast<double>(band.freq_mhz),
+                description.by_reliability ? ": reliability" : "");
   return text;
 }
 
@@ -230,6 +266,13 @@ std::vector<LegendEntry> LegendEntries(const MapDescription& description) {
     }
     entries.push_back(
         {LegendEntry::kSwatch, kNoBand, "no band open", "no band open"});
+  } else if (description.by_reliability) {
+    entries.push_back({LegendEntry::kSwatch, kRelHigh, "reliability 0.75 and up",
+                       "0.75 and up"});
+    entries.push_back({LegendEntry::kSwatch, kRelOpen, "0.5 to 0.75 (open)",
+                       "0.5 to 0.75"});
+    entries.push_back({LegendEntry::kSwatch, kRelSome, "0.25 to 0.5", "0.25 to 0.5"});
+    entries.push_back({LegendEntry::kSwatch, kRelLow, "below 0.25", "below 0.25"});
   } else {
     entries.push_back({LegendEntry::kSwatch, kGood,
                        "open and good: below the FOT", "good (below FOT)"});
@@ -242,7 +285,9 @@ std::vector<LegendEntry> LegendEntries(const MapDescription& description) {
   }
   entries.push_back({LegendEntry::kSwatch, kNoData,
                      "antipode (3\u00b0) or no data", "antipode / no data"});
-  const CellClass night_sample = description.band < 0 ? CellClass{5} : kGood;
+  const CellClass night_sample = description.band < 0          ? CellClass{5}
+                                 : description.by_reliability ? kRelHigh
+                                                              : kGood;
   entries.push_back({LegendEntry::kNightSwatch, night_sample,
                      "night side (dimmed)", "night (dimmed)"});
   entries.push_back({LegendEntry::kCoast, kNoBand, "coast", "coast"});

@@ -25,6 +25,11 @@ inline constexpr CellClass kSkip = 23;      // --band: f at or above the MUF
 inline constexpr CellClass kAbsorbed = 24;  // --band: f at or below the LUF
 // The antipode mask, or a failed point.
 inline constexpr CellClass kNoData = 25;
+// --band with a station: the band's reliability in four steps.
+inline constexpr CellClass kRelHigh = 26;  // 0.75 and up
+inline constexpr CellClass kRelOpen = 27;  // 0.5 to 0.75
+inline constexpr CellClass kRelSome = 28;  // 0.25 to 0.5
+inline constexpr CellClass kRelLow = 29;   // below 0.25
 
 // Angular radius of the masked disc around the antipode, where no bearing is
 // defined, degrees.

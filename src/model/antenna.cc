@@ -97,7 +97,7 @@ double AntennaGainDbi(const Antenna& antenna, double elevation_deg,
     case AntennaKind::kDipole:
       gain_db = kDipoleDbi +
                 ToDb(GroundFactor(HorizontalReflection(elevation_deg, freq_mhz),
-                                  antenna.height_m, elevation_deg, freq_mhz));
+                                  static_cast<double>(antenna.height_m), elevation_deg, freq_mhz));
       break;
     case AntennaKind::kYagi: {
       const double m = std::log(0.5) /
@@ -106,7 +106,7 @@ double AntennaGainDbi(const Antenna& antenna, double elevation_deg,
           std::pow(0.5 * (1.0 + std::cos(elevation_deg * kDegToRad)), m);
       gain_db = kYagiDbi + ToDb(lobe) +
                 ToDb(GroundFactor(HorizontalReflection(elevation_deg, freq_mhz),
-                                  antenna.height_m, elevation_deg, freq_mhz));
+                                  static_cast<double>(antenna.height_m), elevation_deg, freq_mhz));
       break;
     }
     case AntennaKind::kVertical: {

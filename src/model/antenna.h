@@ -17,23 +17,11 @@
 
 #include <complex>
 
+#include "hfpath/hfpath.h"
+
 namespace hfpath {
 
-enum class AntennaKind {
-  kIsotrope,  // 0 dBi at every angle
-  kDipole,    // horizontal half-wave dipole at height_m, broadside to the path
-  kVertical,  // quarter-wave vertical on the ground with radials
-  kYagi,      // horizontal 3-element Yagi at height_m, pointed along the path
-};
-
-struct Antenna {
-  AntennaKind kind = AntennaKind::kIsotrope;
-  double height_m = 10.0;  // dipole and Yagi: height above ground, m
-};
-
-// The heights an antenna may be given, m.
-inline constexpr double kLowestAntennaM = 2.0;
-inline constexpr double kHighestAntennaM = 100.0;
+// AntennaKind and Antenna are those of the public header.
 
 // The lowest gain reported, dBi: toward the horizon a horizontal antenna's
 // gain falls without bound (its image cancels it), and a figure this low

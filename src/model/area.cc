@@ -17,7 +17,7 @@
 #include "model/itu_model.h"
 #include "model/path_hours.h"
 #include "model/path_model.h"
-#include "model/station_luf.h"
+#include "model/station_figures.h"
 
 namespace hfpath {
 
@@ -32,6 +32,7 @@ constexpr std::size_t kTargetsPerTask = 128;
 // `out`.
 void PredictTarget(const AreaRequest& request, const ClassicInput& input,
                    const ItuSunspotMaps* itu_maps, const AngleConstants& k,
+                   const StationLink* link,
                    std::size_t i, AreaPrediction& out) {
   AreaPath& path_out = out.paths[i];
   auto hour_out = [&](int h) -> AreaHour& {
@@ -56,11 +57,11 @@ void PredictTarget(const AreaRequest& request, const ClassicInput& input,
   path_out.azimuth_deg = g.PathAzimuth;
   path_out.hop_count = static_cast<int>(g.HopCount);
 
-  std::optional<StationBudget> budget;
-  if (input.station) {
-    budget.emplace(*input.station, g.HopCount, g.HopAngleDeg,
-                   g.ElevationDeg);
+  std::optional<StationPath> station;
+  if (link != nullptr) {
+    station.emplace(*link, request.path.station->band_mhz.size());
   }
+  const HopGeometry geometry{g.HopCount, g.HopAngleDeg, g.ElevationDeg};
   PathModel model(path, g, k);
   std::optional<ItuPathModel> itu;
   if (itu_maps) itu.emplace(*itu_maps, ItuPathInputOf(request.path, request.to[i]));
@@ -75,19 +76,21 @@ void PredictTarget(const AreaRequest& request, const ClassicInput& input,
     figures.muf_mhz = hour.PathMuf;
     figures.luf_mhz = hour.PathLuf;
     figures.hop_count = path_out.hop_count;
+    float muf = hour.PathMuf;
+    HopGeometry hops = geometry;
     if (itu) {
       // The itu model's MUF and hops, as PredictPath has them.
       const ItuHourFigures f = ItuHourOf(*itu, request.first_hour + h);
       figures.muf_mhz = f.muf_mhz;
       figures.hop_count = f.hop_count;
       if (h == 0) path_out.hop_count = f.hop_count;
-      if (input.station) {
-        figures.station_luf_mhz = ItuStationLuf(*input.station, f, hour.AbsorptionSum);
-      }
-      continue;
+      muf = f.muf_mhz;
+      hops = ItuHopGeometry(f);
     }
-    if (budget) {
-      figures.station_luf_mhz = budget->Luf(hour.AbsorptionSum, hour.PathMuf);
+    if (station) {
+      station->AreaHourFigures(hops, hour.AbsorptionSum, muf, request.band_index,
+                               &figures.station_luf_mhz,
+                               &figures.highest_open_band, &figures.band_rel);
     }
   }
 }
@@ -118,6 +121,16 @@ bool CheckAreaRequest(const AreaRequest& request, std::string* message) {
     *message = "jobs: " + std::to_string(request.jobs) + " is not >= 1";
     return false;
   }
+  if (request.band_index) {
+    const std::size_t bands =
+        request.path.station ? request.path.station->band_mhz.size() : 0;
+    if (*request.band_index < 0 ||
+        static_cast<std::size_t>(*request.band_index) >= bands) {
+      *message = "band_index: " + std::to_string(*request.band_index) +
+                 " is not a band of station.band_mhz";
+      return false;
+    }
+  }
   return true;
 }
 
@@ -129,7 +142,11 @@ AreaPrediction PredictArea(const AreaRequest& request) {
     out.status = Status::kInvalidArgument;
     return out;
   }
-  const ClassicInput input = ClassicInputOf(request.path);
+  ClassicInput input = ClassicInputOf(request.path);
+  input.station.reset();  // the station's figures are StationPath's
+  // One link for every far end, its antennas tabulated over the angle.
+  std::optional<StationLink> link;
+  if (request.path.station) link.emplace(MakeStationLink(*request.path.station, true));
   const std::size_t n = request.to.size();
   out.first_hour = request.first_hour;
   out.hour_count = request.hour_count;
@@ -140,7 +157,9 @@ AreaPrediction PredictArea(const AreaRequest& request) {
   // The itu model's maps at the sunspot number, shared by every far end.
   std::optional<ItuSunspotMaps> itu_maps;
   if (request.path.model == IonosphereModel::kItuR) {
-    itu_maps = AtSunspotNumber(request.path.model_data->maps(), request.path.sunspot_number);
+    itu_maps = AtSunspotNumber(
+        request.path.model_data->maps(),
+        static_cast<double>(request.path.sunspot_number));
   }
 
   // Each worker takes the next run of far ends until none is left.  Every
@@ -153,7 +172,8 @@ AreaPrediction PredictArea(const AreaRequest& request) {
       if (begin >= n) return;
       const std::size_t end = std::min(n, begin + kTargetsPerTask);
       for (std::size_t i = begin; i < end; ++i) {
-        PredictTarget(request, input, itu_maps ? &*itu_maps : nullptr, k, i, out);
+        PredictTarget(request, input, itu_maps ? &*itu_maps : nullptr, k,
+                      link ? &*link : nullptr, i, out);
       }
     }
   };

@@ -3,6 +3,7 @@
 // back into the public figures.
 #include "model/door.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -12,6 +13,7 @@
 #include "checked/checked.h"
 #include "hfpath/hfpath.h"
 #include "model/classic.h"
+#include "model/station_figures.h"
 #include "model/failure.h"
 #include "model/itu_model.h"
 #include "model/sun_ephemeris.h"
@@ -54,6 +56,52 @@ bool CheckDate(int month, int day, std::string* message) {
   return true;
 }
 
+bool CheckAntenna(const char* name, const std::optional<Antenna>& antenna,
+                  std::string* message) {
+  if (!antenna) return true;
+  switch (antenna->kind) {
+    case AntennaKind::kIsotrope:
+    case AntennaKind::kVertical:
+      return true;
+    case AntennaKind::kDipole:
+    case AntennaKind::kYagi:
+      return InRange((std::string(name) + ".height_m").c_str(), antenna->height_m,
+                     kMinAntennaHeightM, kMaxAntennaHeightM, "2..100", message);
+  }
+  *message = std::string(name) + ".kind: not an AntennaKind";
+  return false;
+}
+
+bool CheckNoise(NoiseEnvironment noise, std::string* message) {
+  switch (noise) {
+    case NoiseEnvironment::kCity:
+    case NoiseEnvironment::kResidential:
+    case NoiseEnvironment::kRural:
+    case NoiseEnvironment::kQuiet:
+      return true;
+  }
+  *message = "station.noise: not a NoiseEnvironment";
+  return false;
+}
+
+bool CheckBands(const std::vector<float>& bands, std::string* message) {
+  if (bands.size() > kMaxBands) {
+    *message = "station.band_mhz: more than " + std::to_string(kMaxBands) +
+               " bands";
+    return false;
+  }
+  for (std::size_t b = 0; b < bands.size(); ++b) {
+    if (!InRange("station.band_mhz", bands[b], 1.0f, 60.0f, "1..60", message)) {
+      return false;
+    }
+    if (b > 0 && !(bands[b] > bands[b - 1])) {
+      *message = "station.band_mhz: not increasing";
+      return false;
+    }
+  }
+  return true;
+}
+
 bool CheckStation(const StationSettings& s, std::string* message) {
   return InRange("station.power_w", s.power_w, kMinPowerW, kMaxPowerW,
                  "0.01..10000000", message) &&
@@ -62,7 +110,10 @@ bool CheckStation(const StationSettings& s, std::string* message) {
          InRange("station.to_gain_dbi", s.to_gain_dbi, -kMaxGainDbi,
                  kMaxGainDbi, "-30..30", message) &&
          InRange("station.snr_dbhz", s.snr_dbhz, kMinSnrDbHz, kMaxSnrDbHz,
-                 "-20..100", message);
+                 "-20..100", message) &&
+         CheckAntenna("station.from_antenna", s.from_antenna, message) &&
+         CheckAntenna("station.to_antenna", s.to_antenna, message) &&
+         CheckNoise(s.noise, message) && CheckBands(s.band_mhz, message);
 }
 
 // The minute of the UTC day of a sunrise or sunset clock time, from its
@@ -248,13 +299,31 @@ PathPrediction PredictPath(const PredictionInput& input) {
     out.status = Status::kInvalidArgument;
     return out;
   }
-  const ClassicInput classic = ClassicInputOf(input);
+  ClassicInput classic = ClassicInputOf(input);
+  // The station's figures are worked out here, from the path's hop
+  // geometry and each hour's absorption.
+  classic.station.reset();
   PathPrediction result = PathPredictionOf(PredictClassic(classic));
-  if (result.ok() && input.model == IonosphereModel::kItuR) ApplyItuModel(input, &result);
-  if (result.ok() && classic.station) {
-    // With a station, an hour is open for it only with its station LUF.
-    for (PathHour& hour : result.hours) {
-      hour.open = hour.station_luf_mhz.has_value();
+  if (!result.ok()) return result;
+  // Each hour's hop geometry: the path's own in the classic model, the
+  // hour's lowest-order mode in the itu model.
+  std::array<HopGeometry, kHoursPerDay> geometry;
+  geometry.fill(HopGeometry{static_cast<float>(result.hop_count),
+                            result.diagnostics.hop_angle_deg, result.elevation_deg});
+  if (input.model == IonosphereModel::kItuR) ApplyItuModel(input, &result, &geometry);
+  if (input.station) {
+    const StationLink link = MakeStationLink(*input.station, false);
+    StationPath station(link, input.station->band_mhz.size());
+    for (std::size_t h = 0; h < result.hours.size(); ++h) {
+      PathHour& hour = result.hours[h];
+      const bool band_open =
+          station.Hour(geometry[h], result.diagnostics.absorption_sum[h],
+                       hour.muf_mhz, &hour.station_luf_mhz, &hour.bands);
+      // With a station, an hour is open for it when a band is, or without
+      // bands with its station LUF.
+      hour.open = input.station->band_mhz.empty()
+                      ? hour.station_luf_mhz.has_value()
+                      : band_open;
     }
   }
   return result;

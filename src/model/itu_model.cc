@@ -5,7 +5,6 @@
 #include <string>
 
 #include "model/itu_field.h"
-#include "model/station_luf.h"
 
 namespace hfpath {
 
@@ -29,13 +28,13 @@ ModelDataLoad LoadModelData(const std::string& folder, int month) {
 
 ItuPathInput ItuPathInputOf(const PredictionInput& input, GeoPosition to) {
   ItuPathInput in;
-  in.station_lat_deg = input.from.lat_deg;
-  in.station_lon_deg = input.from.lon_deg;
-  in.far_lat_deg = to.lat_deg;
-  in.far_lon_deg = to.lon_deg;
+  in.station_lat_deg = static_cast<double>(input.from.lat_deg);
+  in.station_lon_deg = static_cast<double>(input.from.lon_deg);
+  in.far_lat_deg = static_cast<double>(to.lat_deg);
+  in.far_lon_deg = static_cast<double>(to.lon_deg);
   in.long_path = input.path == PathKind::kLong;
   in.day = input.day;
-  in.sunspot_number = input.sunspot_number;
+  in.sunspot_number = static_cast<double>(input.sunspot_number);
   return in;
 }
 
@@ -50,17 +49,16 @@ ItuHourFigures ItuHourOf(ItuPathModel& model, int utc_hour) {
   return f;
 }
 
-std::optional<float> ItuStationLuf(const StationSettings& station,
-                                   const ItuHourFigures& hour,
-                                   float absorption_sum) {
-  const StationBudget budget(station, static_cast<float>(hour.hop_count),
-                             hour.hop_angle_deg, hour.elevation_deg);
-  return budget.Luf(absorption_sum, hour.muf_mhz);
+HopGeometry ItuHopGeometry(const ItuHourFigures& hour) {
+  return HopGeometry{static_cast<float>(hour.hop_count), hour.hop_angle_deg,
+                     hour.elevation_deg};
 }
 
-void ApplyItuModel(const PredictionInput& input, PathPrediction* prediction) {
+void ApplyItuModel(const PredictionInput& input, PathPrediction* prediction,
+                   std::array<HopGeometry, kHoursPerDay>* geometry) {
   const ItuSunspotMaps maps =
-      AtSunspotNumber(input.model_data->maps(), input.sunspot_number);
+      AtSunspotNumber(input.model_data->maps(),
+                      static_cast<double>(input.sunspot_number));
   ItuPathModel model(maps, ItuPathInputOf(input, input.to));
   for (int h = 0; h < kHoursPerDay; ++h) {
     PathHour& hour = prediction->hours[static_cast<std::size_t>(h)];
@@ -70,10 +68,7 @@ void ApplyItuModel(const PredictionInput& input, PathPrediction* prediction) {
     hour.hop_count = f.hop_count;
     hour.elevation_deg = f.elevation_deg;
     hour.open = hour.luf_mhz < hour.muf_mhz;
-    if (input.station) {
-      hour.station_luf_mhz = ItuStationLuf(
-          *input.station, f, prediction->diagnostics.absorption_sum[static_cast<std::size_t>(h)]);
-    }
+    (*geometry)[static_cast<std::size_t>(h)] = ItuHopGeometry(f);
     if (h == 0) {
       prediction->hop_count = f.hop_count;
       prediction->elevation_deg = f.elevation_deg;

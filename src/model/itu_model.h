@@ -1,11 +1,12 @@
 // The itu model at the engine's door: the loaded data behind the public
 // ModelData handle, and the hours of a classic prediction made over with the
 // ITU-R MUF (model/itu_muf.h).  The LUF stays the classic absorption LUF; the
-// MUF, FOT, hops and elevation become the itu model's, and the station LUF
-// is worked again with the hour's hops and elevation.
+// MUF, FOT, hops and elevation become the itu model's, and the station's
+// figures are worked with the hour's hops and elevation.
 #ifndef MODEL_ITU_MODEL_H_
 #define MODEL_ITU_MODEL_H_
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "model/itu_coefficients.h"
 #include "model/itu_ionosphere.h"
 #include "model/itu_muf.h"
+#include "model/station_figures.h"
 
 namespace hfpath {
 
@@ -45,15 +47,14 @@ ItuPathInput ItuPathInputOf(const PredictionInput& input, GeoPosition to);
 // The itu figures of one hour of a path model.
 ItuHourFigures ItuHourOf(ItuPathModel& model, int utc_hour);
 
-// The station LUF of an hour with the itu hops and elevation, from the
-// classic absorption sum.
-std::optional<float> ItuStationLuf(const StationSettings& station,
-                                   const ItuHourFigures& hour,
-                                   float absorption_sum);
+// The hop geometry of the station's budget in an itu hour.
+HopGeometry ItuHopGeometry(const ItuHourFigures& hour);
 
-// Makes the figures of `prediction` (ok(), of `input`) the itu model's.
-// REQUIRES: input.model_data holds the input's month.
-void ApplyItuModel(const PredictionInput& input, PathPrediction* prediction);
+// Makes the figures of `prediction` (ok(), of `input`) the itu model's, and
+// *geometry each hour's hop geometry for the station's figures, which the
+// caller works out.  REQUIRES: input.model_data holds the input's month.
+void ApplyItuModel(const PredictionInput& input, PathPrediction* prediction,
+                   std::array<HopGeometry, kHoursPerDay>* geometry);
 
 }  // namespace hfpath
 

@@ -7,14 +7,14 @@ namespace hfpath {
 namespace {
 
 // ITU-R P.372, the median man-made noise Fam = c - d log10 f (f in MHz) of
-// its table of environments: city, residential, rural, quiet rural.
+// its table of environments, in the order of NoiseEnvironment.
 struct ManMadeLine {
   double c;
   double d;
 };
 constexpr ManMadeLine kManMade[] = {
-    {76.8, 27.7},  // city
     {72.5, 27.7},  // residential
+    {76.8, 27.7},  // city
     {67.2, 27.7},  // rural
     {53.6, 28.6},  // quiet rural
 };

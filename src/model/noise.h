@@ -8,10 +8,12 @@
 #ifndef MODEL_NOISE_H_
 #define MODEL_NOISE_H_
 
+#include "hfpath/hfpath.h"
+
 namespace hfpath {
 
-// The man-made noise environments of ITU-R P.372 (its curves A to D).
-enum class NoiseEnvironment { kCity, kResidential, kRural, kQuiet };
+// The man-made noise environments of ITU-R P.372 (city, residential, rural,
+// quiet rural): NoiseEnvironment of the public header.
 
 // The median man-made noise figure Fam of the environment at `freq_mhz`,
 // dB above kT0b: c - d log10 f.  REQUIRES: freq_mhz > 0.

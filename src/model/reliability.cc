@@ -5,19 +5,19 @@
 namespace hfpath {
 
 // Fitted on voacap-rel.csv.gz and on nothing else, by
-//   gzip -dc voacap-rel.csv.gz | hfpath_calibrate_reliability --fit
+//   gzip -dc voacap-rel.csv.gz | hfpath_calibrate_reliability --muf itu --fit
 // (bench/calibrate_reliability.cc: the amateur bands 40 m to 10 m of all
 // 30,240 rows, the mean absolute difference plus half the share of
-// open/closed disagreements at 0.5 minimised) with the classic model's MUF.
+// open/closed disagreements at 0.5 minimised) with the itu model's MUF.
 // These four figures are the only ones of this file that come from a fit.
 // The fit wants the day's MUF seldom much below the median and often well
 // above it: VOACAP keeps a band's reliability up to near the median MUF and
-// lets it fall off slowly above.
+// lets it fall off slowly above, most slowly for a strong station.
 const ReliabilitySpread kFittedSpread = {
-    0.053,  // muf_below
-    0.231,  // muf_above
-    12.76,  // snr_below_db
-    6.74,   // snr_above_db
+    0.039,  // muf_below
+    0.290,  // muf_above
+    12.21,  // snr_below_db
+    7.74,   // snr_above_db
 };
 
 namespace {

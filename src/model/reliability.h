@@ -16,6 +16,8 @@
 #ifndef MODEL_RELIABILITY_H_
 #define MODEL_RELIABILITY_H_
 
+#include "hfpath/hfpath.h"
+
 namespace hfpath {
 
 // The widths of the two spreads: standard deviations of the half below and
@@ -32,9 +34,9 @@ struct ReliabilitySpread {
 // bench/calibrate_reliability on it and on nothing else).
 extern const ReliabilitySpread kFittedSpread;
 
-// A band is open in an hour when its reliability is at least this: the
-// median test of VOACAP's LUF50.
-inline constexpr double kOpenReliability = 0.5;
+// A band is open in an hour when its reliability is at least
+// kOpenReliability of the public header, 0.5: the median test of VOACAP's
+// LUF50.
 
 // The share of days whose MUF is above `freq_mhz`, 0..1; 0 when
 // muf_mhz <= 0.

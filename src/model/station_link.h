@@ -55,8 +55,9 @@ struct BandFigure {
 
 // A station and the frequencies it is judged at, made once for a run: the
 // noise of each band and, on request, each antenna's gains tabulated over
-// the elevation angle (0.1 degree steps, read off linearly), so that many
-// paths whose angles differ cost no antenna formula each.
+// the elevation angle, so that many paths whose angles differ cost no
+// antenna formula each.  A gain is read off linearly between the gains at
+// whole tenths of a degree, tabulated or not, so both give the same bits.
 class StationLink {
  public:
 
@@ -98,8 +99,18 @@ class StationLink {
   std::vector<double> far_table_;
 };
 
-// The budget of one path at one elevation angle (for the classic model one
-// per path; where the angle changes with the hour, one per hour).
+// The most modes (hop counts) a path's budget weighs.
+inline constexpr int kMaxLinkModes = 4;
+
+// The budget of one path at one hop geometry (for the classic model one per
+// path; where the geometry changes with the hour, one per hour).  With an
+// antenna whose gain depends on the angle, the budget also weighs the
+// modes of one to three hops more than the path's own, at their higher
+// take-off angles (the same reflecting height), each with its longer slant
+// range, 2 dB more ground loss a hop and its absorption scaled by the hop
+// count: a band is judged by the mode that serves it best, as a station
+// whose antenna favours higher angles finds.  With fixed gains a mode of
+// more hops is never better, so only the path's own is weighed.
 class PathLink {
  public:
   // REQUIRES: HopCount >= 1, the geometry of a path the engine predicted;
@@ -123,15 +134,25 @@ class PathLink {
   std::optional<float> Luf(float AbsorptionSum, float PathMuf) const;
 
  private:
-  // M(f) and dM/df.
-  double Margin(double f, double k, double* slope) const;
-  double Root(double k, double lo, double m_lo, double hi, double m_hi) const;
+  struct Mode {
+    float hops = 1.0f;
+    double absorption_scale = 1.0;  // hops over the path's own
+    double elevation_deg = 0.0;
+    double fixed_db = 0.0;  // M less its terms in f, the gains and K
+    std::array<double, kMaxLinkBands> gain_db{};  // G + Gf at each band
+  };
+  // The absorption strengths of the modes in an hour.
+  void Strengths(float AbsorptionSum, double* k) const;
+  // M(f) and dM/df of one mode.
+  double ModeMargin(const Mode& mode, double f, double k, double* slope) const;
+  // The best mode's M(f) and dM/df.
+  double Margin(double f, const double* k, double* slope) const;
+  double Root(const double* k, double lo, double m_lo, double hi,
+              double m_hi) const;
 
   const StationLink& link_;
-  float hop_count_;
-  double elevation_deg_;
-  double fixed_db_;  // M less its terms in f, the gains and K
-  std::array<double, kMaxLinkBands> gain_db_{};  // G + Gf at each band
+  int mode_count_ = 1;
+  std::array<Mode, kMaxLinkModes> modes_{};
 };
 
 }  // namespace hfpath

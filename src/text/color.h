@@ -17,6 +17,7 @@ inline constexpr std::string_view kSgrDim = "\x1b[2m";
 inline constexpr std::string_view kSgrReverse = "\x1b[7m";
 inline constexpr std::string_view kSgrGreen = "\x1b[32m";
 inline constexpr std::string_view kSgrYellow = "\x1b[33m";
+inline constexpr std::string_view kSgrRed = "\x1b[31m";
 
 // The --color setting.
 enum class ColorWhen {

@@ -107,8 +107,8 @@ TEST(ItuCommand, EveryOutputNamesTheModel) {
             std::string::npos)
       << r.out;
   r = run.Run(With(kPredict, {"--data", data, "--format", "csv"}));
-  EXPECT_NE(r.out.find(",ssn_table,model\r\n"), std::string::npos);
-  EXPECT_NE(r.out.find(",itu\r\n"), std::string::npos);
+  EXPECT_NE(r.out.find(",ssn_table,model,best_band,best_rel\r\n"), std::string::npos);
+  EXPECT_NE(r.out.find(",itu,"), std::string::npos);
   r = run.Run(With(kPredict, {"--data", data, "--format", "json"}));
   EXPECT_NE(r.out.find("\"model\":\"itu\""), std::string::npos);
   r = run.Run(With(kPredict, {"--data", data, "--model", "classic", "--format", "json"}));

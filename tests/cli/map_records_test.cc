@@ -56,13 +56,13 @@ struct Area {
 
 const std::vector<Point> kPoints = {
     // 20m is the highest band between the LUF and the MUF.
-    {{10.5f, -20.25f}, {kOk, 1234.5f, 45.25f, 1}, {kOk, 14.5f, 3.25f, kNone, 1}},
+    {{10.5f, -20.25f}, {kOk, 1234.5f, 45.25f, 1}, {kOk, 14.5f, 3.25f, kNone, 1, {}, {}}},
     // The geometry failed: no figure at all.
-    {{-0.5f, 179.5f}, {kOverflow, 0, 0, 0}, {kOverflow, 0, 0, kNone}},
+    {{-0.5f, 179.5f}, {kOverflow, 0, 0, 0}, {kOverflow, 0, 0, kNone, 0, {}, {}}},
     // The hour failed: the geometry stays.
-    {{45.0f, 0.0f}, {kOk, 100.0f, 0.0f, 2}, {kOverflow, 0, 0, kNone}},
+    {{45.0f, 0.0f}, {kOk, 100.0f, 0.0f, 2}, {kOverflow, 0, 0, kNone, 0, {}, {}}},
     // Open below every band.
-    {{-89.5f, 0.5f}, {kOk, 20000.0f, 180.0f, 12}, {kOk, 1.5f, 0.25f, kNone, 12}},
+    {{-89.5f, 0.5f}, {kOk, 20000.0f, 180.0f, 12}, {kOk, 1.5f, 0.25f, kNone, 12, {}, {}}},
 };
 
 TEST(MapRecords, CsvWithoutAStation) {
@@ -96,13 +96,13 @@ TEST(MapRecords, JsonWithoutAStation) {
       "]\n");
 }
 
-// With a station the bands open above the station LUF; an hour closed for
-// the station has none, and every band below its MUF counts as absorbed.
-TEST(MapRecords, StationLufDecidesTheBand) {
+// With a station the band is the engine's highest band of reliability 0.5
+// and up; none where no band reaches it.
+TEST(MapRecords, ReliabilityDecidesTheBand) {
   const std::vector<Point> points = {
-      {{1.0f, 2.0f}, {kOk, 500.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 7.5f, 1}},
-      {{1.0f, 3.0f}, {kOk, 600.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 14.2f, 1}},
-      {{1.0f, 4.0f}, {kOk, 700.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, kNone, 1}},
+      {{1.0f, 2.0f}, {kOk, 500.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 7.5f, 1, 5, 0.7f}},
+      {{1.0f, 3.0f}, {kOk, 600.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, 14.2f, 1, {}, 0.1f}},
+      {{1.0f, 4.0f}, {kOk, 700.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, kNone, 1, {}, {}}},
   };
   const Area area(points);
   EXPECT_EQ(area.Records(RecordFormat::kCsv, true),
@@ -116,6 +116,8 @@ TEST(MapRecords, StationLufDecidesTheBand) {
   EXPECT_FALSE(closed.failed);
   EXPECT_EQ(closed.luf_mhz, closed.muf_mhz);
   EXPECT_EQ(HighestOpenBand(closed), -1);
+  EXPECT_EQ(HighestOpenBand(MapPointFigures(area.area, 7, 0, true)), 5);
+  EXPECT_EQ(MapPointFigures(area.area, 7, 1, true).band_rel, 0.1f);
   // Without the station the plain LUF is in effect.
   EXPECT_EQ(MapPointFigures(area.area, 7, 2, false).luf_mhz, 3.25f);
   EXPECT_EQ(MapPointFigures(area.area, 7, 0, true).fot_mhz, 0.85f * 14.5f);
@@ -127,8 +129,8 @@ TEST(MapRecords, StationLufDecidesTheBand) {
 // a line.
 TEST(MapRecords, HoursStreamOneAfterAnother) {
   const std::vector<Point> points = {
-      {{1.0f, 2.0f}, {kOk, 500.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, kNone, 1}},
-      {{1.0f, 3.0f}, {kOk, 600.0f, 90.0f, 1}, {kOverflow, 0, 0, kNone}},
+      {{1.0f, 2.0f}, {kOk, 500.0f, 90.0f, 1}, {kOk, 14.5f, 3.25f, kNone, 1, {}, {}}},
+      {{1.0f, 3.0f}, {kOk, 600.0f, 90.0f, 1}, {kOverflow, 0, 0, kNone, 0, {}, {}}},
   };
   Area seven(points);
   Area eight(points);
@@ -174,7 +176,7 @@ TEST(MapRecords, FailuresAreCountedHourByHour) {
   count.Add(Area(kPoints).area);  // two of four failed, by overflow
   EXPECT_EQ(FailureLine(count, false, "drawn as no data"),
             "hfpath: 2 of 4 points failed: Overflow (2); drawn as no data\n");
-  count.Add(Area(std::vector<Point>{{{1.0f, 2.0f}, {kDivision, 0, 0, 0}, {kDivision, 0, 0, kNone}}}).area);
+  count.Add(Area(std::vector<Point>{{{1.0f, 2.0f}, {kDivision, 0, 0, 0}, {kDivision, 0, 0, kNone, 0, {}, {}}}}).area);
   EXPECT_EQ(FailureLine(count, true, "written with empty figures"),
             "hfpath: 3 of 5 point-hours failed: Overflow (2), Division by zero "
             "(1); written with empty figures\n");

@@ -76,8 +76,19 @@ TEST_F(PredictStation, SavedStationUnderTheCommandLine) {
   EXPECT_TRUE(paths[0]["station"].is_null());
   paths = Json(With({"--no-station", "--power", "1000", "--mode", "cw"}));
   EXPECT_EQ(paths[0]["station"],
-            nlohmann::json::parse(R"({"power_w": 1000.0, "gain_dbi": 0.0,
-              "far_gain_dbi": 0.0, "mode": "cw", "snr_dbhz": 24.0})"));
+            nlohmann::json::parse(R"({"power_w": 1000.0, "gain_dbi": null,
+              "far_gain_dbi": null, "mode": "cw", "snr_dbhz": 24.0,
+              "antenna": "dipole@10", "far_antenna": "dipole@10",
+              "noise": "residential", "default": false})"));
+  // Isotropes and fixed gains give their gains; nothing given is the default.
+  paths = Json(With({"--no-station", "--antenna", "isotrope", "--far-gain", "2.5"}));
+  EXPECT_EQ(paths[0]["station"]["gain_dbi"].get<float>(), 0.0f);
+  EXPECT_EQ(paths[0]["station"]["far_gain_dbi"].get<float>(), 2.5f);
+  EXPECT_TRUE(paths[0]["station"]["far_antenna"].is_null());
+  SaveStation("from = Shack=FN20xr\n");
+  paths = Json({"predict", "--to", "JO01", "--ssn", "100"});
+  EXPECT_EQ(paths[0]["station"]["default"], true);
+  EXPECT_EQ(paths[0]["station"]["antenna"], "dipole@10");
 }
 
 constexpr char kReadCsv[] = R"(
@@ -92,18 +103,18 @@ import csv, json, sys
 rows = list(csv.DictReader(open(sys.argv[1], newline=''), strict=True))
 for r in rows:
     muf = float(r['muf_mhz'])
-    if r['station_luf_mhz'] == '':
-        assert r['open'] == 'false', r
-    else:
-        sluf = float(r['station_luf_mhz'])
-        assert 1 <= sluf < muf and r['open'] == 'true', r
+    if r['station_luf_mhz'] != '':
+        assert 1 <= float(r['station_luf_mhz']) < muf, r
+    # Open when the best band's reliability reaches 0.5.
+    assert (r['open'] == 'true') == (float(r['best_rel']) >= 0.5), r
 print(json.dumps(rows))
 )";
 
 TEST_F(PredictStation, StationLufInEveryFormatShortAndLong) {
   const std::vector<std::string> station = {"--power", "1000", "--mode", "cw",
                                             "--path", "both", "--to", "PM95"};
-  ProgramRun run = Run(With({"--format", "csv", "--path", "both", "--to", "PM95"}));
+  ProgramRun run =
+      Run(With({"--format", "csv", "--path", "both", "--to", "PM95", "--no-station"}));
   ASSERT_EQ(run.status, 0) << run.err;
   const auto plain = nlohmann::json::parse(RunPython(kReadCsv, run.out));
   std::vector<std::string> args = With(station);
@@ -150,12 +161,21 @@ TEST_F(PredictStation, StationLufInEveryFormatShortAndLong) {
       } else {
         const float sluf = hour["station_luf_mhz"].get<float>();
         EXPECT_EQ(std::stof(row["station_luf_mhz"].get<std::string>()), sluf);
-        const float muf = hour["muf_mhz"].get<float>();
-        for (size_t b = 0; b < std::size(band_mhz); ++b) {
-          if (sluf < band_mhz[b] && band_mhz[b] < muf) bands.push_back(band_name[b]);
-        }
+        EXPECT_LT(sluf, hour["muf_mhz"].get<float>());
       }
-      EXPECT_EQ(hour["open"], !hour["station_luf_mhz"].is_null());
+      // The open bands are those of reliability 0.5 and up, each band's
+      // figures at its frequency; an hour is open when one band is.
+      const auto& figures = hour["band_figures"];
+      ASSERT_EQ(figures.size(), std::size(band_mhz));
+      for (size_t b = 0; b < std::size(band_mhz); ++b) {
+        EXPECT_EQ(figures[b]["band"], band_name[b]);
+        EXPECT_EQ(figures[b]["mhz"].get<float>(), band_mhz[b]);
+        const float rel = figures[b]["rel"].get<float>();
+        EXPECT_TRUE(rel >= 0.0f && rel <= 1.0f);
+        EXPECT_EQ(figures[b]["open"], rel >= 0.5f);
+        if (rel >= 0.5f) bands.push_back(band_name[b]);
+      }
+      EXPECT_EQ(hour["open"], !bands.empty());
       EXPECT_EQ(hour["bands"].get<std::vector<std::string>>(), bands) << p << " " << h;
     }
   }
@@ -164,8 +184,9 @@ TEST_F(PredictStation, StationLufInEveryFormatShortAndLong) {
   args = With({"--power", "1000", "--mode", "cw"});
   run = Run(args);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("\nstation: 1000 W, 0 dBi / 0 dBi, CW (24 dB-Hz)\n\n"
-                         "UTC   MUF   FOT   LUF  SLUF  open\n"),
+  EXPECT_NE(run.out.find("\nstation: 1000 W, dipole@10 / dipole@10, CW (24 dB-Hz), "
+                         "residential noise\n\n"
+                         "UTC   MUF   FOT   LUF  SLUF  best   rel  open\n"),
             std::string::npos)
       << run.out;
   args.insert(args.end(), {"--format", "bands", "--path", "long"});

@@ -114,7 +114,9 @@ TEST_F(Predict, FiguresAreTheClassicProgramsForTheSamePaths) {
                                      c.solar_option, c.solar_value, "--date", c.date};
     args.insert(args.end(), c.far_ends.begin(), c.far_ends.end());
 
+    // The classic program's open rule: no station.
     args.push_back("--format=csv");
+    args.push_back("--no-station");
     const ProgramRun csv = Run(args);
     ASSERT_EQ(csv.status, 0) << c.name << csv.err;
     std::string from_csv;
@@ -128,7 +130,7 @@ TEST_F(Predict, FiguresAreTheClassicProgramsForTheSamePaths) {
     }
     EXPECT_EQ(from_csv + "\x1a", openings) << c.name;
 
-    args.back() = "--format=json";
+    args[args.size() - 2] = "--format=json";
     const ProgramRun json = Run(args);
     ASSERT_EQ(json.status, 0) << c.name << json.err;
     std::string from_json;

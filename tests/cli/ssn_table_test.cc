@@ -153,7 +153,7 @@ TEST_F(SsnTableRun, PredictTakesTheMonthFromTheTableOnTheOldScale) {
       << table.out;
   const CommandRun csv = Command(With(kPredict, {"--ssn-table", json, "--format", "csv"}));
   EXPECT_NE(csv.out.find(",2026-06-21,92.8,"), std::string::npos) << csv.out;
-  EXPECT_NE(csv.out.find(",64.96," + json + " 2026-06,classic\r\n"), std::string::npos)
+  EXPECT_NE(csv.out.find(",64.96," + json + " 2026-06,classic,"), std::string::npos)
       << csv.out;
 }
 

@@ -106,28 +106,43 @@ class ResolveStationTest : public ::testing::Test {
   std::string err_;
 };
 
+#define D ", residential noise"
 TEST_F(ResolveStationTest, CommandLineOverFileOverDefaults) {
   const struct {
     const char* file;  // nullptr: no file
     std::vector<std::string> words;
     const char* station;
   } rows[] = {
-      {nullptr, {}, "none"},
-      {"from = FN20\n", {}, "none"},
-      {nullptr, {"--power", "5"}, "5 W, 0 dBi / 0 dBi, SSB (44 dB-Hz)"},
-      {nullptr, {"--gain", "-3"}, "100 W, -3 dBi / 0 dBi, SSB (44 dB-Hz)"},
-      {nullptr, {"--snr", "30"}, "100 W, 0 dBi / 0 dBi, 30 dB-Hz"},
+      {nullptr, {}, "100 W, dipole@10 / dipole@10, SSB (44 dB-Hz), residential noise (default)"},
+      {"from = FN20\n", {},
+       "100 W, dipole@10 / dipole@10, SSB (44 dB-Hz), residential noise (default)"},
+      {nullptr, {"--power", "5"}, "5 W, dipole@10 / dipole@10, SSB (44 dB-Hz)" D},
+      {nullptr, {"--gain", "-3"}, "100 W, -3 dBi / dipole@10, SSB (44 dB-Hz)" D},
+      {nullptr, {"--snr", "30"}, "100 W, dipole@10 / dipole@10, 30 dB-Hz" D},
       {nullptr, {"--mode", "wspr", "--far-gain", "2.5"},
-       "100 W, 0 dBi / 2.5 dBi, WSPR (6 dB-Hz)"},
+       "100 W, dipole@10 / 2.5 dBi, WSPR (6 dB-Hz)" D},
       {nullptr, {"--power", "1000", "--mode", "cw"},
-       "1000 W, 0 dBi / 0 dBi, CW (24 dB-Hz)"},
+       "1000 W, dipole@10 / dipole@10, CW (24 dB-Hz)" D},
       {nullptr, {"--power", "10000000", "--power", "0.01"},
-       "0.01 W, 0 dBi / 0 dBi, SSB (44 dB-Hz)"},
-      {"power = 400\nmode = ft8\n", {}, "400 W, 0 dBi / 0 dBi, FT8 (13 dB-Hz)"},
+       "0.01 W, dipole@10 / dipole@10, SSB (44 dB-Hz)" D},
+      {"power = 400\nmode = ft8\n", {}, "400 W, dipole@10 / dipole@10, FT8 (13 dB-Hz)" D},
       {"power = 400\nmode = ft8\n", {"--power", "5"},
-       "5 W, 0 dBi / 0 dBi, FT8 (13 dB-Hz)"},
-      {"power = 400\nmode = ft8\n", {"--snr", "20"}, "400 W, 0 dBi / 0 dBi, 20 dB-Hz"},
-      {"snr = 20\ngain = 6\n", {"--mode", "cw"}, "100 W, 6 dBi / 0 dBi, CW (24 dB-Hz)"},
+       "5 W, dipole@10 / dipole@10, FT8 (13 dB-Hz)" D},
+      {"power = 400\nmode = ft8\n", {"--snr", "20"},
+       "400 W, dipole@10 / dipole@10, 20 dB-Hz" D},
+      {"snr = 20\ngain = 6\n", {"--mode", "cw"},
+       "100 W, 6 dBi / dipole@10, CW (24 dB-Hz)" D},
+      // The antennas and the noise, and a fixed gain on the command line
+      // over the file's antenna.
+      {nullptr, {"--antenna", "yagi@15", "--far-antenna", "vertical", "--noise", "quiet"},
+       "100 W, yagi@15 / vertical, SSB (44 dB-Hz), quiet noise"},
+      {"antenna = isotrope\nnoise = city\n", {"--gain", "3"},
+       "100 W, 3 dBi / dipole@10, SSB (44 dB-Hz), city noise"},
+      {"gain = 3\n", {"--antenna", "dipole@20.5"},
+       "100 W, dipole@20.5 / dipole@10, SSB (44 dB-Hz)" D},
+      // --no-station with station options: those alone, on the defaults.
+      {"power = 400\n", {"--no-station", "--mode", "cw"},
+       "100 W, dipole@10 / dipole@10, CW (24 dB-Hz)" D},
       {"power = 400\n", {"--no-station"}, "none"},
   };
   for (const auto& row : rows) {
@@ -137,6 +152,7 @@ TEST_F(ResolveStationTest, CommandLineOverFileOverDefaults) {
     EXPECT_EQ(Summary(), row.station) << (row.file ? row.file : "no file");
   }
 }
+#undef D
 
 TEST_F(ResolveStationTest, FromOfTheFile) {
   WriteStationFile("# home\nfrom = Home=FN20\n");

@@ -75,7 +75,7 @@ void MakeLongWithStation(Record& r, const Station& station) {
   }
 }
 
-const Station kStation{{5.0f, 2.5f, -3.0f, 13.0f}, StationMode::kFt8};
+const Station kStation{{5.0f, 2.5f, -3.0f, 13.0f, {}, {}, {}, {}}, StationMode::kFt8};
 
 std::string Write(PathWriter& writer, const std::vector<const PathReport*>& paths) {
   std::string out;
@@ -124,7 +124,7 @@ TEST(CsvWriter, PythonReadsEveryFieldBack) {
       "from", "to", "from_lat", "from_lon", "to_lat", "to_lon", "date", "ssn",
       "distance_km", "azimuth_deg", "hops", "utc", "muf_mhz", "fot_mhz",
       "luf_mhz", "open", "path", "station_luf_mhz", "ssn_old_scale",
-      "ssn_table", "model"};
+      "ssn_table", "model", "best_band", "best_rel"};
   EXPECT_EQ(rows[0].get<std::vector<std::string>>(), header);
   for (size_t i = 1; i < rows.size(); ++i) {
     const auto row = rows[i].get<std::vector<std::string>>();
@@ -308,10 +308,10 @@ TEST(TableWriter, ColumnsStayApartForAnyFigure) {
   hour.station_luf_mhz = 1e9f;
   const std::unique_ptr<PathWriter> writer = MakeTableWriter({});
   const std::string text = Write(*writer, {&a.report});
-  EXPECT_NE(text.find("\n 00 12345.6 10493.7 123456.7 1000000000.0  yes\n"),
+  EXPECT_NE(text.find("\n 00 12345.6 10493.7 123456.7 1000000000.0 "),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("\n 01   8.7   7.4   1.2     -  no\n"), std::string::npos);
+  EXPECT_NE(text.find("\n 01   8.7   7.4   1.2     - "), std::string::npos);
 }
 
 TEST(TableWriter, StationLineAndColumn) {
@@ -327,14 +327,15 @@ TEST(TableWriter, StationLineAndColumn) {
   const std::string head =
       "Path     5694 km  3538 miles  azimuth 50.2  hops 2  long path\n"
       "Sun UTC  from: sunrise 09:37 sunset 00:26   to: sunrise none sunset none\n"
-      "station: 5 W, 2.5 dBi / -3 dBi, FT8 (13 dB-Hz)\n"
+      "station: 5 W, 2.5 dBi / -3 dBi, FT8 (13 dB-Hz), residential noise\n"
       "\n"
-      "UTC   MUF   FOT   LUF  SLUF  open\n"
-      " 00   8.0   6.8   0.0   1.0  yes\n"
-      " 01   8.7   7.4   1.2     -  no\n";
+      "UTC   MUF   FOT   LUF  SLUF  best   rel  open\n"
+      " 00   8.0   6.8   0.0   1.0     -     -  yes\n"
+      " 01   8.7   7.4   1.2     -     -     -  no\n";
   EXPECT_NE(text.find(head), std::string::npos) << text;
-  EXPECT_NE(text.find("\n 22  23.4  19.9  26.4   7.6  yes\n"), std::string::npos);
-  EXPECT_NE(text.find("\nstation: 5 W, 2.5 dBi / -3 dBi, 30.5 dB-Hz\n"),
+  EXPECT_NE(text.find("\n 22  23.4  19.9  26.4   7.6     -     -  yes\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\nstation: 5 W, 2.5 dBi / -3 dBi, 30.5 dB-Hz, residential noise\n"),
             std::string::npos);
 }
 

@@ -220,7 +220,7 @@ mkdir -p "$XDG_CONFIG_HOME/hfpath"
 printf 'from = FN20\npower = 5\nmode = ft8\n' > "$XDG_CONFIG_HOME/hfpath/station"
 run saved map --flux 150 --date 2026-06-21 --utc 18 -o saved.svg
 if [ $status -eq 0 ] && grep -q '>From FN20 (' saved.svg &&
-   grep -q 'grid 1 degree;  station 5 W, 0 dBi / 0 dBi, FT8 (13 dB-Hz)<' saved.svg; then
+   grep -q 'grid 1 degree;  station 5 W, dipole@10 / dipole@10, FT8 (13 dB-Hz), residential noise<' saved.svg; then
   pass "saved: the station file's place and station in the title and the line under it"
 else
   fail "saved: status $status, no such title in the picture"

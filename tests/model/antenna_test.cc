@@ -54,14 +54,14 @@ double LobeDeg(const Antenna& antenna, double freq_mhz) {
 // the horizon the image cancels it: -16.9 dBi at 1 degree.
 TEST(Antenna, DipoleAtHalfAWavelength) {
   const double f = 14.1;
-  const Antenna dipole{AntennaKind::kDipole, 0.5 * kLightMMhz / f};
+  const Antenna dipole{AntennaKind::kDipole, static_cast<float>(0.5 * kLightMMhz / f)};
   EXPECT_NEAR(LobeDeg(dipole, f), 27.9, 0.15);
   EXPECT_NEAR(AntennaGainDbi(dipole, 27.9, f), 7.147, 0.005);
   EXPECT_NEAR(AntennaGainDbi(dipole, 30.0, f), 7.100, 0.005);
   EXPECT_NEAR(AntennaGainDbi(dipole, 1.0, f), -16.885, 0.005);
   EXPECT_NEAR(AntennaGainDbi(dipole, 90.0, f), -5.427, 0.005);
   // Higher up, the lobe comes down: a wavelength up, near 14 degrees.
-  const Antenna high{AntennaKind::kDipole, kLightMMhz / f};
+  const Antenna high{AntennaKind::kDipole, static_cast<float>(kLightMMhz / f)};
   EXPECT_NEAR(LobeDeg(high, f), 14.0, 1.5);
 }
 
@@ -70,7 +70,7 @@ TEST(Antenna, DipoleAtHalfAWavelength) {
 // gain falls toward the horizon, -17.85 dBi at 1 degree, -6.01 at 5, and
 // peaks near 0.29 dBi at 26 degrees.
 TEST(Antenna, VerticalFallsTowardTheHorizon) {
-  const Antenna vertical{AntennaKind::kVertical, 0.0};
+  const Antenna vertical{AntennaKind::kVertical, 0.0f};
   const struct {
     double elevation_deg, dbi;
   } rows[] = {{1, -17.852}, {5, -6.006}, {10, -2.233}, {20, 0.037},
@@ -89,21 +89,21 @@ TEST(Antenna, VerticalFallsTowardTheHorizon) {
 TEST(Antenna, YagiIsTheDipolesPatternWithItsForwardGain) {
   // At low angles the Yagi's lobe is nearly flat, so it stands about 5.35
   // dB over the dipole at the same height; straight up it gives less.
-  const Antenna dipole{AntennaKind::kDipole, 15.0};
-  const Antenna yagi{AntennaKind::kYagi, 15.0};
+  const Antenna dipole{AntennaKind::kDipole, 15.0f};
+  const Antenna yagi{AntennaKind::kYagi, 15.0f};
   EXPECT_NEAR(AntennaGainDbi(yagi, 5.0, 14.1) - AntennaGainDbi(dipole, 5.0, 14.1),
               7.5 - 2.15, 0.02);
   EXPECT_NEAR(AntennaGainDbi(yagi, 60.0, 14.1) - AntennaGainDbi(dipole, 60.0, 14.1),
               7.5 - 2.15 - 3.01, 0.01);
-  EXPECT_EQ(AntennaGainDbi({AntennaKind::kIsotrope, 0.0}, 12.0, 7.1), 0.0);
+  EXPECT_EQ(AntennaGainDbi({AntennaKind::kIsotrope, 0.0f}, 12.0, 7.1), 0.0);
 }
 
 TEST(Antenna, GainHasAFloor) {
-  const Antenna dipole{AntennaKind::kDipole, 2.0};
+  const Antenna dipole{AntennaKind::kDipole, 2.0f};
   EXPECT_EQ(AntennaGainDbi(dipole, 0.0, 1.85), kAntennaGainFloorDbi);
-  EXPECT_EQ(AntennaGainDbi({AntennaKind::kVertical, 0.0}, 0.0, 7.1),
+  EXPECT_EQ(AntennaGainDbi({AntennaKind::kVertical, 0.0f}, 0.0, 7.1),
             kAntennaGainFloorDbi);
-  EXPECT_EQ(AntennaGainDbi({AntennaKind::kVertical, 0.0}, 90.0, 7.1),
+  EXPECT_EQ(AntennaGainDbi({AntennaKind::kVertical, 0.0f}, 90.0, 7.1),
             kAntennaGainFloorDbi);
 }
 

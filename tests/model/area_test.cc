@@ -62,6 +62,8 @@ int ExpectSameAsPredictPath(const PredictionInput& station,
     input.to = targets[i];
     // The engine's own record keeps what the hours before a failure formed.
     const ClassicPrediction p = PredictClassic(ClassicInputOf(input));
+    // The station's figures are the public call's.
+    const PathPrediction q = PredictPath(input);
     const std::string where = "far end " + std::to_string(targets[i].lat_deg) +
                               "," + std::to_string(targets[i].lon_deg);
     const AreaPath& path = area.paths[i];
@@ -88,12 +90,13 @@ int ExpectSameAsPredictPath(const PredictionInput& station,
       EXPECT_EQ(a.status, Status::kOk) << where << " hour " << h;
       EXPECT_EQ(Bits(a.muf_mhz), Bits(e.PathMuf)) << where << " hour " << h;
       EXPECT_EQ(Bits(a.luf_mhz), Bits(e.PathLuf)) << where << " hour " << h;
-      EXPECT_EQ(a.station_luf_mhz.has_value(), e.StationLuf.has_value())
+      const std::optional<float> luf =
+          q.ok() ? q.hours[static_cast<size_t>(h)].station_luf_mhz : std::nullopt;
+      EXPECT_EQ(a.station_luf_mhz.has_value(), luf.has_value())
           << where << " hour " << h;
-      EXPECT_EQ(Bits(a.station_luf_mhz.value_or(0.0f)),
-                Bits(e.StationLuf.value_or(0.0f)))
+      EXPECT_EQ(Bits(a.station_luf_mhz.value_or(0.0f)), Bits(luf.value_or(0.0f)))
           << where << " hour " << h;
-      if (settings != nullptr) stationed += e.StationLuf.has_value();
+      if (settings != nullptr) stationed += luf.has_value();
     }
     if (!p.failure) ++ok;
   }
@@ -130,7 +133,7 @@ TEST(Area, EqualsPredictPathAtRandomFarEndsWithAndWithoutAStation) {
   std::uniform_real_distribution<float> lon(-180.0f, 180.0f);
   std::vector<GeoPosition> targets(400);
   for (GeoPosition& t : targets) t = {lat(random), lon(random)};
-  const StationSettings settings{100.0f, 3.0f, 0.0f, 44.0f};
+  const StationSettings settings{100.0f, 3.0f, 0.0f, 44.0f, {}, {}, {}, {}};
   for (const GeoPosition station :
        {GeoPosition{51.5f, -0.1f}, GeoPosition{-35.3f, 149.1f},
         GeoPosition{64.8f, -147.7f}}) {

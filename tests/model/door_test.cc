@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "model/classic.h"
+#include "model/station_figures.h"
 #include "model/door.h"
 
 namespace hfpath {
@@ -52,17 +53,17 @@ TEST(Door, RefusesEachBadFieldByName) {
        "sunspot_number: -1 is not a finite number >= 0"},
       {[](PredictionInput& i) { i.sunspot_number = kInf; },
        "sunspot_number: inf is not a finite number >= 0"},
-      {[](PredictionInput& i) { i.station = StationSettings{0.0f, 0, 0, 44}; },
+      {[](PredictionInput& i) { i.station = StationSettings{0.0f, 0, 0, 44, {}, {}, {}, {}}; },
        "station.power_w: 0 is not 0.01..10000000"},
-      {[](PredictionInput& i) { i.station = StationSettings{-5.0f, 0, 0, 44}; },
+      {[](PredictionInput& i) { i.station = StationSettings{-5.0f, 0, 0, 44, {}, {}, {}, {}}; },
        "station.power_w: -5 is not 0.01..10000000"},
-      {[](PredictionInput& i) { i.station = StationSettings{kNan, 0, 0, 44}; },
+      {[](PredictionInput& i) { i.station = StationSettings{kNan, 0, 0, 44, {}, {}, {}, {}}; },
        "station.power_w: nan is not 0.01..10000000"},
-      {[](PredictionInput& i) { i.station = StationSettings{100, 31, 0, 44}; },
+      {[](PredictionInput& i) { i.station = StationSettings{100, 31, 0, 44, {}, {}, {}, {}}; },
        "station.from_gain_dbi: 31 is not -30..30"},
-      {[](PredictionInput& i) { i.station = StationSettings{100, 0, -30.5f, 44}; },
+      {[](PredictionInput& i) { i.station = StationSettings{100, 0, -30.5f, 44, {}, {}, {}, {}}; },
        "station.to_gain_dbi: -30.5 is not -30..30"},
-      {[](PredictionInput& i) { i.station = StationSettings{100, 0, 0, 101}; },
+      {[](PredictionInput& i) { i.station = StationSettings{100, 0, 0, 101, {}, {}, {}, {}}; },
        "station.snr_dbhz: 101 is not -20..100"},
   };
   for (const auto& c : cases) {
@@ -81,14 +82,14 @@ TEST(Door, RefusesEachBadFieldByName) {
   edge.from = {-90.0f, 180.0f};
   edge.to = {90.0f, -180.0f};
   edge.sunspot_number = 0.0f;
-  edge.station = StationSettings{kMinPowerW, -kMaxGainDbi, kMaxGainDbi, kMinSnrDbHz};
+  edge.station = StationSettings{kMinPowerW, -kMaxGainDbi, kMaxGainDbi, kMinSnrDbHz, {}, {}, {}, {}};
   EXPECT_NE(PredictPath(edge).status, Status::kInvalidArgument);
 }
 
 // The public figures are the engine's own, bit for bit.
 TEST(Door, GivesTheEnginesFigures) {
   PredictionInput input = Typical();
-  input.station = StationSettings{1000.0f, 0.0f, 0.0f, 24.0f};
+  input.station = StationSettings{1000.0f, 0.0f, 0.0f, 24.0f, {}, {}, {}, {}};
   const PathPrediction p = PredictPath(input);
   ASSERT_TRUE(p.ok()) << p.message;
   EXPECT_EQ(p.message, "");
@@ -105,8 +106,11 @@ TEST(Door, GivesTheEnginesFigures) {
     EXPECT_EQ(a.muf_mhz, b.PathMuf) << h;
     EXPECT_EQ(a.luf_mhz, b.PathLuf) << h;
     EXPECT_EQ(a.fot_mhz, kFotFactor * b.PathMuf) << h;
-    EXPECT_EQ(a.station_luf_mhz, b.StationLuf) << h;
-    EXPECT_EQ(a.open, b.StationLuf.has_value()) << h;
+    // The station LUF is the link budget's, on the classic hop geometry.
+    const StationLink link = MakeStationLink(*input.station, false);
+    const PathLink budget(link, c.HopCount, c.HopAngleDeg, c.ElevationDeg);
+    EXPECT_EQ(a.station_luf_mhz, budget.Luf(b.AbsorptionSum, b.PathMuf)) << h;
+    EXPECT_EQ(a.open, a.station_luf_mhz.has_value()) << h;
     EXPECT_EQ(p.diagnostics.absorption_sum[static_cast<size_t>(h)],
               b.AbsorptionSum);
   }

@@ -97,7 +97,7 @@ TEST(ItuDoor, AreaGivesPredictPathsFigures) {
   request.path = NewEnglandToEurope(6);
   request.path.model = IonosphereModel::kItuR;
   request.path.model_data = LoadModelData(folder, 6).data;
-  request.path.station = StationSettings{1000.0f, 0.0f, 0.0f, 24.0f};
+  request.path.station = StationSettings{1000.0f, 0.0f, 0.0f, 24.0f, {}, {}, {}, {}};
   for (float lat = -80.0f; lat <= 80.0f; lat += 20.0f) {
     for (float lon = -170.0f; lon <= 170.0f; lon += 34.0f) request.to.push_back({lat, lon});
   }

@@ -50,8 +50,8 @@ std::vector<BandFigure> FiguresOf(const LinkStation& station, const Hour& h) {
 
 LinkStation Dipoles() {
   LinkStation s;
-  s.own.pattern = Antenna{AntennaKind::kDipole, 10.0};
-  s.far.pattern = Antenna{AntennaKind::kDipole, 10.0};
+  s.own.pattern = Antenna{AntennaKind::kDipole, 10.0f};
+  s.far.pattern = Antenna{AntennaKind::kDipole, 10.0f};
   return s;
 }
 
@@ -63,7 +63,7 @@ TEST(Reliability, StrongerStationsNeverDoWorse) {
   b.power_w = 1000.0;
   pairs.emplace_back(a, b);
   b = a;
-  b.own.pattern = Antenna{AntennaKind::kYagi, 10.0};
+  b.own.pattern = Antenna{AntennaKind::kYagi, 10.0f};
   pairs.emplace_back(a, b);
   b = a;
   b.snr_dbhz = 13.0;
@@ -124,7 +124,7 @@ TEST(StationLink, LufIsTheMarginsRoot) {
       }
       if (!station.own.pattern) {
         const std::optional<float> old =
-            StationLuf({1000, 0, 0, 24}, h.HopCount, h.HopAngleDeg,
+            StationLuf({1000, 0, 0, 24, {}, {}, {}, {}}, h.HopCount, h.HopAngleDeg,
                        h.ElevationDeg, h.AbsorptionSum, h.PathMuf);
         ASSERT_TRUE(old);
         EXPECT_NEAR(*luf, *old, 0.05f);  // the galactic noise: 0.1 dB near 9 MHz
@@ -133,13 +133,17 @@ TEST(StationLink, LufIsTheMarginsRoot) {
   }
 }
 
-// The tabulated gains read off within 0.01 dB of the formula's.
+// The tabulated gains are the formula's, read off the same way, to the bit;
+// and within 0.01 dB of the formula at the angle itself.
 TEST(StationLink, TabulatedGainsAgree) {
   const StationLink direct(Dipoles(), kBandMhz, false);
   const StationLink table(Dipoles(), kBandMhz, true);
   for (size_t band = 0; band < kBandMhz.size(); ++band) {
     for (double a : {1.5, 3.05, 7.77, 13.46, 40.0, 89.95}) {
-      EXPECT_NEAR(table.OwnGainDbi(band, a), direct.OwnGainDbi(band, a), 0.01)
+      EXPECT_EQ(table.OwnGainDbi(band, a), direct.OwnGainDbi(band, a))
+          << band << " " << a;
+      EXPECT_NEAR(table.OwnGainDbi(band, a),
+                  AntennaGainDbi(*Dipoles().own.pattern, a, kBandMhz[band]), 0.01)
           << band << " " << a;
     }
   }

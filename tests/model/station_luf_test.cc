@@ -13,7 +13,7 @@
 namespace hfpath {
 namespace {
 
-constexpr StationSettings kSsb100W{100.0f, 0.0f, 0.0f, 44.0f};
+const StationSettings kSsb100W{100.0f, 0.0f, 0.0f, 44.0f, {}, {}, {}, {}};
 
 // An hour as the engine hands it over.
 struct Hour {
@@ -49,15 +49,15 @@ TEST(StationLuf, HandWorkedHours) {
        "3441.69", "3386.77", "-852.119", "-25.715", 0},
       {"three daylit hops", kSsb100W, {3, 27.876f, 4.54f, 1.2f, 25},
        "9708.06", "2160.60", "-558.583", "-28.589", 0},
-      {"two hops at night, 1 kW CW", {1000, 0, 0, 24}, {2, 15.5f, 13.46f, 0.1f, 12},
+      {"two hops at night, 1 kW CW", {1000, 0, 0, 24, {}, {}, {}, {}}, {2, 15.5f, 13.46f, 0.1f, 12},
        "3686.24", "649.85", "-140.484", "24.308", 3.9456553f},
-      {"the same, 5 W FT8", {5, 0, 0, 13}, {2, 15.5f, 13.46f, 0.1f, 12},
+      {"the same, 5 W FT8", {5, 0, 0, 13, {}, {}, {}, {}}, {2, 15.5f, 13.46f, 0.1f, 12},
        "3686.24", "649.85", "-152.495", "12.297", 5.4467416f},
-      {"6 dBi and 3 dBi, 10 W CW", {10, 6, 3, 24}, {2, 15.5f, 13.46f, 0.9f, 14},
+      {"6 dBi and 3 dBi, 10 W CW", {10, 6, 3, 24, {}, {}, {}, {}}, {2, 15.5f, 13.46f, 0.9f, 14},
        "3686.24", "1666.28", "-405.592", "4.907", 8.5775442f},
-      {"short hop at night, 1 kW WSPR, 10 dBi", {1000, 10, 10, 6},
+      {"short hop at night, 1 kW WSPR, 10 dBi", {1000, 10, 10, 6, {}, {}, {}, {}},
        {1, 5, 40, 0.01f, 8}, "753.852", "244.642", "14.6039", nullptr, 1.0f},
-      {"the same at 10 W", {10, 10, 10, 6}, {1, 5, 40, 0.01f, 8},
+      {"the same at 10 W", {10, 10, 10, 6, {}, {}, {}, {}}, {1, 5, 40, 0.01f, 8},
        "753.852", "244.642", "-5.3961", nullptr, 1.0891880f},
       {"MUF below 1 MHz", kSsb100W, {1, 30, 1.622f, 0.05f, 0.9f},
        "3441.69", "351.25", "-93.239", "-0.628", 0},
@@ -193,7 +193,7 @@ TEST(StationLuf, PredictPathCarriesItHourByHour) {
   input.DayOfMonth = 21;
   input.SunspotNumber = 104.96f;
   const ClassicPrediction plain = PredictClassic(input);
-  input.station = StationSettings{1000.0f, 0.0f, 0.0f, 24.0f};
+  input.station = StationSettings{1000.0f, 0.0f, 0.0f, 24.0f, {}, {}, {}, {}};
   const ClassicPrediction with_station = PredictClassic(input);
   ASSERT_TRUE(plain.ok() && with_station.ok());
   int open = 0;

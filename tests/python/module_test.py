@@ -19,14 +19,23 @@ import unittest
 import hfpath
 
 HFPATH = None
+# The ITU-R files, where make test puts them (HFPATH_DATA); the module and
+# the command line look for them alike, and both find only these.
+DATA = os.environ.get("HFPATH_DATA")
+DATA = DATA if DATA and os.path.isdir(DATA) else None
+NOWHERE = tempfile.mkdtemp()
+os.environ["XDG_DATA_HOME"] = NOWHERE
+os.environ["XDG_DATA_DIRS"] = NOWHERE
 
 
 def command_line(args):
     """hfpath predict --format json ARGS, no saved station of whoever runs it."""
-    with tempfile.TemporaryDirectory() as home:
-        run = subprocess.run([HFPATH, "predict", "--format", "json", *args],
-                             capture_output=True, timeout=60,
-                             env={"PATH": "/usr/bin:/bin", "XDG_CONFIG_HOME": home})
+    env = {"PATH": "/usr/bin:/bin", "XDG_CONFIG_HOME": NOWHERE,
+           "XDG_DATA_HOME": NOWHERE, "XDG_DATA_DIRS": NOWHERE}
+    if DATA:
+        env["HFPATH_DATA"] = DATA
+    run = subprocess.run([HFPATH, "predict", "--format", "json", *args],
+                         capture_output=True, timeout=60, env=env)
     return run.returncode, run.stdout.decode(), run.stderr.decode()
 
 
@@ -51,23 +60,28 @@ class Predict(unittest.TestCase):
         # (module arguments, the same as options)
         paths = [
             (dict(frm="FN20", to="JO01", date="2026-06-21", ssn=100),
-             ["--from", "FN20", "--to", "JO01", "--date", "2026-06-21", "--ssn", "100"]),
+             ["--from", "FN20", "--to", "JO01", "--date", "2026-06-21", "--ssn", "100",
+              "--no-station"]),
             (dict(frm=(40.5, -75.25), to=(35.75, 139.5), date=datetime.date(2026, 12, 1),
                   flux=150, path="long"),
              ["--from", "40.5,-75.25", "--to", "35.75,139.5", "--date", "2026-12-01",
-              "--flux", "150", "--path", "long"]),
+              "--flux", "150", "--path", "long", "--no-station"]),
+            # The module's station has fixed gains, 0 dBi where not given.
             (dict(frm="fn31pr", to="PF95", date="2026-03-15", ssn=80,
                   station={"power_w": 1000, "mode": "cw", "gain_dbi": 6}),
              ["--from", "fn31pr", "--to", "PF95", "--date", "2026-03-15", "--ssn", "80",
-              "--power", "1000", "--mode", "cw", "--gain", "6"]),
+              "--power", "1000", "--mode", "cw", "--gain", "6", "--far-gain", "0"]),
             (dict(frm="JO01", to=(-33.875, 151.25), date="2026-09-30", ssn=20,
                   station={"snr_dbhz": 13, "far_gain_dbi": -3.5}),
              ["--from", "JO01", "--to", "-33.875,151.25", "--date", "2026-09-30",
-              "--ssn", "20", "--snr", "13", "--far-gain", "-3.5"]),
+              "--ssn", "20", "--snr", "13", "--far-gain", "-3.5", "--gain", "0"]),
             (dict(frm=(78.25, 15.5), to="KP20", date="2026-06-21", ssn=150),
              ["--from", "78.25,15.5", "--to", "KP20", "--date", "2026-06-21",
-              "--ssn", "150"]),
+              "--ssn", "150", "--no-station"]),
         ]
+        # Each with the default model, and with the classic one.
+        paths += [(dict(kwargs, model="classic"), options + ["--model", "classic"])
+                  for kwargs, options in paths[:2]]
         for kwargs, options in paths:
             with self.subTest(options=" ".join(options)):
                 status, out, err = command_line(options)
@@ -107,6 +121,17 @@ class Predict(unittest.TestCase):
                 with self.assertRaises(ValueError) as caught:
                     hfpath.predict(**kwargs)
                 self.assertEqual(str(caught.exception), message)
+        with tempfile.TemporaryDirectory() as empty:
+            status, _, err = command_line(["--from", "FN20", "--to", "JO01", "--ssn", "100",
+                                           "--model", "itu", "--data", empty + "/none"])
+            self.assertEqual(status, 1)
+            with self.assertRaises(ValueError) as caught:
+                hfpath.predict("FN20", "JO01", "2026-06-21", ssn=100, model="itu",
+                               data=empty + "/none")
+            self.assertEqual(str(caught.exception),
+                             err.splitlines()[0].removeprefix("hfpath: "))
+        self.assertEqual(hfpath.predict("FN20", "JO01", "2026-06-21", ssn=100)["model"],
+                         "itu" if DATA else "classic")
         with self.assertRaises(ValueError):
             hfpath.predict("FN20", (95, 0), "2026-06-21", ssn=100)
         with self.assertRaises(ValueError):
@@ -121,7 +146,7 @@ class PredictArea(unittest.TestCase):
         for i, to in enumerate(far_ends):
             path = hfpath.predict("FN20", to, "2026-06-21", ssn=100)
             self.assertEqual(area["distance_km"][i], path["distance_km"])
-            self.assertEqual(area["hops"][i], path["hops"])
+            self.assertEqual(area["hours"][0]["hops"][i], path["hours"][14]["hops"])
             self.assertEqual(area["hours"][0]["muf_mhz"][i], path["hours"][14]["muf_mhz"])
             self.assertEqual(area["hours"][0]["luf_mhz"][i], path["hours"][14]["luf_mhz"])
         grid = hfpath.predict_area("FN20", "2026-06-21", ssn=100, utc=0)
