@@ -41,8 +41,9 @@ peak_rss=$build_dir/bench/hfpath_peak_rss
 
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c 0,1)
-# --no-station: no saved station of whoever runs it.
-base=(map --from FN20 --flux 150 --date 2026-06-21 --grid 1 --no-station)
+# --no-station: no saved station of whoever runs it; --model classic: the
+# same model whether the ITU-R data are found or not.
+base=(map --from FN20 --flux 150 --date 2026-06-21 --grid 1 --no-station --model classic)
 echo "cpu: $(cpu_line); ${pin[*]:-no taskset}"
 
 # measure NAME BUDGET_S MIB FILE ARGS...: the best, median and worst wall

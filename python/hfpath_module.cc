@@ -9,7 +9,11 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <sys/stat.h>
+
 #include <charconv>
+#include <map>
+#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -149,11 +153,97 @@ float SunspotNumberOf(const py::object& ssn, const py::object& flux) {
   return *converted;
 }
 
-hfpath::IonosphereModel ModelOf(const py::object& model) {
-  if (model.is_none()) return hfpath::IonosphereModel::kClassic;
-  const std::string name = model.cast<std::string>();
-  if (name != "classic") Bad("model", name, "not classic");
-  return hfpath::IonosphereModel::kClassic;
+// Where the ITU-R coefficient files are looked for, as hfpath predict
+// looks: `data` alone when given; $HFPATH_DATA; $XDG_DATA_HOME/hfpath/itu-r
+// (~/.local/share/hfpath/itu-r); hfpath/itu-r under each of $XDG_DATA_DIRS
+// (/usr/local/share:/usr/share).  Relative XDG folders are passed over.
+struct DataSearch {
+  std::optional<std::string> folder;
+  std::vector<std::string> looked;
+};
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+DataSearch FindData(const py::object& data) {
+  DataSearch search;
+  auto look = [&](const std::string& place) {
+    search.looked.push_back(place);
+    if (IsFolder(place)) search.folder = place;
+    return search.folder.has_value();
+  };
+  if (!data.is_none()) {
+    look(py::str(data).cast<std::string>());
+    return search;
+  }
+  const char* hfpath_data = std::getenv("HFPATH_DATA");
+  if (hfpath_data && *hfpath_data && look(hfpath_data)) return search;
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (data_home && data_home[0] == '/') {
+    if (look(std::string(data_home) + "/hfpath/itu-r")) return search;
+  } else if (home && home[0] == '/') {
+    if (look(std::string(home) + "/.local/share/hfpath/itu-r")) return search;
+  }
+  const char* dirs_env = std::getenv("XDG_DATA_DIRS");
+  std::string dirs = dirs_env && *dirs_env ? dirs_env : "/usr/local/share:/usr/share";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t colon = dirs.find(':', start);
+    if (colon == std::string::npos) colon = dirs.size();
+    std::string dir = dirs.substr(start, colon - start);
+    start = colon + 1;
+    if (dir.empty() || dir[0] != '/') continue;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (look(dir + "/hfpath/itu-r")) return search;
+  }
+  return search;
+}
+
+// The months loaded so far, by folder and month: loading a month's file
+// costs more than a prediction.  Touched with the interpreter's lock held.
+std::map<std::pair<std::string, int>, std::shared_ptr<const hfpath::ModelData>> g_loaded;
+
+// The model and its data for `month`: `model` ("itu" or "classic"), else itu
+// where the search finds the data and classic where not, as on the command
+// line.
+void ModelOf(const py::object& model, const py::object& data, int month,
+             hfpath::PredictionInput* input) {
+  std::optional<hfpath::IonosphereModel> asked;
+  if (!model.is_none()) {
+    const std::string name = py::str(model).cast<std::string>();
+    if (name == "itu") {
+      asked = hfpath::IonosphereModel::kItuR;
+    } else if (name == "classic") {
+      asked = hfpath::IonosphereModel::kClassic;
+    } else {
+      Bad("model", name, "not itu or classic");
+    }
+  }
+  input->model = hfpath::IonosphereModel::kClassic;
+  if (asked == hfpath::IonosphereModel::kClassic) return;
+  const DataSearch search = FindData(data);
+  if (!search.folder) {
+    if (!asked) return;
+    std::string places;
+    for (const std::string& place : search.looked) {
+      places += (places.empty() ? "" : ", ") + place;
+    }
+    throw py::value_error("--model itu: no ITU-R coefficient files in " +
+                          (places.empty() ? std::string("any folder") : places) +
+                          " (the README's section \"Getting the ITU-R data\" tells "
+                          "how to get them)");
+  }
+  std::shared_ptr<const hfpath::ModelData>& kept = g_loaded[{*search.folder, month}];
+  if (!kept) {
+    const hfpath::ModelDataLoad load = hfpath::LoadModelData(*search.folder, month);
+    if (!load.ok()) throw py::value_error(load.message);
+    kept = load.data;
+  }
+  input->model = hfpath::IonosphereModel::kItuR;
+  input->model_data = kept;
 }
 
 // The modes of the command line's --mode and the SNR each needs, dB-Hz.
@@ -291,7 +381,7 @@ struct Common {
 };
 
 Common CommonOf(const py::handle& frm, const py::handle& date, const py::object& ssn,
-                const py::object& flux, const py::object& model,
+                const py::object& flux, const py::object& model, const py::object& data,
                 const py::object& station, const std::string& path) {
   Common c;
   c.from = PlaceOf(frm, "from");
@@ -303,7 +393,7 @@ Common CommonOf(const py::handle& frm, const py::handle& date, const py::object&
   c.input.day = c.date.day;
   c.input.sunspot_number = c.sunspot_number;
   c.input.path = PathOf(path);
-  c.input.model = ModelOf(model);
+  ModelOf(model, data, c.date.month, &c.input);
   if (c.station) {
     c.input.station = c.station->settings;
     // Judged at the amateur bands, as the command line judges its station:
@@ -316,8 +406,9 @@ Common CommonOf(const py::handle& frm, const py::handle& date, const py::object&
 
 py::dict Predict(const py::object& frm, const py::object& to, const py::object& date,
                  const py::object& ssn, const py::object& flux, const py::object& model,
-                 const py::object& station, const std::string& path) {
-  Common c = CommonOf(frm, date, ssn, flux, model, station, path);
+                 const py::object& station, const std::string& path,
+                 const py::object& data) {
+  Common c = CommonOf(frm, date, ssn, flux, model, data, station, path);
   const Place far_end = PlaceOf(to, "to");
   c.input.to = far_end.position;
   hfpath::PathPrediction p;
@@ -329,7 +420,6 @@ py::dict Predict(const py::object& frm, const py::object& to, const py::object& 
 
   py::dict d;
   d["path"] = path;
-  // As the command line names it; the module runs the classic model.
   d["model"] = c.input.model == hfpath::IonosphereModel::kItuR ? "itu" : "classic";
   d["from"] = PlaceDict(c.from);
   d["to"] = PlaceDict(far_end);
@@ -383,8 +473,8 @@ py::dict PredictAreaCall(const py::object& frm, const py::object& date,
                          const py::object& ssn, const py::object& flux,
                          const py::object& model, const py::object& station,
                          const py::object& to, float grid, const py::object& utc,
-                         const std::string& path, int jobs) {
-  Common c = CommonOf(frm, date, ssn, flux, model, station, path);
+                         const std::string& path, int jobs, const py::object& data) {
+  Common c = CommonOf(frm, date, ssn, flux, model, data, station, path);
   hfpath::AreaRequest request;
   request.path = c.input;
   HoursOf(utc, &request.first_hour, &request.hour_count);
@@ -429,16 +519,18 @@ py::dict PredictAreaCall(const py::object& frm, const py::object& date,
   }
   py::list hours;
   for (int h = 0; h < area.hour_count; ++h) {
-    py::list muf, luf, station_luf;
+    py::list muf, luf, station_luf, hour_hops;
     for (size_t i = 0; i < n; ++i) {
       const hfpath::AreaHour& cell = area.at(area.first_hour + h, i);
       const bool ok = cell.status == hfpath::Status::kOk;
       muf.append(ok ? py::object(py::float_(Figure(cell.muf_mhz))) : py::none());
       luf.append(ok ? py::object(py::float_(Figure(cell.luf_mhz))) : py::none());
       station_luf.append(ok ? OptionalFigure(cell.station_luf_mhz) : py::none());
+      hour_hops.append(ok ? py::object(py::int_(cell.hop_count)) : py::none());
     }
     py::dict hd;
     hd["utc"] = area.first_hour + h;
+    hd["hops"] = hour_hops;
     hd["muf_mhz"] = muf;
     hd["luf_mhz"] = luf;
     hd["station_luf_mhz"] = station_luf;
@@ -449,6 +541,7 @@ py::dict PredictAreaCall(const py::object& frm, const py::object& date,
   d["date"] = DateText(c.date);
   d["ssn"] = Figure(c.sunspot_number);
   d["path"] = path;
+  d["model"] = c.input.model == hfpath::IonosphereModel::kItuR ? "itu" : "classic";
   d["station"] = StationDict(c.station);
   d["lat"] = lat;
   d["lon"] = lon;
@@ -471,10 +564,13 @@ PYBIND11_MODULE(hfpath, m) {
   m.def("predict", &Predict, py::arg("frm"), py::arg("to"), py::arg("date"),
         py::arg("ssn") = py::none(), py::arg("flux") = py::none(),
         py::arg("model") = py::none(), py::arg("station") = py::none(),
-        py::arg("path") = "short",
+        py::arg("path") = "short", py::arg("data") = py::none(),
         "One path, as the dict of one path of hfpath predict --format json.\n"
         "frm and to are locators ('FN20') or (lat, lon) tuples, North and East\n"
         "positive; date is 'YYYY-MM-DD' or a datetime.date; give ssn or flux.\n"
+        "model: 'itu' or 'classic'; by default itu where the ITU-R files are\n"
+        "found (data=DIR, else HFPATH_DATA and the XDG data folders, as the\n"
+        "command line looks), else classic.\n"
         "station: None, or a dict of power_w, gain_dbi, far_gain_dbi and mode\n"
         "('cw', 'ssb', 'ft8', 'wspr') or snr_dbhz.  Raises ValueError with the\n"
         "command line's message for a bad argument.");
@@ -483,6 +579,7 @@ PYBIND11_MODULE(hfpath, m) {
         py::arg("model") = py::none(), py::arg("station") = py::none(),
         py::arg("to") = py::none(), py::arg("grid") = 1.0f,
         py::arg("utc") = py::none(), py::arg("path") = "short", py::arg("jobs") = 1,
+        py::arg("data") = py::none(),
         "Many far ends at once: the list `to`, or else the centres of a world\n"
         "grid of `grid` degrees (1 or 0.5), row by row from the South-West.\n"
         "utc: one hour, or None for all 24.  Returns lists by far end (lat,\n"

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "text/label.h"
+
 namespace hfpath {
 
 namespace {
@@ -60,7 +62,7 @@ DataSearch FindItuData(const std::string* data_option, const CommandEnv& env) {
 std::string NoItuDataMessage(const DataSearch& search, bool itu_asked) {
   std::string places;
   for (const std::string& place : search.looked) {
-    places += (places.empty() ? "" : ", ") + place;
+    places += (places.empty() ? "" : ", ") + Shown(place);
   }
   std::string message = itu_asked ? "--model itu: no ITU-R coefficient files in "
                                   : "using the classic model: no ITU-R coefficient files in ";
@@ -110,7 +112,7 @@ ModelOutcome ResolveModel(std::optional<IonosphereModel> asked,
                                   ? env.itu_data->Month(month)
                                   : LoadModelData(*search.folder, month);
   if (!load.ok()) {
-    *err = load.message;
+    *err = CleanLabel(load.message);  // it may quote a file's name
     return ModelOutcome::kFailed;
   }
   run->model = IonosphereModel::kItuR;

@@ -79,8 +79,8 @@ constexpr const char kMapHelpText[] =
     "                     csv, json, jsonl: one record per grid point and\n"
     "                       hour, hour after hour: lat, lon, utc,\n"
     "                       distance_km, azimuth_deg, hops, muf_mhz, luf_mhz,\n"
-    "                       station_luf_mhz, band; json one array, jsonl one\n"
-    "                       object a line\n"
+    "                       station_luf_mhz, band, model; json one array,\n"
+    "                       jsonl one object a line\n"
     "                     Without --format, a FILE ending in .svg, .csv, .json\n"
     "                     or .jsonl (either case) gives that format, one with\n"
     "                     no extension term; any other extension is refused.\n"
@@ -371,6 +371,41 @@ int HoursAtATime(std::size_t far_ends, std::size_t bytes = kAreaHoursBytes) {
   return static_cast<int>(std::clamp<std::size_t>(hours, 1, kHoursPerDay));
 }
 
+// What the pictures' title, legend and sun need, for the map that starts
+// at `first_hour`.  False with *err when the sun of the date fails.
+bool DescribeMap(const CommandStart& start, const MapSettings& settings,
+                 int first_hour, MapDescription* out, std::string* err) {
+  const SharedRun& run = start.run;
+  const Station* station = start.station_in_effect();
+  MapDescription& description = *out;
+  description.grid = settings.grid;
+  description.station = {run.from.lat_deg, run.from.lon_deg};
+  description.station_label = run.from.label;
+  description.date_text = DateText(run.date);
+  description.solar_text = SolarText(start.shared, run);
+  description.utc_hour = first_hour;
+  description.band = settings.band;
+  description.model_text = std::string("model ") + ModelName(start.input.model);
+  description.by_reliability = station != nullptr;
+  if (station != nullptr) description.settings_text = StationSummary(*station);
+  if (settings.path == PathKind::kLong) {
+    description.settings_text +=
+        description.settings_text.empty() ? "long path" : ", long path";
+  }
+  // The sun of the date, as the sun report has it: the declination and
+  // the equation of time depend on the date alone.
+  const SunPrediction sun =
+      PredictSun(description.station, start.input.month, start.input.day,
+                 static_cast<float>(first_hour));
+  if (!sun.ok()) {
+    *err = "the sun of " + description.date_text + ": " + sun.message;
+    return false;
+  }
+  description.sun_declination_deg = sun.sun.declination_deg;
+  description.equation_of_time_min = sun.sun.equation_of_time_min;
+  return true;
+}
+
 // The terminal size of `fd`, or 80 x 24 when it is not a terminal.
 void TerminalSize(int fd, int* columns, int* rows) {
   winsize size{};
@@ -461,35 +496,10 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
 
   const bool picture = format == MapFormat::kTerm || format == MapFormat::kSvg;
   MapDescription description;
-  if (picture) {
-    description.grid = settings.grid;
-    description.station = station;
-    description.station_label = run.from.label;
-    description.date_text = DateText(run.date);
-    description.solar_text = SolarText(start.shared, run);
-    description.utc_hour = first_hour;
-    description.band = settings.band;
-    description.model_text = std::string("model ") + ModelName(input.model);
-    description.by_reliability = station_in_effect;
-    if (station_in_effect) {
-      description.settings_text = StationSummary(*start.station_in_effect());
-    }
-    if (settings.path == PathKind::kLong) {
-      description.settings_text +=
-          description.settings_text.empty() ? "long path" : ", long path";
-    }
-    // The sun of the date, as the sun report has it: the declination and
-    // the equation of time depend on the date alone.
-    const SunPrediction sun = PredictSun(station, input.month, input.day,
-                                         static_cast<float>(request.first_hour));
-    if (!sun.ok()) {
-      err.Append("hfpath: the sun of " + description.date_text + ": " +
-                 sun.message + "\n");
-      err.Flush();
-      return kExitFailure;
-    }
-    description.sun_declination_deg = sun.sun.declination_deg;
-    description.equation_of_time_min = sun.sun.equation_of_time_min;
+  if (picture && !DescribeMap(start, settings, first_hour, &description, &message)) {
+    err.Append("hfpath: " + message + "\n");
+    err.Flush();
+    return kExitFailure;
   }
 
   // Hour by hour: each hour is computed and written (the records, or a

@@ -293,9 +293,13 @@ std::vector<LegendEntry> LegendEntries(const MapDescription& description) {
   entries.push_back({LegendEntry::kCoast, kNoBand, "coast", "coast"});
   entries.push_back({LegendEntry::kTerminator, kNoBand,
                      "terminator: sun on the horizon", "terminator"});
+  // The classic model's MUF steps where a hop is added; the itu model's
+  // runs on without a step.
   entries.push_back(
       {LegendEntry::kHopLine, kNoBand,
-       "hop count changes: the model's\nMUF steps there, 11 % on average",
+       description.model_text == "model itu"
+           ? "hop count changes: the lowest-\norder mode takes a hop more"
+           : "hop count changes: the model's\nMUF steps there, 11 % on average",
        "hop count change"});
   if (description.grid.projection == Projection::kWorld) {
     entries.push_back({LegendEntry::kFrame, kNoBand, "graticule every 30\u00b0",

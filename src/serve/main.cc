@@ -42,6 +42,8 @@ constexpr const char kHelp[] =
     "  GET /v1/predict?from=PLACE&to=PLACE&date=DATE&ssn=N   the JSON of\n"
     "      hfpath predict --format json for those options (the station\n"
     "      options included)\n"
+    "  GET /v1/bands?...   the same options: each band's reliability, SNR\n"
+    "      and opening hour by hour, and those of the hour it is now (UTC)\n"
     "  GET /v1/map?from=PLACE&utc=H&band=BAND&grid=1|0.5&format=json|svg\n"
     "      the map's records or its SVG\n"
     "  GET /v1/health   the version, the model and the data folder\n"

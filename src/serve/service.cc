@@ -1,5 +1,7 @@
 #include "serve/service.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <ctime>
 #include <memory>
@@ -29,14 +31,16 @@ constexpr const char kJsonType[] = "application/json";
 // The options of `hfpath predict` a query may give, by their long names.
 // What names a file, a far end list or an output format stays out.
 const std::set<std::string, std::less<>> kPredictParameters = {
-    "from", "to",   "fixed", "date", "ssn", "flux", "path", "model",
-    "power", "gain", "far-gain", "mode", "snr",
+    "from",  "to",   "fixed",    "date", "ssn",     "flux",        "path",
+    "model", "power", "gain",    "far-gain", "mode", "snr", "antenna",
+    "far-antenna", "noise",
 };
 
 // The options of `hfpath map` a query may give.
 const std::set<std::string, std::less<>> kMapParameters = {
     "from", "date", "ssn", "flux", "utc", "band", "grid", "projection",
     "path", "format", "model", "power", "gain", "far-gain", "mode", "snr",
+    "antenna", "far-antenna", "noise",
 };
 
 std::string ErrorJson(std::string_view message) {
@@ -87,14 +91,14 @@ void AddSsnTable(const ServeSettings& settings, const httplib::Request& req,
 // Runs `hfpath ARGS...` in this process, as for a script that has no
 // terminal, no colour, no saved station and no standard input, with the
 // service's ITU-R data.
-CommandAnswer RunCommand(const ServeSettings& settings,
-                         std::vector<std::string> args) {
+CommandAnswer RunCommand(const ServeSettings& settings, std::vector<std::string> args,
+                         std::time_t now = std::time(nullptr)) {
   args.insert(args.begin(), "hfpath");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   CommandEnv env;
-  env.now = std::time(nullptr);
+  env.now = now;
   env.stdout_is_terminal = false;
   env.no_color = "1";
   env.stdin_fd = -1;
@@ -109,6 +113,46 @@ CommandAnswer RunCommand(const ServeSettings& settings,
   if (message.starts_with("hfpath: ")) message.remove_prefix(8);
   answer.err = std::string(message);
   return answer;
+}
+
+// /v1/bands of predict's JSON for one path: the path's model, station and
+// places, and its band figures by band and hour, with those of the UTC hour
+// of `now`.  A band's figures: rel (the share of the month's days it is
+// open), snr_dbhz (the median SNR) and open (rel at least 0.5).
+std::string BandsJson(const std::string& predict_json, std::time_t now) {
+  const nlohmann::ordered_json path = nlohmann::ordered_json::parse(predict_json).at(0);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  const int hour = utc.tm_hour;
+  nlohmann::ordered_json bands;
+  for (const char* key : {"model", "station", "from", "to", "date", "ssn", "path"}) {
+    bands[key] = path.at(key);
+  }
+  bands["current_utc"] = hour;
+  nlohmann::ordered_json current = nlohmann::ordered_json::array();
+  nlohmann::ordered_json hourly = nlohmann::ordered_json::object();
+  for (const auto& h : path.at("hours")) {
+    // No figures without a station (station=none): only whether it opens.
+    if (!h.contains("band_figures")) continue;
+    for (const auto& band : h.at("band_figures")) {
+      const std::string name = band.at("band");
+      nlohmann::ordered_json figures = {{"utc", h.at("utc")},
+                                        {"rel", band.at("rel")},
+                                        {"snr_dbhz", band.at("snr_dbhz")},
+                                        {"open", band.at("open")}};
+      hourly[name].push_back(std::move(figures));
+      if (h.at("utc") == hour) {
+        current.push_back({{"band", name},
+                           {"mhz", band.at("mhz")},
+                           {"rel", band.at("rel")},
+                           {"snr_dbhz", band.at("snr_dbhz")},
+                           {"open", band.at("open")}});
+      }
+    }
+  }
+  bands["current"] = std::move(current);
+  bands["hourly"] = std::move(hourly);
+  return bands.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // A command's status as an HTTP status: a usage error is the query's fault,
@@ -145,7 +189,7 @@ void Service::AddTo(httplib::Server* server) {
   server->set_pre_routing_handler([](const httplib::Request& req,
                                      httplib::Response& res) {
     static const std::set<std::string, std::less<>> kPaths = {
-        "/v1/predict", "/v1/map", "/v1/health"};
+        "/v1/predict", "/v1/bands", "/v1/map", "/v1/health"};
     if (!kPaths.contains(req.path)) {
       SetError(404, "no such endpoint " + Quoted(req.path), res);
       return httplib::Server::HandlerResponse::Handled;
@@ -206,6 +250,31 @@ void Service::AddTo(httplib::Server* server) {
       return SetError(HttpStatus(answer.status), answer.err, res);
     }
     res.set_content(answer.out, kJsonType);
+  });
+
+  // The band-conditions panel of a dashboard: predict's figures of each
+  // band, hour by hour, and the bands of the hour it is now.
+  server->Get("/v1/bands", [this](const httplib::Request& req,
+                                  httplib::Response& res) {
+    std::vector<std::string> args = {"predict"};
+    std::string message;
+    if (!QueryOptions(req.params, kPredictParameters, &args, &message)) {
+      return SetError(400, message, res);
+    }
+    if (req.get_param_value("fixed") == "all") {
+      return SetError(400, "fixed 'all': one far end a request here", res);
+    }
+    if (req.get_param_value("path") == "both") {
+      return SetError(400, "path 'both': one path a request here", res);
+    }
+    AddSsnTable(settings_, req, &args);
+    args.push_back("--format=json");
+    const std::time_t now = std::time(nullptr);
+    const CommandAnswer answer = RunCommand(settings_, std::move(args), now);
+    if (answer.status != kExitOk) {
+      return SetError(HttpStatus(answer.status), answer.err, res);
+    }
+    res.set_content(BandsJson(answer.out, now), kJsonType);
   });
 
   server->Get("/v1/map", [this](const httplib::Request& req,

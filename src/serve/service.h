@@ -4,6 +4,7 @@
 // --format json` writes for the same options.
 //
 //   GET /v1/predict?from=PLACE&to=PLACE&date=...&ssn=...   predict's JSON
+//   GET /v1/bands?...    the same query: band figures by hour, and now
 //   GET /v1/map?from=...&utc=H&band=...&grid=1|0.5&format=json|svg
 //   GET /v1/health                       version, model and data folder
 //

@@ -72,6 +72,12 @@ TEST(FindItuData, NothingFoundSaysWhereItLooked) {
   EXPECT_EQ(NoItuDataMessage(FindItuData(&given, env), true),
             "--model itu: no ITU-R coefficient files in /nonexistent/given (the README's "
             "section \"Getting the ITU-R data\" tells how to get them)");
+  // A folder's name reaches the terminal as every quoted name does: no
+  // escape sequence, no byte that is not UTF-8 (found by the fuzz target).
+  const std::string hostile = "/nonexistent/\x1b]0;title\x07x\xff\r";
+  EXPECT_EQ(NoItuDataMessage(FindItuData(&hostile, env), true),
+            "--model itu: no ITU-R coefficient files in /nonexistent/x?\\r (the "
+            "README's section \"Getting the ITU-R data\" tells how to get them)");
   // Unset XDG_DATA_DIRS means /usr/local/share:/usr/share.
   env.xdg_data_dirs = nullptr;
   env.home = nullptr;

@@ -19,14 +19,23 @@ import unittest
 import hfpath
 
 HFPATH = None
+# The ITU-R files, where make test puts them (HFPATH_DATA); the module and
+# the command line look for them alike, and both find only these.
+DATA = os.environ.get("HFPATH_DATA")
+DATA = DATA if DATA and os.path.isdir(DATA) else None
+NOWHERE = tempfile.mkdtemp()
+os.environ["XDG_DATA_HOME"] = NOWHERE
+os.environ["XDG_DATA_DIRS"] = NOWHERE
 
 
 def command_line(args):
     """hfpath predict --format json ARGS, no saved station of whoever runs it."""
-    with tempfile.TemporaryDirectory() as home:
-        run = subprocess.run([HFPATH, "predict", "--format", "json", *args],
-                             capture_output=True, timeout=60,
-                             env={"PATH": "/usr/bin:/bin", "XDG_CONFIG_HOME": home})
+    env = {"PATH": "/usr/bin:/bin", "XDG_CONFIG_HOME": NOWHERE,
+           "XDG_DATA_HOME": NOWHERE, "XDG_DATA_DIRS": NOWHERE}
+    if DATA:
+        env["HFPATH_DATA"] = DATA
+    run = subprocess.run([HFPATH, "predict", "--format", "json", *args],
+                         capture_output=True, timeout=60, env=env)
     return run.returncode, run.stdout.decode(), run.stderr.decode()
 
 
@@ -70,6 +79,9 @@ class Predict(unittest.TestCase):
              ["--from", "78.25,15.5", "--to", "KP20", "--date", "2026-06-21",
               "--ssn", "150", "--no-station"]),
         ]
+        # Each with the default model, and with the classic one.
+        paths += [(dict(kwargs, model="classic"), options + ["--model", "classic"])
+                  for kwargs, options in paths[:2]]
         for kwargs, options in paths:
             with self.subTest(options=" ".join(options)):
                 status, out, err = command_line(options)
@@ -109,6 +121,17 @@ class Predict(unittest.TestCase):
                 with self.assertRaises(ValueError) as caught:
                     hfpath.predict(**kwargs)
                 self.assertEqual(str(caught.exception), message)
+        with tempfile.TemporaryDirectory() as empty:
+            status, _, err = command_line(["--from", "FN20", "--to", "JO01", "--ssn", "100",
+                                           "--model", "itu", "--data", empty + "/none"])
+            self.assertEqual(status, 1)
+            with self.assertRaises(ValueError) as caught:
+                hfpath.predict("FN20", "JO01", "2026-06-21", ssn=100, model="itu",
+                               data=empty + "/none")
+            self.assertEqual(str(caught.exception),
+                             err.splitlines()[0].removeprefix("hfpath: "))
+        self.assertEqual(hfpath.predict("FN20", "JO01", "2026-06-21", ssn=100)["model"],
+                         "itu" if DATA else "classic")
         with self.assertRaises(ValueError):
             hfpath.predict("FN20", (95, 0), "2026-06-21", ssn=100)
         with self.assertRaises(ValueError):
@@ -123,7 +146,7 @@ class PredictArea(unittest.TestCase):
         for i, to in enumerate(far_ends):
             path = hfpath.predict("FN20", to, "2026-06-21", ssn=100)
             self.assertEqual(area["distance_km"][i], path["distance_km"])
-            self.assertEqual(area["hops"][i], path["hops"])
+            self.assertEqual(area["hours"][0]["hops"][i], path["hours"][14]["hops"])
             self.assertEqual(area["hours"][0]["muf_mhz"][i], path["hours"][14]["muf_mhz"])
             self.assertEqual(area["hours"][0]["luf_mhz"][i], path["hours"][14]["luf_mhz"])
         grid = hfpath.predict_area("FN20", "2026-06-21", ssn=100, utc=0)

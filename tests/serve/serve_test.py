@@ -130,6 +130,35 @@ class Service(unittest.TestCase):
                 self.assertEqual(res.getheader("Content-Type"), "application/json")
                 self.assertEqual(body, expected)
 
+    def test_bands_are_predicts_band_figures(self):
+        query = [("from", "FN31pr"), ("to", "JO01"), ("ssn", "110"),
+                 ("date", "2026-03-15"), ("antenna", "yagi@15"), ("power", "1000")]
+        status, body, _ = self.server.get("/v1/bands?" + urllib.parse.urlencode(query))
+        self.assertEqual(status, 200, body)
+        bands = json.loads(body)
+        path = json.loads(predict_json(query)[1])[0]
+        for key in ("model", "station", "from", "to", "date", "ssn"):
+            self.assertEqual(bands[key], path[key], key)
+        self.assertEqual(bands["station"]["antenna"], "yagi@15")
+        names = [f["band"] for f in path["hours"][0]["band_figures"]]
+        self.assertEqual(list(bands["hourly"]), names)
+        for name in names:
+            self.assertEqual(
+                bands["hourly"][name],
+                [{"utc": h["utc"], "rel": f["rel"], "snr_dbhz": f["snr_dbhz"],
+                  "open": f["open"]}
+                 for h in path["hours"] for f in h["band_figures"] if f["band"] == name])
+        now = bands["current_utc"]
+        self.assertIn(now, range(24))
+        self.assertEqual(
+            bands["current"],
+            [{"band": f["band"], "mhz": f["mhz"], "rel": f["rel"],
+              "snr_dbhz": f["snr_dbhz"], "open": f["open"]}
+             for f in path["hours"][now]["band_figures"]])
+        status, body, _ = self.server.get("/v1/bands?from=FN20&to=JO01&ssn=100&path=both")
+        self.assertEqual(status, 400)
+        self.assertIn("path 'both'", json.loads(body)["error"])
+
     def test_each_error_status_names_what_is_wrong(self):
         ok = "from=FN20&to=JO01&ssn=100"
         cases = [
