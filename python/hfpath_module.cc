@@ -11,7 +11,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <cmath>
@@ -40,6 +42,9 @@ py::object OptionalFigure(const std::optional<float>& x) {
 }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// x to 1 / `per`: the command line writes band figures no finer.
+float Rounded(float x, float per) { return std::round(x * per) / per; }
 
 [[noreturn]] void Bad(const std::string& option, const std::string& value,
                       const std::string& reason) {
@@ -253,60 +258,159 @@ struct Mode {
 };
 constexpr Mode kModes[] = {{"cw", 24.0f}, {"ssb", 44.0f}, {"ft8", 13.0f}, {"wspr", 6.0f}};
 
+// The amateur bands the command line judges a station at, 160 m to 6 m,
+// each by the frequency that stands for it.
+struct AmateurBand {
+  const char* name;
+  float mhz;
+};
+constexpr AmateurBand kAmateurBands[] = {
+    {"160m", 1.85f}, {"80m", 3.6f},  {"60m", 5.36f}, {"40m", 7.1f},
+    {"30m", 10.12f}, {"20m", 14.1f}, {"17m", 18.1f}, {"15m", 21.2f},
+    {"12m", 24.93f}, {"10m", 28.5f}, {"6m", 50.1f},
+};
+
+struct NoiseName {
+  hfpath::NoiseEnvironment noise;
+  const char* name;
+};
+constexpr NoiseName kNoiseNames[] = {
+    {hfpath::NoiseEnvironment::kCity, "city"},
+    {hfpath::NoiseEnvironment::kResidential, "residential"},
+    {hfpath::NoiseEnvironment::kRural, "rural"},
+    {hfpath::NoiseEnvironment::kQuiet, "quiet"},
+};
+
 struct StationChoice {
   hfpath::StationSettings settings;
   std::optional<std::string> mode;
+  bool is_default = true;
 };
 
-float InRange(const py::dict& station, const char* key, const char* option,
-              float low, float high, const char* reason) {
-  const py::object value = station[key];
+float InRange(const py::object& value, const char* option, float low, float high,
+              const char* reason) {
   const float x = value.cast<float>();
   if (!(x >= low && x <= high)) Bad(option, py::str(value).cast<std::string>(), reason);
   return x;
 }
 
-// A dict of power_w, gain_dbi, far_gain_dbi and mode or snr_dbhz, any left
-// out taking the command line's default (100 W, 0 dBi, 0 dBi, SSB).
+std::string PlainNumber(float x) {
+  char text[32];
+  const std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, x, std::chars_format::fixed);
+  return std::string(text, r.ptr);
+}
+
+// "isotrope", "vertical", "dipole@H" or "yagi@H", H from 2 to 100 m.
+hfpath::Antenna AntennaOf(const py::object& value, const char* option) {
+  const std::string text = py::str(value).cast<std::string>();
+  if (text == "isotrope") return {hfpath::AntennaKind::kIsotrope, 0.0f};
+  if (text == "vertical") return {hfpath::AntennaKind::kVertical, 0.0f};
+  const size_t at = text.find('@');
+  const std::string kind = text.substr(0, at);
+  if (at == std::string::npos || (kind != "dipole" && kind != "yagi")) {
+    Bad(option, text, "not isotrope, dipole@H, vertical or yagi@H");
+  }
+  const std::string height = text.substr(at + 1);
+  float height_m = 0.0f;
+  const std::from_chars_result r =
+      std::from_chars(height.data(), height.data() + height.size(), height_m);
+  if (r.ec != std::errc() || r.ptr != height.data() + height.size() ||
+      !(height_m >= hfpath::kMinAntennaHeightM && height_m <= hfpath::kMaxAntennaHeightM)) {
+    Bad(option, text, "not a height from 2 to 100 m");
+  }
+  return {kind == "dipole" ? hfpath::AntennaKind::kDipole : hfpath::AntennaKind::kYagi,
+          height_m};
+}
+
+std::string AntennaText(const hfpath::Antenna& antenna) {
+  switch (antenna.kind) {
+    case hfpath::AntennaKind::kIsotrope: return "isotrope";
+    case hfpath::AntennaKind::kVertical: return "vertical";
+    case hfpath::AntennaKind::kDipole: return "dipole@" + PlainNumber(antenna.height_m);
+    case hfpath::AntennaKind::kYagi: return "yagi@" + PlainNumber(antenna.height_m);
+  }
+  return "";
+}
+
+// The station, as the command line has it: None the default station (100 W,
+// SSB, a dipole 10 m up at both ends, residential noise), False none (the
+// plain LUF, as --no-station), or a dict of power_w, gain_dbi,
+// far_gain_dbi, antenna, far_antenna, noise and mode or snr_dbhz, any left
+// out taking the default's.
 std::optional<StationChoice> StationOf(const py::object& value) {
-  if (value.is_none()) return std::nullopt;
+  StationChoice choice;
+  hfpath::StationSettings& s = choice.settings;
+  s.power_w = 100.0f;
+  s.snr_dbhz = 44.0f;
+  s.from_antenna = hfpath::Antenna{hfpath::AntennaKind::kDipole, 10.0f};
+  s.to_antenna = hfpath::Antenna{hfpath::AntennaKind::kDipole, 10.0f};
+  s.noise = hfpath::NoiseEnvironment::kResidential;
+  for (const AmateurBand& band : kAmateurBands) s.band_mhz.push_back(band.mhz);
+  choice.mode = "ssb";
+  if (value.is_none()) return choice;
+  if (py::isinstance<py::bool_>(value) && !value.cast<bool>()) return std::nullopt;
   if (!py::isinstance<py::dict>(value)) {
-    throw py::value_error("station: not a dict of power_w, gain_dbi, "
-                          "far_gain_dbi and mode or snr_dbhz");
+    throw py::value_error("station: None, False or a dict of power_w, gain_dbi, "
+                          "far_gain_dbi, antenna, far_antenna, noise and mode or "
+                          "snr_dbhz");
   }
   const py::dict station = value.cast<py::dict>();
   for (const auto& item : station) {
     const std::string key = py::str(item.first).cast<std::string>();
-    if (key != "power_w" && key != "gain_dbi" && key != "far_gain_dbi" &&
-        key != "mode" && key != "snr_dbhz") {
+    static const char* const kKeys[] = {"power_w", "gain_dbi", "far_gain_dbi", "antenna",
+                                        "far_antenna", "noise", "mode", "snr_dbhz"};
+    if (std::find_if(std::begin(kKeys), std::end(kKeys),
+                     [&](const char* k) { return key == k; }) == std::end(kKeys)) {
       throw py::value_error("station: unknown key " + Quoted(key));
     }
   }
-  StationChoice choice;
-  choice.mode = "ssb";
-  hfpath::StationSettings& s = choice.settings;
-  if (station.contains("power_w")) {
-    s.power_w = InRange(station, "power_w", "power", hfpath::kMinPowerW,
-                        hfpath::kMaxPowerW, "not a power from 0.01 to 10000000 W");
-  }
-  if (station.contains("gain_dbi")) {
-    s.from_gain_dbi = InRange(station, "gain_dbi", "gain", -hfpath::kMaxGainDbi,
-                              hfpath::kMaxGainDbi, "not a gain from -30 to 30 dBi");
-  }
-  if (station.contains("far_gain_dbi")) {
-    s.to_gain_dbi = InRange(station, "far_gain_dbi", "far-gain", -hfpath::kMaxGainDbi,
-                            hfpath::kMaxGainDbi, "not a gain from -30 to 30 dBi");
-  }
+  choice.is_default = py::len(station) == 0;
   if (station.contains("mode") && station.contains("snr_dbhz")) {
     throw py::value_error("--mode and --snr exclude each other");
   }
+  if (station.contains("gain_dbi") && station.contains("antenna")) {
+    throw py::value_error("--gain and --antenna exclude each other");
+  }
+  if (station.contains("far_gain_dbi") && station.contains("far_antenna")) {
+    throw py::value_error("--far-gain and --far-antenna exclude each other");
+  }
+  if (station.contains("power_w")) {
+    s.power_w = InRange(station["power_w"], "power", hfpath::kMinPowerW,
+                        hfpath::kMaxPowerW, "not a power from 0.01 to 10000000 W");
+  }
+  // A fixed gain replaces the end's antenna.
+  if (station.contains("gain_dbi")) {
+    s.from_antenna.reset();
+    s.from_gain_dbi = InRange(station["gain_dbi"], "gain", -hfpath::kMaxGainDbi,
+                              hfpath::kMaxGainDbi, "not a gain from -30 to 30 dBi");
+  }
+  if (station.contains("far_gain_dbi")) {
+    s.to_antenna.reset();
+    s.to_gain_dbi = InRange(station["far_gain_dbi"], "far-gain", -hfpath::kMaxGainDbi,
+                            hfpath::kMaxGainDbi, "not a gain from -30 to 30 dBi");
+  }
+  if (station.contains("antenna")) s.from_antenna = AntennaOf(station["antenna"], "antenna");
+  if (station.contains("far_antenna")) {
+    s.to_antenna = AntennaOf(station["far_antenna"], "far-antenna");
+  }
+  if (station.contains("noise")) {
+    const std::string noise = py::str(station["noise"]).cast<std::string>();
+    bool known = false;
+    for (const NoiseName& row : kNoiseNames) {
+      if (noise == row.name) {
+        s.noise = row.noise;
+        known = true;
+      }
+    }
+    if (!known) Bad("noise", noise, "not city, residential, rural or quiet");
+  }
   if (station.contains("snr_dbhz")) {
-    s.snr_dbhz = InRange(station, "snr_dbhz", "snr", hfpath::kMinSnrDbHz,
+    s.snr_dbhz = InRange(station["snr_dbhz"], "snr", hfpath::kMinSnrDbHz,
                          hfpath::kMaxSnrDbHz, "not an SNR from -20 to 100 dB-Hz");
     choice.mode.reset();
-  } else {
-    const std::string mode =
-        station.contains("mode") ? py::str(station["mode"]).cast<std::string>() : "ssb";
+  } else if (station.contains("mode")) {
+    const std::string mode = py::str(station["mode"]).cast<std::string>();
     bool known = false;
     for (const Mode& m : kModes) {
       if (mode == m.name) {
@@ -336,12 +440,31 @@ py::dict PlaceDict(const Place& place) {
 
 py::object StationDict(const std::optional<StationChoice>& station) {
   if (!station) return py::none();
+  const hfpath::StationSettings& s = station->settings;
+  // The fixed gain; None when the gain depends on the angle (0 for an
+  // isotrope, whose gain does not).
+  auto gain = [](const std::optional<hfpath::Antenna>& antenna, float gain_dbi) {
+    if (!antenna) return py::object(py::float_(Figure(gain_dbi)));
+    if (antenna->kind == hfpath::AntennaKind::kIsotrope) return py::object(py::float_(0.0));
+    return py::object(py::none());
+  };
+  auto antenna = [](const std::optional<hfpath::Antenna>& a) {
+    return a ? py::object(py::str(AntennaText(*a))) : py::object(py::none());
+  };
   py::dict d;
-  d["power_w"] = Figure(station->settings.power_w);
-  d["gain_dbi"] = Figure(station->settings.from_gain_dbi);
-  d["far_gain_dbi"] = Figure(station->settings.to_gain_dbi);
+  d["power_w"] = Figure(s.power_w);
+  d["gain_dbi"] = gain(s.from_antenna, s.from_gain_dbi);
+  d["far_gain_dbi"] = gain(s.to_antenna, s.to_gain_dbi);
   d["mode"] = station->mode ? py::object(py::str(*station->mode)) : py::none();
-  d["snr_dbhz"] = Figure(station->settings.snr_dbhz);
+  d["snr_dbhz"] = Figure(s.snr_dbhz);
+  d["antenna"] = antenna(s.from_antenna);
+  d["far_antenna"] = antenna(s.to_antenna);
+  const char* noise = "residential";
+  for (const NoiseName& row : kNoiseNames) {
+    if (row.noise == s.noise) noise = row.name;
+  }
+  d["noise"] = noise;
+  d["default"] = station->is_default;
   return d;
 }
 
@@ -394,13 +517,7 @@ Common CommonOf(const py::handle& frm, const py::handle& date, const py::object&
   c.input.sunspot_number = c.sunspot_number;
   c.input.path = PathOf(path);
   ModelOf(model, data, c.date.month, &c.input);
-  if (c.station) {
-    c.input.station = c.station->settings;
-    // Judged at the amateur bands, as the command line judges its station:
-    // an hour is open when one of them is.
-    c.input.station->band_mhz = {1.85f, 3.6f,  5.36f, 7.1f,  10.12f, 14.1f,
-                                 18.1f, 21.2f, 24.93f, 28.5f, 50.1f};
-  }
+  if (c.station) c.input.station = c.station->settings;
   return c;
 }
 
@@ -443,6 +560,31 @@ py::dict Predict(const py::object& frm, const py::object& to, const py::object& 
     hd["open"] = hour.open;
     hd["hops"] = hour.hop_count;
     hd["elevation_deg"] = Figure(hour.elevation_deg);
+    // The open bands, and with a station each band's figures, to 0.1 dB and
+    // 0.01 of a reliability as the command line writes them.
+    py::list open_bands;
+    if (c.station) {
+      py::list figures;
+      for (size_t b = 0; b < hour.bands.size() && b < std::size(kAmateurBands); ++b) {
+        const hfpath::BandFigures& f = hour.bands[b];
+        if (f.open) open_bands.append(kAmateurBands[b].name);
+        py::dict band;
+        band["band"] = kAmateurBands[b].name;
+        band["mhz"] = Figure(kAmateurBands[b].mhz);
+        band["snr_dbhz"] = Figure(Rounded(f.snr_dbhz, 10.0f));
+        band["rel"] = Figure(Rounded(f.rel, 100.0f));
+        band["open"] = f.open;
+        band["gain_dbi"] = Figure(Rounded(f.from_gain_dbi, 10.0f));
+        band["far_gain_dbi"] = Figure(Rounded(f.to_gain_dbi, 10.0f));
+        figures.append(band);
+      }
+      hd["band_figures"] = figures;
+    } else {
+      for (const AmateurBand& band : kAmateurBands) {
+        if (hour.luf_mhz < band.mhz && band.mhz < hour.muf_mhz) open_bands.append(band.name);
+      }
+    }
+    hd["bands"] = open_bands;
     hours.append(hd);
   }
   d["hours"] = hours;
@@ -571,7 +713,8 @@ PYBIND11_MODULE(hfpath, m) {
         "model: 'itu' or 'classic'; by default itu where the ITU-R files are\n"
         "found (data=DIR, else HFPATH_DATA and the XDG data folders, as the\n"
         "command line looks), else classic.\n"
-        "station: None, or a dict of power_w, gain_dbi, far_gain_dbi and mode\n"
+        "station: None the default station, False none, or a dict of power_w,\n"
+        "gain_dbi, far_gain_dbi, antenna, far_antenna, noise and mode\n"
         "('cw', 'ssb', 'ft8', 'wspr') or snr_dbhz.  Raises ValueError with the\n"
         "command line's message for a bad argument.");
   m.def("predict_area", &PredictAreaCall, py::arg("frm"), py::arg("date"),

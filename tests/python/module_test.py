@@ -59,25 +59,28 @@ class Predict(unittest.TestCase):
     def test_paths_are_the_command_lines(self):
         # (module arguments, the same as options)
         paths = [
+            # The default station, as the command line assumes it.
             (dict(frm="FN20", to="JO01", date="2026-06-21", ssn=100),
-             ["--from", "FN20", "--to", "JO01", "--date", "2026-06-21", "--ssn", "100",
-              "--no-station"]),
+             ["--from", "FN20", "--to", "JO01", "--date", "2026-06-21", "--ssn", "100"]),
+            # No station: the plain LUF.
             (dict(frm=(40.5, -75.25), to=(35.75, 139.5), date=datetime.date(2026, 12, 1),
-                  flux=150, path="long"),
+                  flux=150, path="long", station=False),
              ["--from", "40.5,-75.25", "--to", "35.75,139.5", "--date", "2026-12-01",
               "--flux", "150", "--path", "long", "--no-station"]),
-            # The module's station has fixed gains, 0 dBi where not given.
             (dict(frm="fn31pr", to="PF95", date="2026-03-15", ssn=80,
                   station={"power_w": 1000, "mode": "cw", "gain_dbi": 6}),
              ["--from", "fn31pr", "--to", "PF95", "--date", "2026-03-15", "--ssn", "80",
-              "--power", "1000", "--mode", "cw", "--gain", "6", "--far-gain", "0"]),
+              "--power", "1000", "--mode", "cw", "--gain", "6"]),
             (dict(frm="JO01", to=(-33.875, 151.25), date="2026-09-30", ssn=20,
-                  station={"snr_dbhz": 13, "far_gain_dbi": -3.5}),
+                  station={"snr_dbhz": 13, "far_gain_dbi": -3.5, "noise": "quiet"}),
              ["--from", "JO01", "--to", "-33.875,151.25", "--date", "2026-09-30",
-              "--ssn", "20", "--snr", "13", "--far-gain", "-3.5", "--gain", "0"]),
-            (dict(frm=(78.25, 15.5), to="KP20", date="2026-06-21", ssn=150),
+              "--ssn", "20", "--snr", "13", "--far-gain", "-3.5", "--noise", "quiet"]),
+            (dict(frm=(78.25, 15.5), to="KP20", date="2026-06-21", ssn=150,
+                  station={"antenna": "yagi@15", "far_antenna": "vertical",
+                           "mode": "ft8", "power_w": 5}),
              ["--from", "78.25,15.5", "--to", "KP20", "--date", "2026-06-21",
-              "--ssn", "150", "--no-station"]),
+              "--ssn", "150", "--antenna", "yagi@15", "--far-antenna", "vertical",
+              "--mode", "ft8", "--power", "5"]),
         ]
         # Each with the default model, and with the classic one.
         paths += [(dict(kwargs, model="classic"), options + ["--model", "classic"])
@@ -108,6 +111,14 @@ class Predict(unittest.TestCase):
                   station={"mode": "am"}),
              ["--from", "FN20", "--to", "JO01", "--date", "2026-06-21", "--ssn", "100",
               "--mode", "am"]),
+            (dict(frm="FN20", to="JO01", date="2026-06-21", ssn=100,
+                  station={"antenna": "dipole@1"}),
+             ["--from", "FN20", "--to", "JO01", "--date", "2026-06-21", "--ssn", "100",
+              "--antenna", "dipole@1"]),
+            (dict(frm="FN20", to="JO01", date="2026-06-21", ssn=100,
+                  station={"gain_dbi": 3, "antenna": "vertical"}),
+             ["--from", "FN20", "--to", "JO01", "--date", "2026-06-21", "--ssn", "100",
+              "--gain", "3", "--antenna", "vertical"]),
             (dict(frm="FN20", to="JO01", date="2026-06-21", ssn=100,
                   station={"power_w": 0}),
              ["--from", "FN20", "--to", "JO01", "--date", "2026-06-21", "--ssn", "100",
