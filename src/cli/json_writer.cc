@@ -1,11 +1,12 @@
 // JSON: one array of path objects (json) or one path object a line (jsonl).
-// Each path object is built and written as soon as the path is computed, so
-// a long run never holds more than one path in memory.
+// Each path object is written as soon as the path is computed, so a long
+// run never holds more than one path in memory.
 //
-// nlohmann-json with float as its number type writes the fewest digits that
-// read back to the same float (with double it would write 21.47134017944336
-// for the float 21.47134); whole numbers such as the UTC hour are written
-// as JSON integers, since a float would come out as "3.0".
+// Numbers are nlohmann-json's text of a float (cli/json_stream.h): the
+// fewest digits that read back to the same float (with double it would
+// write 21.47134017944336 for the float 21.47134); whole numbers such as
+// the UTC hour are written as JSON integers, since a float would come out
+// as "3.0".
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -13,7 +14,7 @@
 #include <vector>
 
 #include "cli/itu_data.h"
-#include "cli/json_text.h"
+#include "cli/json_stream.h"
 #include "cli/station_options.h"
 #include "text/bands.h"
 #include "cli/writers.h"
@@ -22,149 +23,172 @@ namespace hfpath {
 
 namespace {
 
-Json PlaceJson(const Place& place) {
-  Json j = Json::object();
-  j["label"] = place.label;
-  j["lat"] = place.lat_deg;
-  j["lon"] = place.lon_deg;
-  return j;
+void WritePlace(const Place& place, JsonStream& j) {
+  j.BeginObject();
+  j.Field("label", place.label);
+  j.Field("lat", place.lat_deg);
+  j.Field("lon", place.lon_deg);
+  j.EndObject();
 }
 
-Json ClockJson(const std::optional<int>& minutes) {
-  if (!minutes) return nullptr;
-  return ClockText(*minutes);
+void WriteClock(const std::optional<int>& minutes, JsonStream& j) {
+  if (minutes) {
+    j.String(ClockText(*minutes));
+  } else {
+    j.Null();
+  }
 }
 
-Json OptionalNumber(const std::optional<float>& x) {
-  if (!x) return nullptr;
-  return *x;
+void WriteSun(const SunAtPlace& sun, JsonStream& j) {
+  j.BeginObject();
+  j.Field("declination_deg", sun.declination_deg);
+  j.Field("equation_of_time_min", sun.equation_of_time_min);
+  j.Key("sunrise_utc");
+  WriteClock(sun.sunrise_utc_min, j);
+  j.Key("sunset_utc");
+  WriteClock(sun.sunset_utc_min, j);
+  j.Field("sunrise_azimuth_deg", sun.sunrise_azimuth_deg);
+  j.Field("sunset_azimuth_deg", sun.sunset_azimuth_deg);
+  j.EndObject();
 }
 
-Json SunJson(const SunAtPlace& sun) {
-  Json j = Json::object();
-  j["declination_deg"] = sun.declination_deg;
-  j["equation_of_time_min"] = sun.equation_of_time_min;
-  j["sunrise_utc"] = ClockJson(sun.sunrise_utc_min);
-  j["sunset_utc"] = ClockJson(sun.sunset_utc_min);
-  j["sunrise_azimuth_deg"] = OptionalNumber(sun.sunrise_azimuth_deg);
-  j["sunset_azimuth_deg"] = OptionalNumber(sun.sunset_azimuth_deg);
-  return j;
-}
-
-Json DarknessJson(DarknessPath darkness) {
+void WriteDarkness(DarknessPath darkness, JsonStream& j) {
   switch (darkness) {
     case DarknessPath::kEast:
-      return "east";
+      return j.String("east");
     case DarknessPath::kWest:
-      return "west";
+      return j.String("west");
     case DarknessPath::kBoth:
-      return "both";
+      return j.String("both");
     case DarknessPath::kNone:
       break;
   }
-  return nullptr;
+  j.Null();
 }
 
 // x to 1 / `per` (0.1 dB, 0.01 of a reliability): the figures are no finer.
 float Rounded(float x, float per) { return std::round(x * per) / per; }
 
-Json HourJson(int utc, const HourReport& hour, bool station) {
-  Json j = Json::object();
-  j["utc"] = static_cast<std::int64_t>(utc);
-  j["muf_mhz"] = hour.muf_mhz;
-  j["fot_mhz"] = hour.fot_mhz;
-  j["luf_mhz"] = hour.luf_mhz;
-  j["station_luf_mhz"] = OptionalNumber(hour.station_luf_mhz);
-  j["open"] = hour.open;
-  Json bands = Json::array();
+void WriteHour(int utc, const HourReport& hour, bool station, JsonStream& j) {
+  j.BeginObject();
+  j.Field("utc", utc);
+  j.Field("muf_mhz", hour.muf_mhz);
+  j.Field("fot_mhz", hour.fot_mhz);
+  j.Field("luf_mhz", hour.luf_mhz);
+  j.Field("station_luf_mhz", hour.station_luf_mhz);
+  j.Field("open", hour.open);
+  j.Key("bands");
+  j.BeginArray();
   for (size_t b = 0; b < kBandCount; ++b) {
-    if (hour.bands[b] != BandState::kClosed) bands.push_back(kBands[b].name);
+    if (hour.bands[b] != BandState::kClosed) j.String(kBands[b].name);
   }
-  j["bands"] = std::move(bands);
-  j["hops"] = static_cast<std::int64_t>(hour.hops);
-  j["elevation_deg"] = hour.elevation_deg;
+  j.EndArray();
+  j.Field("hops", static_cast<std::int64_t>(hour.hops));
+  j.Field("elevation_deg", hour.elevation_deg);
   if (station) {
-    Json figures = Json::array();
+    j.Key("band_figures");
+    j.BeginArray();
     for (size_t b = 0; b < kBandCount; ++b) {
       const BandFigures& f = hour.band_figures[b];
-      Json band = Json::object();
-      band["band"] = kBands[b].name;
-      band["mhz"] = kBands[b].freq_mhz;
-      band["snr_dbhz"] = Rounded(f.snr_dbhz, 10.0f);
-      band["rel"] = Rounded(f.rel, 100.0f);
-      band["open"] = f.open;
-      band["gain_dbi"] = Rounded(f.from_gain_dbi, 10.0f);
-      band["far_gain_dbi"] = Rounded(f.to_gain_dbi, 10.0f);
-      figures.push_back(std::move(band));
+      j.BeginObject();
+      j.Field("band", kBands[b].name);
+      j.Field("mhz", kBands[b].freq_mhz);
+      j.Field("snr_dbhz", Rounded(f.snr_dbhz, 10.0f));
+      j.Field("rel", Rounded(f.rel, 100.0f));
+      j.Field("open", f.open);
+      j.Field("gain_dbi", Rounded(f.from_gain_dbi, 10.0f));
+      j.Field("far_gain_dbi", Rounded(f.to_gain_dbi, 10.0f));
+      j.EndObject();
     }
-    j["band_figures"] = std::move(figures);
+    j.EndArray();
   }
-  return j;
+  j.EndObject();
 }
 
-Json StationJson(const Station* station) {
-  if (station == nullptr) return nullptr;
+void WriteStation(const Station* station, JsonStream& j) {
+  if (station == nullptr) return j.Null();
   const StationSettings& s = station->settings;
-  Json j = Json::object();
-  j["power_w"] = s.power_w;
+  j.BeginObject();
+  j.Field("power_w", s.power_w);
   // The fixed gain; null when the gain depends on the angle (0 for an
   // isotrope, whose gain does not).
-  auto gain = [](const std::optional<Antenna>& antenna, float gain_dbi) {
-    if (!antenna) return Json(gain_dbi);
-    if (antenna->kind == AntennaKind::kIsotrope) return Json(0.0f);
-    return Json(nullptr);
+  auto gain = [&j](const std::optional<Antenna>& antenna, float gain_dbi) {
+    if (!antenna) return j.Number(gain_dbi);
+    if (antenna->kind == AntennaKind::kIsotrope) return j.Number(0.0f);
+    j.Null();
   };
-  j["gain_dbi"] = gain(s.from_antenna, s.from_gain_dbi);
-  j["far_gain_dbi"] = gain(s.to_antenna, s.to_gain_dbi);
+  j.Key("gain_dbi");
+  gain(s.from_antenna, s.from_gain_dbi);
+  j.Key("far_gain_dbi");
+  gain(s.to_antenna, s.to_gain_dbi);
   // The mode's name when a mode set the required SNR, null when an snr did.
-  j["mode"] = station->mode ? Json(StationModeInfo(*station->mode).name)
-                            : Json(nullptr);
-  j["snr_dbhz"] = s.snr_dbhz;
+  j.Key("mode");
+  if (station->mode) {
+    j.String(StationModeInfo(*station->mode).name);
+  } else {
+    j.Null();
+  }
+  j.Field("snr_dbhz", s.snr_dbhz);
   // The antennas' names, null for a fixed gain.
-  auto antenna = [](const std::optional<Antenna>& a) {
-    return a ? Json(AntennaText(*a)) : Json(nullptr);
+  auto antenna = [&j](const std::optional<Antenna>& a) {
+    if (a) return j.String(AntennaText(*a));
+    j.Null();
   };
-  j["antenna"] = antenna(s.from_antenna);
-  j["far_antenna"] = antenna(s.to_antenna);
-  j["noise"] = NoiseText(s.noise);
-  j["default"] = station->is_default;
-  return j;
+  j.Key("antenna");
+  antenna(s.from_antenna);
+  j.Key("far_antenna");
+  antenna(s.to_antenna);
+  j.Field("noise", NoiseText(s.noise));
+  j.Field("default", station->is_default);
+  j.EndObject();
 }
 
-Json PathJson(const PathReport& path) {
-  Json j = Json::object();
-  j["path"] = path.path == PathKind::kLong ? "long" : "short";
-  j["model"] = ModelName(path.model);
-  j["from"] = PlaceJson(*path.from);
-  j["to"] = PlaceJson(*path.to);
-  j["date"] = DateText(path.date);
-  j["ssn"] = path.sunspot_number;
+// The path's object, written as it is made: a path with a station has
+// 264 band records, and building them as a document first cost more than
+// predicting the path.
+void WritePath(const PathReport& path, std::string* out) {
+  JsonStream j(out);
+  j.BeginObject();
+  j.Field("path", path.path == PathKind::kLong ? "long" : "short");
+  j.Field("model", ModelName(path.model));
+  j.Key("from");
+  WritePlace(*path.from, j);
+  j.Key("to");
+  WritePlace(*path.to, j);
+  j.Field("date", DateText(path.date));
+  j.Field("ssn", path.sunspot_number);
   if (path.ssn_table != nullptr) {
     // The table's figure above; the model ran with the older scale's.
-    j["ssn_old_scale"] = path.ssn_table->old_scale_ssn;
-    Json table = Json::object();
-    table["file"] = path.ssn_table->file;
-    table["month"] = path.ssn_table->month;
-    j["ssn_table"] = std::move(table);
+    j.Field("ssn_old_scale", path.ssn_table->old_scale_ssn);
+    j.Key("ssn_table");
+    j.BeginObject();
+    j.Field("file", path.ssn_table->file);
+    j.Field("month", path.ssn_table->month);
+    j.EndObject();
   }
-  j["distance_km"] = path.distance_km;
-  j["distance_miles"] = static_cast<std::int64_t>(path.distance_miles);
-  j["azimuth_deg"] = path.azimuth_deg;
-  j["hops"] = static_cast<std::int64_t>(path.hops);
-  j["elevation_deg"] = path.elevation_deg;
-  j["station"] = StationJson(path.station);
-  Json hours = Json::array();
+  j.Field("distance_km", path.distance_km);
+  j.Field("distance_miles", static_cast<std::int64_t>(path.distance_miles));
+  j.Field("azimuth_deg", path.azimuth_deg);
+  j.Field("hops", static_cast<std::int64_t>(path.hops));
+  j.Field("elevation_deg", path.elevation_deg);
+  j.Key("station");
+  WriteStation(path.station, j);
+  j.Key("hours");
+  j.BeginArray();
   for (size_t h = 0; h < path.hours.size(); ++h) {
-    hours.push_back(
-        HourJson(static_cast<int>(h), path.hours[h], path.station != nullptr));
+    WriteHour(static_cast<int>(h), path.hours[h], path.station != nullptr, j);
   }
-  j["hours"] = std::move(hours);
-  Json sun = Json::object();
-  sun["from"] = SunJson(path.from_sun);
-  sun["to"] = SunJson(path.to_sun);
-  j["sun"] = std::move(sun);
-  j["darkness_path"] = DarknessJson(path.darkness_path);
-  return j;
+  j.EndArray();
+  j.Key("sun");
+  j.BeginObject();
+  j.Key("from");
+  WriteSun(path.from_sun, j);
+  j.Key("to");
+  WriteSun(path.to_sun, j);
+  j.EndObject();
+  j.Key("darkness_path");
+  WriteDarkness(path.darkness_path, j);
+  j.EndObject();
 }
 
 class JsonWriter : public PathWriter {
@@ -178,9 +202,7 @@ class JsonWriter : public PathWriter {
   void Write(const PathReport& path, std::string* out) override {
     if (!lines_) out->append(first_ ? "\n" : ",\n");
     first_ = false;
-    // Labels are valid UTF-8 already (CleanLabel); replacing stays a guard.
-    out->append(PathJson(path).dump(-1, ' ', false,
-                                    Json::error_handler_t::replace));
+    WritePath(path, out);
     if (lines_) out->push_back('\n');
   }
 

@@ -2,6 +2,7 @@
 // JSON are read back by Python's csv and json modules, so what a script
 // would read is what was meant; every number must read back to the float
 // it was written from.
+#include "cli/json_text.h"
 #include "cli/writers.h"
 
 #include <charconv>
@@ -265,6 +266,46 @@ TEST(JsonWriter, PythonReadsArraysAndLinesBack) {
     }
     // The shortest float texts, not the double's 21.47134017944336 kind.
     EXPECT_NE(text.find("\"ssn\":104.96,"), std::string::npos);
+  }
+}
+
+TEST(JsonWriter, WritesWhatNlohmannWritesForTheSameDocument) {
+  // The writer makes its text without a document; nlohmann-json, reading
+  // it back with float numbers and writing it again, must give the same
+  // bytes: numbers, escapes, replaced bytes and the order of the fields.
+  Record a;
+  a.from.label = "Tab\there \"q\" \\ \x01 caf\xc3\xa9 \xff end";
+  a.report.sunspot_number = 0.1f;
+  a.report.hours[3].muf_mhz = 1e-7f;
+  a.report.hours[4].muf_mhz = 3.0f;
+  a.report.hours[5].muf_mhz = -0.0f;
+  a.report.hours[6].muf_mhz = 123456789.0f;
+  Record b;
+  Station station = kStation;
+  station.settings.from_antenna = Antenna{AntennaKind::kYagi, 15.0f};
+  station.settings.to_antenna = Antenna{AntennaKind::kIsotrope, 0.0f};
+  MakeLongWithStation(b, station);
+  b.report.hours[0].band_figures[2] = {5.36f, -12.34f, 0.456f, false, 7.25f, 0.0f};
+  for (const bool lines : {false, true}) {
+    const std::unique_ptr<PathWriter> writer = MakeJsonWriter(lines);
+    const std::string text = Write(*writer, {&a.report, &b.report});
+    std::string again;
+    if (lines) {
+      size_t start = 0;
+      for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        again += Json::parse(text.substr(start, end - start))
+                     .dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+      }
+    } else {
+      const Json paths = Json::parse(text);
+      again = "[";
+      for (size_t i = 0; i < paths.size(); ++i) {
+        again += (i == 0 ? "\n" : ",\n") +
+                 paths[i].dump(-1, ' ', false, Json::error_handler_t::replace);
+      }
+      again += "\n]\n";
+    }
+    EXPECT_EQ(text, again) << (lines ? "jsonl" : "json");
   }
 }
 
