@@ -6,9 +6,12 @@
 #
 #   bash bench/predict_csv.sh [BUILD_DIR] [--runs N] [--ends N] [-- EXTRA PREDICT OPTIONS]
 #
-# Without EXTRA PREDICT OPTIONS it times two runs: the plain prediction, and
-# the same with a station in effect (1 kW CW), whose 24 station LUFs per far
-# end come on top.  With them, it times the one run they make.
+# Without EXTRA PREDICT OPTIONS it times three runs side by side: the plain
+# prediction (--no-station), the same with the default station (dipoles at
+# both ends: each band's SNR and reliability, and the station LUF, of every
+# hour), and with 1 kW CW between isotropes.  With them, it times the one
+# run they make (add --no-station or --station FILE to keep out a saved
+# station).
 #
 # BUILD_DIR defaults to build/ at the top of the source tree.  A measurement,
 # not a test: exits 0 whatever the figures, non-zero only when the program
@@ -47,9 +50,9 @@ PY
 
 pin=()
 command -v taskset >/dev/null && pin=(taskset -c 0)
-# --no-station: no saved station of whoever runs it.
+# --no-station or --station /dev/null: no saved station of whoever runs it.
 args=(predict --from FN20 --to-file "$work/ends.txt" --ssn 100 --date 2026-06-21
-      --format csv --no-station)
+      --format csv)
 echo "cpu: $(cpu_line); ${pin[*]:-no taskset}"
 
 # Times the run of `args` plus the options given, with a title.
@@ -66,6 +69,8 @@ measure() {
 if [[ ${#extra[@]} -gt 0 ]]; then
   measure "with ${extra[*]}" "${extra[@]}"
 else
-  measure "no station"
-  measure "station 1 kW CW" --power 1000 --mode cw
+  measure "no station" --no-station
+  measure "the default station" --station /dev/null
+  measure "station 1 kW CW, isotropes" --no-station --power 1000 --mode cw \
+    --antenna isotrope --far-antenna isotrope
 fi

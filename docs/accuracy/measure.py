@@ -20,6 +20,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import reliability  # noqa: E402  (beside this script)
+
 MONTHS = (1, 3, 6, 9, 12)
 MONTH_NAMES = {1: "January", 3: "March", 6: "June", 9: "September", 12: "December"}
 YEAR = 2025  # any year: only the month and the day enter the model
@@ -298,6 +301,10 @@ def main():
     parser.add_argument("--summary", help="write the summary to this file")
     parser.add_argument("--check", help="compare the summary with this file")
     parser.add_argument("--plot-data", help="write the picture's data files here")
+    parser.add_argument("--rel-table",
+                        default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                             "voacap-rel.csv.gz"),
+                        help="voacap-rel.csv.gz (default: the one beside this script)")
     parser.add_argument("--data", default=os.environ.get("HFPATH_DATA", ""),
                         help="the ITU-R coefficient files (default: $HFPATH_DATA)")
     args = parser.parse_args()
@@ -309,8 +316,13 @@ def main():
     table = read_table(args.table)
     joined = {model: join(args.hfpath, model, args.data, table) for model in MODELS}
     text = summary(joined)
+    rel_table = reliability.read_table(args.rel_table)
+    rel = {model: reliability.measure(args.hfpath, model, args.data, rel_table)
+           for model in MODELS}
+    text += "\n".join(reliability.section(rel, MODELS))
     if args.plot_data:
         write_plot_data(joined, args.plot_data)
+        reliability.write_plot_data(rel, MODELS, rel_table, args.plot_data)
     if args.summary:
         with open(args.summary, "w") as f:
             f.write(text)

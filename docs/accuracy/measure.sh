@@ -21,4 +21,5 @@ trap 'rm -rf "$data"' EXIT
 /usr/bin/python3 "$here/measure.py" --hfpath "$build/hfpath" \
   --table "$here/voacap-muf.csv" --summary "$here/summary.md" --plot-data "$data"
 gnuplot -e "datadir='$data'; output='$here/muf-vs-voacap.svg'" "$here/muf-vs-voacap.gp"
-echo "wrote $here/summary.md and $here/muf-vs-voacap.svg"
+gnuplot -e "datadir='$data'; output='$here/rel-vs-voacap.svg'" "$here/rel-vs-voacap.gp"
+echo "wrote $here/summary.md, $here/muf-vs-voacap.svg and $here/rel-vs-voacap.svg"

@@ -154,6 +154,14 @@ inline constexpr std::size_t kMaxBands = 32;
 // A band is open when its reliability is at least this (the median test).
 inline constexpr float kOpenReliability = 0.5f;
 
+// A station made ready for many predictions: its antennas' gains tabulated
+// over the take-off angle at each of its bands, once (a few milliseconds),
+// instead of worked out for every path and hour.  The figures are the same
+// to the bit either way.
+class PreparedStation;
+// Null when `station` is not valid (as PredictPath would refuse it).
+std::shared_ptr<const PreparedStation> PrepareStation(const StationSettings& station);
+
 struct PredictionInput {
   GeoPosition from;               // your station
   GeoPosition to;                 // the far end
@@ -163,6 +171,9 @@ struct PredictionInput {
   PathKind path = PathKind::kShort;
   // With settings, every hour gets its station LUF as well.
   std::optional<StationSettings> station;
+  // Optional, for speed: PrepareStation(*station), made once for many
+  // calls.  REQUIRES: made from settings equal to `station`.
+  std::shared_ptr<const PreparedStation> prepared_station;
   IonosphereModel model = IonosphereModel::kClassic;
   // The loaded data of a model that needs some: for kItuR the month's
   // (LoadModelData), required, and of the same month; unused by kClassic.

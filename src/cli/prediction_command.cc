@@ -70,6 +70,8 @@ std::optional<int> StartPredictionCommand(int argc, char** argv,
   input.sunspot_number = run.sunspot_number;
   if (const Station* station = start->station_in_effect()) {
     input.station = station->settings;
+    // Its antennas tabulated once for every path of the run.
+    input.prepared_station = PrepareStation(station->settings);
   }
   if (parts.classic_only && parts.classic_only()) return std::nullopt;
   // The model, once the arguments are known to be good: --model, else the

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -312,7 +313,10 @@ PathPrediction PredictPath(const PredictionInput& input) {
                             result.diagnostics.hop_angle_deg, result.elevation_deg});
   if (input.model == IonosphereModel::kItuR) ApplyItuModel(input, &result, &geometry);
   if (input.station) {
-    const StationLink link = MakeStationLink(*input.station, false);
+    // The caller's tables, or a link of this call's own.
+    std::optional<StationLink> own;
+    if (!input.prepared_station) own.emplace(MakeStationLink(*input.station, false));
+    const StationLink& link = own ? *own : input.prepared_station->link();
     StationPath station(link, input.station->band_mhz.size());
     for (std::size_t h = 0; h < result.hours.size(); ++h) {
       PathHour& hour = result.hours[h];
@@ -327,6 +331,12 @@ PathPrediction PredictPath(const PredictionInput& input) {
     }
   }
   return result;
+}
+
+std::shared_ptr<const PreparedStation> PrepareStation(const StationSettings& station) {
+  std::string message;
+  if (!CheckStation(station, &message)) return nullptr;
+  return std::make_shared<const PreparedStation>(station);
 }
 
 SunPrediction PredictSun(GeoPosition place, int month, int day,

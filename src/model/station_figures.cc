@@ -35,10 +35,9 @@ bool StationPath::Hour(const HopGeometry& geometry, float AbsorptionSum,
                        float PathMuf, std::optional<float>* station_luf,
                        std::vector<BandFigures>* bands) {
   const PathLink& path = LinkAt(geometry);
-  *station_luf = path.Luf(AbsorptionSum, PathMuf);
   const std::size_t n = bands_;
   figures_.resize(link_.band_count());
-  path.Bands(AbsorptionSum, PathMuf, figures_.data());
+  *station_luf = path.Hour(AbsorptionSum, PathMuf, figures_.data());
   bands->resize(n);
   bool open = false;
   for (std::size_t b = 0; b < n; ++b) {
@@ -62,11 +61,10 @@ void StationPath::AreaHourFigures(const HopGeometry& geometry,
                                   std::optional<int>* highest_open_band,
                                   std::optional<float>* band_rel) {
   const PathLink& path = LinkAt(geometry);
-  *station_luf = path.Luf(AbsorptionSum, PathMuf);
   const std::size_t n = bands_;
-  if (n == 0) return;
   figures_.resize(link_.band_count());
-  path.Bands(AbsorptionSum, PathMuf, figures_.data());
+  *station_luf = path.Hour(AbsorptionSum, PathMuf, figures_.data());
+  if (n == 0) return;
   highest_open_band->reset();
   for (std::size_t b = n; b-- > 0;) {
     if (figures_[b].rel >= static_cast<double>(kOpenReliability)) {

@@ -61,4 +61,15 @@ StationLink MakeStationLink(const StationSettings& settings, bool tabulate);
 
 }  // namespace hfpath
 
+// The public handle: a station's tabulated link.
+class hfpath::PreparedStation {
+ public:
+  explicit PreparedStation(const StationSettings& settings)
+      : link_(MakeStationLink(settings, true)) {}
+  const StationLink& link() const { return link_; }
+
+ private:
+  const StationLink link_;
+};
+
 #endif  // MODEL_STATION_FIGURES_H_

@@ -55,16 +55,24 @@ std::vector<double> StationLink::Tabulate(const LinkAntenna& antenna) const {
   return table;
 }
 
-double StationLink::Gain(const LinkAntenna& antenna,
-                         const std::vector<double>& table, std::size_t band,
-                         double elevation_deg) const {
+namespace {
+
+// The row of the gain tables below `elevation_deg` and the fraction of the
+// step above it.
+void AngleRow(double elevation_deg, std::size_t* row, double* t) {
+  const double x = std::clamp(elevation_deg, 0.0, 90.0) / kTableStepDeg;
+  *row = std::min(static_cast<std::size_t>(x), kTableRows - 2);
+  *t = x - static_cast<double>(*row);
+}
+
+}  // namespace
+
+double StationLink::GainAtRow(const LinkAntenna& antenna,
+                              const std::vector<double>& table, std::size_t band,
+                              std::size_t row, double t) const {
   if (!antenna.pattern) return antenna.gain_dbi;
   // Read off linearly between the rows of the table, or the same two rows
   // worked out here: the figures are the same either way, to the bit.
-  const double a = std::clamp(elevation_deg, 0.0, 90.0);
-  const double x = a / kTableStepDeg;
-  const std::size_t row = std::min(static_cast<std::size_t>(x), kTableRows - 2);
-  const double t = x - static_cast<double>(row);
   double g0, g1;
   if (table.empty()) {
     g0 = AntennaGainDbi(*antenna.pattern, static_cast<double>(row) * kTableStepDeg,
@@ -78,6 +86,25 @@ double StationLink::Gain(const LinkAntenna& antenna,
     g1 = g[1];
   }
   return g0 + (g1 - g0) * t;
+}
+
+double StationLink::Gain(const LinkAntenna& antenna,
+                         const std::vector<double>& table, std::size_t band,
+                         double elevation_deg) const {
+  std::size_t row = 0;
+  double t = 0.0;
+  AngleRow(elevation_deg, &row, &t);
+  return GainAtRow(antenna, table, band, row, t);
+}
+
+void StationLink::GainsAt(double elevation_deg, double* own, double* far) const {
+  std::size_t row = 0;
+  double t = 0.0;
+  AngleRow(elevation_deg, &row, &t);
+  for (std::size_t b = 0; b < band_mhz_.size(); ++b) {
+    own[b] = GainAtRow(station_.own, own_table_, b, row, t);
+    far[b] = GainAtRow(station_.far, far_table_, b, row, t);
+  }
 }
 
 PathLink::PathLink(const StationLink& link, float HopCount, float HopAngleDeg,
@@ -118,20 +145,21 @@ PathLink::PathLink(const StationLink& link, float HopCount, float HopAngleDeg,
                     20.0 * std::log10(p) -
                     2.0 * (static_cast<double>(mode.hops) - 1.0) - 9.14 + 204.0 -
                     s.snr_dbhz;
+    mode.strength_scale = m == 0 ? 1.0 : std::pow(mode.absorption_scale, 0.73);
+    link.GainsAt(mode.elevation_deg, mode.own_db.data(), mode.far_db.data());
     for (std::size_t b = 0; b < link.band_count(); ++b) {
-      mode.gain_db[b] = link.OwnGainDbi(b, mode.elevation_deg) +
-                        link.FarGainDbi(b, mode.elevation_deg);
+      mode.gain_db[b] = mode.own_db[b] + mode.far_db[b];
     }
   }
 }
 
 void PathLink::Strengths(float AbsorptionSum, double* k) const {
+  // AbsorptionStrength of each mode's sum, the path's own scaled by the
+  // mode's hops: 1374 (s S)^0.73 + 197 n, the power taken once.
+  const double base = 1374.0 * std::pow(static_cast<double>(AbsorptionSum), 0.73);
   for (int m = 0; m < mode_count_; ++m) {
     const Mode& mode = modes_[static_cast<std::size_t>(m)];
-    const float sum = m == 0 ? AbsorptionSum
-                             : static_cast<float>(static_cast<double>(AbsorptionSum) *
-                                                  mode.absorption_scale);
-    k[m] = AbsorptionStrength(sum, mode.hops);
+    k[m] = base * mode.strength_scale + 197.0 * static_cast<double>(mode.hops);
   }
 }
 
@@ -159,6 +187,18 @@ void PathLink::Bands(float AbsorptionSum, float PathMuf,
                      BandFigure* out) const {
   double k[kMaxLinkModes];
   Strengths(AbsorptionSum, k);
+  BandsWith(k, PathMuf, out);
+}
+
+std::optional<float> PathLink::Hour(float AbsorptionSum, float PathMuf,
+                                    BandFigure* out) const {
+  double k[kMaxLinkModes];
+  Strengths(AbsorptionSum, k);
+  BandsWith(k, PathMuf, out);
+  return LufWith(k, PathMuf);
+}
+
+void PathLink::BandsWith(const double* k, float PathMuf, BandFigure* out) const {
   const double muf = static_cast<double>(PathMuf);
   const StationLink& link = link_;
   for (std::size_t b = 0; b < link.band_count(); ++b) {
@@ -171,45 +211,65 @@ void PathLink::Bands(float AbsorptionSum, float PathMuf,
       const double x = mode.fixed_db + mode.gain_db[b] + link.band_db(b) - k[m] / (u * u);
       if (x > margin) margin = x, best = m;
     }
-    const double a = modes_[static_cast<std::size_t>(best)].elevation_deg;
+    const Mode& mode = modes_[static_cast<std::size_t>(best)];
     BandFigure& figure = out[b];
     figure.snr_dbhz = margin + link.station().snr_dbhz;
     figure.rel = Reliability(margin, f, muf, link.spread());
-    figure.gain_dbi = link.OwnGainDbi(b, a);
-    figure.far_gain_dbi = link.FarGainDbi(b, a);
+    figure.gain_dbi = mode.own_db[b];
+    figure.far_gain_dbi = mode.far_db[b];
   }
-}
-
-double PathLink::ModeMargin(const Mode& mode, double f, double k,
-                            double* slope) const {
-  const StationLink& link = link_;
-  const std::size_t n = link.band_count();
-  // The gains between the bands: linear in ln f, flat outside them.
-  double gain = mode.gain_db[0];
-  double gain_slope = 0.0;
-  if (f >= link.band_mhz(n - 1)) {
-    gain = mode.gain_db[n - 1];
-  } else if (f > link.band_mhz(0)) {
-    std::size_t b = 0;
-    while (link.band_mhz(b + 1) <= f) ++b;
-    const double per_log = (mode.gain_db[b + 1] - mode.gain_db[b]) /
-                           (link.log_band(b + 1) - link.log_band(b));
-    gain = mode.gain_db[b] + per_log * (std::log(f) - link.log_band(b));
-    gain_slope = per_log / f;
-  }
-  double noise_slope = 0.0;
-  const double noise = NoiseFaDb(link.station().noise, f, &noise_slope);
-  const double u = f + 1.0;
-  *slope = gain_slope - 20.0 / (f * kLn10) - noise_slope + 2.0 * k / (u * u * u);
-  return mode.fixed_db + gain - 20.0 * std::log10(f) - noise - k / (u * u);
 }
 
 double PathLink::Margin(double f, const double* k, double* slope) const {
-  double best = ModeMargin(modes_[0], f, k[0], slope);
-  for (int m = 1; m < mode_count_; ++m) {
-    double s = 0.0;
-    const double x = ModeMargin(modes_[static_cast<std::size_t>(m)], f, k[m], &s);
-    if (x > best) best = x, *slope = s;
+  const StationLink& link = link_;
+  const std::size_t n = link.band_count();
+  // Where f lies among the bands: the gains are read between them linearly
+  // in ln f and flat outside; the noise likewise, its end segments carried
+  // on outside (its lines are straight in log f, so this is close to the
+  // formula's figure, and the same at every band).
+  double noise = 0.0;
+  double noise_slope = 0.0;
+  std::size_t seg = 0;
+  double t_gain = 0.0;
+  double gain_per_log = 0.0;  // of the segment f lies in, 0 outside
+  bool inside = false;
+  if (n == 1) {
+    noise = NoiseFaDb(link.station().noise, f, &noise_slope);
+  } else {
+    const double log_f = std::log(f);
+    if (f >= link.band_mhz(n - 1)) {
+      seg = n - 2;
+      t_gain = 1.0;
+    } else if (f > link.band_mhz(0)) {
+      while (link.band_mhz(seg + 1) <= f) ++seg;
+      inside = true;
+    }
+    const double width = link.log_band(seg + 1) - link.log_band(seg);
+    const double t = (log_f - link.log_band(seg)) / width;
+    if (inside) t_gain = t;
+    const double noise_per_log = (link.noise_fa_db(seg + 1) - link.noise_fa_db(seg)) / width;
+    noise = link.noise_fa_db(seg) + noise_per_log * (log_f - link.log_band(seg));
+    noise_slope = noise_per_log / f;
+    gain_per_log = 1.0 / width;
+  }
+  const double u = f + 1.0;
+  const double common = -20.0 * std::log10(f) - noise;
+  const double common_slope = -20.0 / (f * kLn10) - noise_slope;
+  double best = -std::numeric_limits<double>::infinity();
+  for (int m = 0; m < mode_count_; ++m) {
+    const Mode& mode = modes_[static_cast<std::size_t>(m)];
+    double gain = mode.gain_db[seg];
+    double gain_slope = 0.0;
+    if (n > 1) {
+      const double step = mode.gain_db[seg + 1] - mode.gain_db[seg];
+      gain += step * t_gain;
+      if (inside) gain_slope = step * gain_per_log / f;
+    }
+    const double x = mode.fixed_db + gain + common - k[m] / (u * u);
+    if (x > best) {
+      best = x;
+      *slope = gain_slope + common_slope + 2.0 * k[m] / (u * u * u);
+    }
   }
   return best;
 }
@@ -245,9 +305,13 @@ double PathLink::Root(const double* k, double lo, double m_lo, double hi,
 }
 
 std::optional<float> PathLink::Luf(float AbsorptionSum, float PathMuf) const {
-  if (!(PathMuf >= static_cast<float>(kLufFloorMhz))) return std::nullopt;
   double k[kMaxLinkModes];
   Strengths(AbsorptionSum, k);
+  return LufWith(k, PathMuf);
+}
+
+std::optional<float> PathLink::LufWith(const double* k, float PathMuf) const {
+  if (!(PathMuf >= static_cast<float>(kLufFloorMhz))) return std::nullopt;
   const double muf = static_cast<double>(PathMuf);
   double slope = 0.0;
   const double m_muf = Margin(muf, k, &slope);

@@ -83,10 +83,16 @@ class StationLink {
   double FarGainDbi(std::size_t band, double elevation_deg) const {
     return Gain(station_.far, far_table_, band, elevation_deg);
   }
+  // Both ends' gains toward `elevation_deg` at every band, as the two
+  // calls above give them.  REQUIRES: own and far hold band_count().
+  void GainsAt(double elevation_deg, double* own, double* far) const;
 
  private:
   double Gain(const LinkAntenna& antenna, const std::vector<double>& table,
               std::size_t band, double elevation_deg) const;
+  // Gain() with the row of the angle worked out once.
+  double GainAtRow(const LinkAntenna& antenna, const std::vector<double>& table,
+                   std::size_t band, std::size_t row, double t) const;
   std::vector<double> Tabulate(const LinkAntenna& antenna) const;
 
   LinkStation station_;
@@ -100,12 +106,12 @@ class StationLink {
 };
 
 // The most modes (hop counts) a path's budget weighs.
-inline constexpr int kMaxLinkModes = 4;
+inline constexpr int kMaxLinkModes = 3;
 
 // The budget of one path at one hop geometry (for the classic model one per
 // path; where the geometry changes with the hour, one per hour).  With an
 // antenna whose gain depends on the angle, the budget also weighs the
-// modes of one to three hops more than the path's own, at their higher
+// modes of one and two hops more than the path's own, at their higher
 // take-off angles (the same reflecting height), each with its longer slant
 // range, 2 dB more ground loss a hop and its absorption scaled by the hop
 // count: a band is judged by the mode that serves it best, as a station
@@ -133,18 +139,25 @@ class PathLink {
   // rounded LUF not below the MUF.
   std::optional<float> Luf(float AbsorptionSum, float PathMuf) const;
 
+  // Luf and Bands of one hour at once.
+  std::optional<float> Hour(float AbsorptionSum, float PathMuf,
+                            BandFigure* out) const;
+
  private:
+  void BandsWith(const double* k, float PathMuf, BandFigure* out) const;
+  std::optional<float> LufWith(const double* k, float PathMuf) const;
   struct Mode {
     float hops = 1.0f;
     double absorption_scale = 1.0;  // hops over the path's own
     double elevation_deg = 0.0;
+    double strength_scale = 1.0;    // absorption_scale^0.73
     double fixed_db = 0.0;  // M less its terms in f, the gains and K
     std::array<double, kMaxLinkBands> gain_db{};  // G + Gf at each band
+    std::array<double, kMaxLinkBands> own_db{};   // G
+    std::array<double, kMaxLinkBands> far_db{};   // Gf
   };
   // The absorption strengths of the modes in an hour.
   void Strengths(float AbsorptionSum, double* k) const;
-  // M(f) and dM/df of one mode.
-  double ModeMargin(const Mode& mode, double f, double k, double* slope) const;
   // The best mode's M(f) and dM/df.
   double Margin(double f, const double* k, double* slope) const;
   double Root(const double* k, double lo, double m_lo, double hi,
