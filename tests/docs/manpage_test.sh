@@ -1,6 +1,7 @@
 # The manual page: groff reads it without a single warning, every long
 # option that `hfpath --help`, `hfpath predict --help`, `hfpath map --help`
-# and `hfpath serve --help` print stands in it, and every command of its EXAMPLES runs.  A command
+# and `hfpath serve --help` print stands in it, and every command of its
+# EXAMPLES runs.  A command
 # whose --help does not answer with status 0 is not there yet and is
 # skipped; once it lands, its options are checked.
 #
