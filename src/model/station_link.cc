@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <utility>
 
 #include "model/station_luf.h"
@@ -116,7 +117,7 @@ PathLink::PathLink(const StationLink& link, float HopCount, float HopAngleDeg,
   const LinkStation& s = link.station();
   // The ratio R / (R + h) of the reflecting height, from the path's own
   // hop: tan(elevation) = (cos(hop / 2) - ratio) / sin(hop / 2).
-  constexpr double kRad = 3.14159265358979323846 / 180.0;
+  constexpr double kRad = std::numbers::pi / 180.0;
   const double half_hop = 0.5 * static_cast<double>(HopAngleDeg) * kRad;
   const bool patterns = s.own.pattern || s.far.pattern;
   mode_count_ = patterns && half_hop > 0.0 && ElevationDeg < 90.0f ? kMaxLinkModes : 1;

@@ -1,8 +1,12 @@
 #include "cli/number.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,29 @@ TEST(Number, DecimalNumbersReadToTheNearestFloat) {
     EXPECT_FALSE(ParseDecimalNumber(text, &value)) << text;
     EXPECT_EQ(value, 7.0f) << text;
   }
+}
+
+// Every float the writers write reads back to itself, the smallest ones
+// (subnormal) included: the shortest text of a float spread over its whole
+// range, and of the lowest floats bit by bit.
+TEST(Number, TheWritersFloatTextsReadBack) {
+  auto round_trip = [](std::uint32_t bits) {
+    float x = 0.0f;
+    std::memcpy(&x, &bits, sizeof x);
+    for (const float value : {x, -x}) {
+      char text[64];
+      const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+      float back = 7.0f;
+      ASSERT_TRUE(ParseDecimalNumber(std::string_view(text, end - text), &back))
+          << std::string(text, end);
+      EXPECT_EQ(back, value) << std::string(text, end);
+    }
+  };
+  constexpr std::uint32_t kInfinityBits = 0x7F800000;
+  for (std::uint32_t bits = 1; bits < kInfinityBits; bits += kInfinityBits / 20011) {
+    round_trip(bits);
+  }
+  for (std::uint32_t bits = 1; bits < 2000; ++bits) round_trip(bits);
 }
 
 }  // namespace
