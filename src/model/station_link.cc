@@ -25,6 +25,15 @@ constexpr double kRootToleranceMhz = 1e-8;
 constexpr int kMaxRootSteps = 100;
 constexpr double kLufFloorMhz = 1.0;
 
+// Whether two ends' antennas have the same gain at every angle and band.
+bool SameAntenna(const LinkAntenna& a, const LinkAntenna& b) {
+  if (!a.pattern || !b.pattern) {
+    return !a.pattern && !b.pattern && a.gain_dbi == b.gain_dbi;
+  }
+  return a.pattern->kind == b.pattern->kind &&
+         a.pattern->height_m == b.pattern->height_m;
+}
+
 }  // namespace
 
 StationLink::StationLink(const LinkStation& station,
@@ -40,18 +49,28 @@ StationLink::StationLink(const LinkStation& station,
     log_band_.push_back(std::log(f));
     band_db_.push_back(-20.0 * std::log10(f) - fa);
   }
+  // The same antenna at both ends (the default station's dipoles) has
+  // the same gains at both: one table serves both ends.
+  same_antennas_ = SameAntenna(station_.own, station_.far);
   if (tabulate) {
     own_table_ = Tabulate(station_.own);
-    far_table_ = Tabulate(station_.far);
+    if (same_antennas_) {
+      far_table_ = own_table_;
+    } else {
+      far_table_ = Tabulate(station_.far);
+    }
   }
 }
 
 std::vector<double> StationLink::Tabulate(const LinkAntenna& antenna) const {
   if (!antenna.pattern) return {};
-  std::vector<double> table(band_mhz_.size() * kTableRows);
-  for (std::size_t b = 0; b < band_mhz_.size(); ++b) {
-    for (std::size_t row = 0; row < kTableRows; ++row) {
-      table[b * kTableRows + row] = AntennaGainDbi(
+  // Row by row, the bands of one angle side by side: a path reads one row
+  // pair for all its bands.
+  const std::size_t bands = band_mhz_.size();
+  std::vector<double> table(kTableRows * bands);
+  for (std::size_t row = 0; row < kTableRows; ++row) {
+    for (std::size_t b = 0; b < bands; ++b) {
+      table[row * bands + b] = AntennaGainDbi(
           *antenna.pattern, static_cast<double>(row) * kTableStepDeg,
           band_mhz_[b]);
     }
@@ -85,9 +104,9 @@ double StationLink::GainAtRow(const LinkAntenna& antenna,
                         static_cast<double>(row + 1) * kTableStepDeg,
                         band_mhz_[band]);
   } else {
-    const double* g = &table[band * kTableRows + row];
-    g0 = g[0];
-    g1 = g[1];
+    const std::size_t bands = band_mhz_.size();
+    g0 = table[row * bands + band];
+    g1 = table[(row + 1) * bands + band];
   }
   return g0 + (g1 - g0) * t;
 }
@@ -101,13 +120,32 @@ double StationLink::Gain(const LinkAntenna& antenna,
   return GainAtRow(antenna, table, band, row, t);
 }
 
+void StationLink::GainsAtRow(const LinkAntenna& antenna,
+                             const std::vector<double>& table, std::size_t row,
+                             double t, double* out) const {
+  const std::size_t bands = band_mhz_.size();
+  if (!antenna.pattern || table.empty()) {
+    for (std::size_t b = 0; b < bands; ++b) {
+      out[b] = GainAtRow(antenna, table, b, row, t);
+    }
+    return;
+  }
+  // GainAtRow's reading of a table, for the row pair of every band at once.
+  const double* g0 = &table[row * bands];
+  const double* g1 = g0 + bands;
+  for (std::size_t b = 0; b < bands; ++b) out[b] = g0[b] + (g1[b] - g0[b]) * t;
+}
+
 void StationLink::GainsAt(double elevation_deg, double* own, double* far) const {
   std::size_t row = 0;
   double t = 0.0;
   AngleRow(elevation_deg, &row, &t);
-  for (std::size_t b = 0; b < band_mhz_.size(); ++b) {
-    own[b] = GainAtRow(station_.own, own_table_, b, row, t);
-    far[b] = GainAtRow(station_.far, far_table_, b, row, t);
+  const std::size_t bands = band_mhz_.size();
+  GainsAtRow(station_.own, own_table_, row, t, own);
+  if (same_antennas_) {
+    std::copy(own, own + bands, far);
+  } else {
+    GainsAtRow(station_.far, far_table_, row, t, far);
   }
 }
 

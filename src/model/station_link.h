@@ -94,6 +94,9 @@ class StationLink {
   // Gain() with the row of the angle worked out once.
   double GainAtRow(const LinkAntenna& antenna, const std::vector<double>& table,
                    std::size_t band, std::size_t row, double t) const;
+  // GainAtRow at every band into out[0..band_count()).
+  void GainsAtRow(const LinkAntenna& antenna, const std::vector<double>& table,
+                  std::size_t row, double t, double* out) const;
   std::vector<double> Tabulate(const LinkAntenna& antenna) const;
 
   LinkStation station_;
@@ -105,6 +108,7 @@ class StationLink {
   ReliabilitySpread spread_;
   std::vector<double> own_table_;  // empty: not tabulated
   std::vector<double> far_table_;
+  bool same_antennas_ = false;  // own and far alike: the same gains
 };
 
 // The most modes (hop counts) a path's budget weighs.
@@ -154,9 +158,10 @@ class PathLink {
     double elevation_deg = 0.0;
     double strength_scale = 1.0;    // absorption_scale^0.73
     double fixed_db = 0.0;  // M less its terms in f, the gains and K
-    std::array<double, kMaxLinkBands> gain_db{};  // G + Gf at each band
-    std::array<double, kMaxLinkBands> own_db{};   // G
-    std::array<double, kMaxLinkBands> far_db{};   // Gf
+    // Only the first band_count() are set.
+    std::array<double, kMaxLinkBands> gain_db;  // G + Gf at each band
+    std::array<double, kMaxLinkBands> own_db;   // G
+    std::array<double, kMaxLinkBands> far_db;   // Gf
   };
   // The absorption strengths of the modes in an hour.
   void Strengths(float AbsorptionSum, double* k) const;
@@ -167,7 +172,7 @@ class PathLink {
 
   const StationLink& link_;
   int mode_count_ = 1;
-  std::array<Mode, kMaxLinkModes> modes_{};
+  std::array<Mode, kMaxLinkModes> modes_;  // the first mode_count_ are set
 };
 
 }  // namespace hfpath
