@@ -16,6 +16,7 @@ namespace hfpath {
 // XDG_DATA_HOME, XDG_DATA_DIRS) (null when unset) and the descriptor "-"
 // reads.
 class ModelDataCache;
+class StationCache;
 
 struct CommandEnv {
   std::time_t now = 0;
@@ -31,6 +32,9 @@ struct CommandEnv {
   // Set by the service: the ITU-R data of its folder, loaded once for all
   // its runs, in place of the search above (cli/itu_data.h).
   const ModelDataCache* itu_data = nullptr;
+  // Set by the service: its prepared stations, kept between runs
+  // (cli/station_cache.h); null: each run prepares its own.
+  const StationCache* stations = nullptr;
   // For the fuzz target: a grid step in degrees for hfpath map in place of
   // --grid's (one that divides 180, such as 30), so that a map is quick;
   // 0 keeps --grid's.

@@ -1,6 +1,7 @@
 #include "cli/prediction_command.h"
 
 #include "cli/itu_data.h"
+#include "cli/station_cache.h"
 
 namespace hfpath {
 
@@ -70,8 +71,10 @@ std::optional<int> StartPredictionCommand(int argc, char** argv,
   input.sunspot_number = run.sunspot_number;
   if (const Station* station = start->station_in_effect()) {
     input.station = station->settings;
-    // Its antennas tabulated once for every path of the run.
-    input.prepared_station = PrepareStation(station->settings);
+    // Its antennas tabulated once for every path of the run, or kept from
+    // an earlier run of the service.
+    input.prepared_station = env.stations ? env.stations->Get(station->settings)
+                                          : PrepareStation(station->settings);
   }
   if (parts.classic_only && parts.classic_only()) return std::nullopt;
   // The model, once the arguments are known to be good: --model, else the

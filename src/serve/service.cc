@@ -99,8 +99,9 @@ void AddSsnTable(const ServeSettings& settings, const httplib::Request& req,
 
 // Runs `hfpath ARGS...` in this process, as for a script that has no
 // terminal, no colour, no saved station and no standard input, with the
-// service's ITU-R data.
-CommandAnswer RunCommand(const ServeSettings& settings, std::vector<std::string> args,
+// service's ITU-R data and its prepared stations.
+CommandAnswer RunCommand(const ServeSettings& settings, const StationCache& stations,
+                         std::vector<std::string> args,
                          std::time_t now = std::time(nullptr)) {
   args.insert(args.begin(), "hfpath");
   std::vector<char*> argv;
@@ -112,6 +113,7 @@ CommandAnswer RunCommand(const ServeSettings& settings, std::vector<std::string>
   env.no_color = "1";
   env.stdin_fd = -1;
   env.itu_data = settings.itu_data;
+  env.stations = &stations;
   Output out, err;
   CommandAnswer answer;
   answer.status = RunCommandLine(static_cast<int>(args.size()), argv.data(), env,
@@ -254,7 +256,7 @@ void Service::AddTo(httplib::Server* server) {
     }
     AddSsnTable(settings_, req, &args);
     args.push_back("--format=json");
-    const CommandAnswer answer = RunCommand(settings_, std::move(args));
+    const CommandAnswer answer = RunCommand(settings_, stations_, std::move(args));
     if (answer.status != kExitOk) {
       return SetError(HttpStatus(answer.status), answer.err, res);
     }
@@ -279,7 +281,7 @@ void Service::AddTo(httplib::Server* server) {
     AddSsnTable(settings_, req, &args);
     args.push_back("--format=json");
     const std::time_t now = std::time(nullptr);
-    const CommandAnswer answer = RunCommand(settings_, std::move(args), now);
+    const CommandAnswer answer = RunCommand(settings_, stations_, std::move(args), now);
     if (answer.status != kExitOk) {
       return SetError(HttpStatus(answer.status), answer.err, res);
     }
@@ -312,7 +314,7 @@ void Service::AddTo(httplib::Server* server) {
                                " map requests are running; try again later",
                       res);
     }
-    CommandAnswer answer = RunCommand(settings_, std::move(args));
+    CommandAnswer answer = RunCommand(settings_, stations_, std::move(args));
     if (answer.status != kExitOk) {
       --maps_running_;
       return SetError(HttpStatus(answer.status), answer.err, res);

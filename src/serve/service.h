@@ -19,6 +19,8 @@
 #include <atomic>
 #include <string>
 
+#include "cli/station_cache.h"
+
 namespace httplib {
 class Server;
 }
@@ -53,6 +55,8 @@ class Service {
  private:
   const ServeSettings settings_;
   std::atomic<int> maps_running_{0};
+  // The stations of recent requests, prepared once for all of them.
+  const StationCache stations_;
 };
 
 }  // namespace hfpath
