@@ -206,6 +206,39 @@ TEST(SvgPicture, SheetHasTwentyFourMapsAndOneLegend) {
   EXPECT_EQ(24, std::count(summary.begin(), summary.end(), "href #frame"));
 }
 
+TEST(SvgPicture, IsTheSameWhateverTheNumberOfThreads) {
+  // The grid set-up, the coast and the cells' classes are worked out on
+  // the threads asked for; not a byte may depend on how many.
+  for (const Projection projection :
+       {Projection::kAzimuthal, Projection::kWorld}) {
+    MapDescription d = SyntheticDescription(projection);
+    const auto hour = SyntheticFigures(d.grid, d.station);
+    std::vector<PointFigures> day;
+    for (int h = 0; h < 24; ++h) day.insert(day.end(), hour.begin(), hour.end());
+    auto sheet = [&](int jobs) {
+      SvgSheet s(d, jobs);
+      std::string svg = s.Begin();
+      for (int h = 0; h < 24; ++h)
+        svg += s.Hour(std::span(day).subspan(h * hour.size(), hour.size()));
+      return svg + s.End();
+    };
+    const std::string one = RenderSvg(d, hour, 1), one_sheet = sheet(1);
+    EXPECT_EQ(one_sheet, Sheet(d, day));
+    for (const int jobs : {2, 3, 8}) {
+      EXPECT_EQ(one, RenderSvg(d, hour, jobs)) << jobs;
+      EXPECT_EQ(one_sheet, sheet(jobs)) << jobs;
+      const auto a = GridPoints(d.grid, d.station, 1),
+                 b = GridPoints(d.grid, d.station, jobs);
+      EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                             [](GeoPosition p, GeoPosition q) {
+                               return p.lat_deg == q.lat_deg &&
+                                      p.lon_deg == q.lon_deg;
+                             }))
+          << jobs;
+    }
+  }
+}
+
 TEST(SvgPicture, StaysWithinItsSizeWithTheEnginesFigures) {
   // The busiest day of the sun's year for a station at mid latitudes.
   for (const Projection projection :
