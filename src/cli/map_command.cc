@@ -358,8 +358,9 @@ std::string SolarText(const SharedSettings& settings, const SharedRun& run) {
 // Each call of the area works the far ends' paths out afresh, which costs
 // several hours' figures, so hours come a few at a time rather than one by
 // one; the first comes alone, so that its text is out before the next are
-// computed.
-constexpr std::size_t kAreaHoursBytes = std::size_t{16} << 20;
+// computed.  On the 0.5-degree grid that is two hours a call (40 bytes a
+// point-hour), and a day of JSON peaks near 28 MB.
+constexpr std::size_t kAreaHoursBytes = std::size_t{24} << 20;
 // The sheet of 24 maps keeps no records, and its first map is not out
 // before the sheet is whole, so its hours come in larger runs, from the
 // first on: the itu model's paths cost more to work out afresh than the

@@ -22,9 +22,9 @@ const ReliabilitySpread kFittedSpread = {
 
 namespace {
 
-// Beyond this many standard deviations the share is 0 or 1 to far better
-// than the two decimals anybody reads; the tail is not worked out.
-constexpr double kSaturatedZ = 8.5;
+// Beyond this many standard deviations the share is 0 or 1 to better than
+// 3e-7, far finer than the two decimals shown; the tail is not worked out.
+constexpr double kSaturatedZ = 5.0;
 
 // The standard normal distribution function.
 double NormalCdf(double z) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <utility>
 
 #include "model/station_luf.h"
@@ -29,7 +30,10 @@ constexpr double kLufFloorMhz = 1.0;
 StationLink::StationLink(const LinkStation& station,
                          std::vector<double> band_mhz, bool tabulate,
                          const ReliabilitySpread& spread)
-    : station_(station), band_mhz_(std::move(band_mhz)), spread_(spread) {
+    : station_(station),
+      power_dbw_(10.0 * std::log10(station.power_w)),
+      band_mhz_(std::move(band_mhz)),
+      spread_(spread) {
   for (const double f : band_mhz_) {
     const double fa = NoiseFaDb(station_.noise, f);
     noise_fa_db_.push_back(fa);
@@ -113,13 +117,15 @@ PathLink::PathLink(const StationLink& link, float HopCount, float HopAngleDeg,
   const LinkStation& s = link.station();
   // The ratio R / (R + h) of the reflecting height, from the path's own
   // hop: tan(elevation) = (cos(hop / 2) - ratio) / sin(hop / 2).
-  constexpr double kRad = 3.14159265358979323846 / 180.0;
+  constexpr double kRad = std::numbers::pi / 180.0;
   const double half_hop = 0.5 * static_cast<double>(HopAngleDeg) * kRad;
-  const double ratio = std::cos(half_hop) -
-                       std::tan(static_cast<double>(ElevationDeg) * kRad) *
-                           std::sin(half_hop);
   const bool patterns = s.own.pattern || s.far.pattern;
   mode_count_ = patterns && half_hop > 0.0 && ElevationDeg < 90.0f ? kMaxLinkModes : 1;
+  const double ratio =
+      mode_count_ == 1 ? 0.0
+                       : std::cos(half_hop) -
+                             std::tan(static_cast<double>(ElevationDeg) * kRad) *
+                                 std::sin(half_hop);
   for (int m = 0; m < mode_count_; ++m) {
     Mode& mode = modes_[static_cast<std::size_t>(m)];
     mode.hops = HopCount + static_cast<float>(m);
@@ -141,7 +147,7 @@ PathLink::PathLink(const StationLink& link, float HopCount, float HopAngleDeg,
     // floor of -204 dBW/Hz, and the SNR asked for: the budget of
     // model/station_luf.h, whose man-made noise line is here the noise of
     // the station's environment.
-    mode.fixed_db = 10.0 * std::log10(s.power_w) - 0.6 - 32.45 -
+    mode.fixed_db = link.power_dbw() - 0.6 - 32.45 -
                     20.0 * std::log10(p) -
                     2.0 * (static_cast<double>(mode.hops) - 1.0) - 9.14 + 204.0 -
                     s.snr_dbhz;

@@ -67,6 +67,7 @@ class StationLink {
               bool tabulate, const ReliabilitySpread& spread = kFittedSpread);
 
   const LinkStation& station() const { return station_; }
+  double power_dbw() const { return power_dbw_; }  // 10 log10 power_w
   std::size_t band_count() const { return band_mhz_.size(); }
   double band_mhz(std::size_t band) const { return band_mhz_[band]; }
   double noise_fa_db(std::size_t band) const { return noise_fa_db_[band]; }
@@ -96,6 +97,7 @@ class StationLink {
   std::vector<double> Tabulate(const LinkAntenna& antenna) const;
 
   LinkStation station_;
+  double power_dbw_;
   std::vector<double> band_mhz_;
   std::vector<double> noise_fa_db_;
   std::vector<double> log_band_;

@@ -33,14 +33,14 @@ constexpr const char kJsonType[] = "application/json";
 const std::set<std::string, std::less<>> kPredictParameters = {
     "from",  "to",   "fixed",    "date", "ssn",     "flux",        "path",
     "model", "power", "gain",    "far-gain", "mode", "snr", "antenna",
-    "far-antenna", "noise",
+    "far-antenna", "noise", "no-station",
 };
 
 // The options of `hfpath map` a query may give.
 const std::set<std::string, std::less<>> kMapParameters = {
     "from", "date", "ssn", "flux", "utc", "band", "grid", "projection",
     "path", "format", "model", "power", "gain", "far-gain", "mode", "snr",
-    "antenna", "far-antenna", "noise",
+    "antenna", "far-antenna", "noise", "no-station",
 };
 
 std::string ErrorJson(std::string_view message) {
@@ -67,6 +67,15 @@ bool QueryOptions(const httplib::Params& params,
     if (!seen.insert(name).second) {
       *err = "parameter " + Quoted(name) + " given more than once";
       return false;
+    }
+    if (name == "no-station") {  // an option without a value
+      if (value == "true" || value == "1" || value.empty()) {
+        options->push_back("--no-station");
+      } else if (value != "false" && value != "0") {
+        *err = "parameter 'no-station' " + Quoted(value) + ": not true or false";
+        return false;
+      }
+      continue;
     }
     options->push_back("--" + name + "=" + value);
   }

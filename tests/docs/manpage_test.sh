@@ -1,6 +1,7 @@
 # The manual page: groff reads it without a single warning, every long
-# option that `hfpath --help`, `hfpath predict --help` and `hfpath map --help`
-# print stands in it, and every command of its EXAMPLES runs.  A command
+# option that `hfpath --help`, `hfpath predict --help`, `hfpath map --help`
+# and `hfpath serve --help` print stands in it, and every command of its
+# EXAMPLES runs.  A command
 # whose --help does not answer with status 0 is not there yet and is
 # skipped; once it lands, its options are checked.
 #
@@ -36,7 +37,7 @@ sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/\\%//g' "$PAGE" > "$WORK/page"
 # not know --help yet runs its dialogue in the scratch folder.
 export XDG_CONFIG_HOME=$WORK/config
 cd "$WORK" || exit 1
-for command in "" predict map; do
+for command in "" predict map serve; do
   name="hfpath${command:+ $command} --help"
   # shellcheck disable=SC2086
   "$HFPATH" $command --help < /dev/null > "$WORK/help" 2> "$WORK/help.err"

@@ -61,8 +61,12 @@ dpkg-deb -x "$DEB" "$ROOT"
 version=$("$ROOT/usr/bin/hfpath" --version)
 [ "$version" = "hfpath $VERSION" ] && pass "the extracted hfpath --version says $VERSION" ||
   fail "the extracted hfpath --version says '$version'"
+serve=$("$ROOT/usr/bin/hfpath" serve --version 2>&1)
+[ "$serve" = "hfpath-serve $VERSION" ] &&
+  pass "the extracted hfpath serve runs the hfpath-serve beside it" ||
+  fail "the extracted hfpath serve --version says '$serve'"
 json=$("$ROOT/usr/bin/hfpath" predict --from FN20 --to JO01 --ssn 100 \
-  --date 2026-06-21 --no-station --format json) ||
+  --date 2026-06-21 --no-station --format json 2> "$WORK/predict.err") ||
   fail "the extracted hfpath predict failed"
 [[ $json == *'"distance_km"'* && $json == *'"hours"'* ]] &&
   pass "the extracted hfpath predicts a path" || fail "the prediction: $json"

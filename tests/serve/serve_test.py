@@ -105,6 +105,8 @@ PATH_QUERIES = [
      ("power", "1000"), ("mode", "cw"), ("gain", "6")],
     [("from", "JO01"), ("to", "PF95"), ("ssn", "20"), ("date", "2026-09-30"),
      ("path", "both"), ("snr", "13")],
+    [("from", "JO01"), ("to", "FN20"), ("ssn", "60"), ("date", "2026-09-30"),
+     ("antenna", "yagi@15"), ("far-antenna", "vertical"), ("noise", "rural")],
 ]
 
 
@@ -129,6 +131,16 @@ class Service(unittest.TestCase):
                 self.assertEqual(status, 200, body)
                 self.assertEqual(res.getheader("Content-Type"), "application/json")
                 self.assertEqual(body, expected)
+
+    def test_no_station_is_a_flag(self):
+        query = "/v1/predict?from=FN20&to=JO01&ssn=100&date=2026-06-21"
+        _, expected = predict_json([("from", "FN20"), ("to", "JO01"), ("ssn", "100"),
+                                    ("date", "2026-06-21")])
+        for flag in ("&no-station", "&no-station=true", "&no-station=1"):
+            status, body, _ = self.server.get(query + flag)
+            self.assertEqual(status, 200, body)
+            self.assertIsNone(json.loads(body)[0]["station"], flag)
+        self.assertEqual(self.server.get(query + "&no-station=false")[1], expected)
 
     def test_bands_are_predicts_band_figures(self):
         query = [("from", "FN31pr"), ("to", "JO01"), ("ssn", "110"),
@@ -173,6 +185,8 @@ class Service(unittest.TestCase):
              "unknown parameter 'station'"),
             ("/v1/predict?" + ok + "&ssn-table=/etc/passwd", 400,
              "unknown parameter 'ssn-table'"),
+            ("/v1/predict?" + ok + "&no-station=maybe", 400,
+             "parameter 'no-station' 'maybe': not true or false"),
             ("/v1/predict?" + ok + "&ssn=90", 400,
              "parameter 'ssn' given more than once"),
             ("/v1/predict?from=FN20&fixed=all&ssn=100", 400, "fixed 'all'"),
