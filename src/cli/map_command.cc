@@ -517,7 +517,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
                                                : RecordFormat::kJsonLines;
   MapRecordWriter records(record_format, station_in_effect, ModelName(input.model));
   std::optional<SvgSheet> sheet;
-  if (settings.all_hours && format == MapFormat::kSvg) sheet.emplace(description, request.jobs);
+  if (settings.all_hours && format == MapFormat::kSvg) sheet.emplace(description, request.jobs, request.to);
   bool written = true;
   if (sheet) {
     text.Append(sheet->Begin());
@@ -576,7 +576,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   }
 
   if (format == MapFormat::kSvg && !sheet) {
-    text.Append(RenderSvg(description, figures, request.jobs));
+    text.Append(RenderSvg(description, figures, request.jobs, request.to));
   } else if (format == MapFormat::kTerm) {
     const int fd = to_stdout ? STDOUT_FILENO : file.fd();
     const bool terminal = to_stdout ? env.stdout_is_terminal : isatty(fd) == 1;

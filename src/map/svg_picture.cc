@@ -163,15 +163,20 @@ constexpr std::size_t kRowsPerRun = 4;
 // What the cells of a map share over the hours: the direction of each
 // cell's centre from the Earth's centre (row by row, as MergeCells reads
 // them) and whether it lies in the antipode mask.  Worked out on `jobs`
-// threads, row by row.
+// threads, row by row, from the grid's points (GridPoints), or from the
+// grid itself when `given` is empty.
 struct CellGeometry {
   std::vector<std::array<double, 3>> centre;
   std::vector<char> masked;
 
-  CellGeometry(const MapDescription& description, int jobs)
+  CellGeometry(const MapDescription& description,
+               std::span<const GeoPosition> given, int jobs)
       : centre(description.grid.size()), masked(description.grid.size()) {
     const MapGrid& grid = description.grid;
-    const auto points = GridPoints(grid, description.station, jobs);
+    std::vector<GeoPosition> worked_out;
+    if (given.empty()) worked_out = GridPoints(grid, description.station, jobs);
+    const std::span<const GeoPosition> points =
+        given.empty() ? std::span<const GeoPosition>(worked_out) : given;
     const LatLon station = ToLatLon(description.station);
     const int columns = grid.columns();
     ForEachRun(static_cast<std::size_t>(grid.rows()), kRowsPerRun, jobs,
@@ -261,12 +266,15 @@ class SvgMap {
   }
 
   // Dashed lines along the cell edges where the hop count changes.
+  // With an `id`, the path carries it, for <use>.
   void AppendHopLines(std::string* out, std::span<const PointFigures> figures,
-                      double width) const {
+                      double width, const std::string& id = "") const {
     std::string d;
     AppendPolylines(&d, HopLinesOnPlane(grid_, figures));
     if (d.empty()) return;
-    *out += "<path fill=\"none\" stroke=\"" + Hex(kHopLineColor) +
+    *out += "<path";
+    if (!id.empty()) *out += " id=\"" + id + "\"";
+    *out += " fill=\"none\" stroke=\"" + Hex(kHopLineColor) +
             "\" stroke-linejoin=\"round\" stroke-width=\"";
     AppendPixels(out, width);
     *out += "\" stroke-dasharray=\"";
@@ -661,7 +669,8 @@ SvgPlacement OneHourSvgPlacement(Projection projection) {
 }
 
 std::string RenderSvg(const MapDescription& description,
-                      std::span<const PointFigures> figures, int jobs) {
+                      std::span<const PointFigures> figures, int jobs,
+                      std::span<const GeoPosition> points) {
   const bool world = description.grid.projection == Projection::kWorld;
   const double map_height = world ? kMapSize / 2.0 : kMapSize;
   const SvgPlacement placement =
@@ -676,7 +685,7 @@ std::string RenderSvg(const MapDescription& description,
 
   std::string out;
   AppendHeader(&out, description, kWidth, height, false);
-  map.AppendCells(&out, CellGeometry(description, jobs), figures,
+  map.AppendCells(&out, CellGeometry(description, points, jobs), figures,
                   description.utc_hour, jobs);
   map.AppendFrame(&out, true);
   map.AppendHopLines(&out, figures, 1.2);
@@ -693,7 +702,8 @@ std::string RenderSvg(const MapDescription& description,
 // Where the sheet puts its small maps and its legend, and what every hour
 // shares.
 struct SvgSheet::Layout {
-  Layout(const MapDescription& d, int threads)
+  Layout(const MapDescription& d, int threads,
+         std::span<const GeoPosition> points)
       : description(d),
         jobs(threads),
         world(d.grid.projection == Projection::kWorld),
@@ -702,7 +712,7 @@ struct SvgSheet::Layout {
         map_width(cell_width - 10.0),
         map_height(world ? map_width / 2.0 : map_width),
         cell_height(map_height + 24.0),
-        cells(description, jobs) {}
+        cells(description, points, jobs) {}
 
   static constexpr double kTop = 60.0;
   const MapDescription description;
@@ -715,10 +725,16 @@ struct SvgSheet::Layout {
   const double cell_height;
   const CellGeometry cells;
   int next_hour = 0;
+  // The hop counts the last hop lines drawn follow (a failed point's as 0:
+  // HopLinesOnPlane leaves it out), and the id they were drawn under,
+  // empty when there were none.
+  std::vector<float> hops;
+  std::string hop_lines_id;
 };
 
-SvgSheet::SvgSheet(const MapDescription& description, int jobs)
-    : layout_(std::make_unique<Layout>(description, jobs)) {}
+SvgSheet::SvgSheet(const MapDescription& description, int jobs,
+                   std::span<const GeoPosition> points)
+    : layout_(std::make_unique<Layout>(description, jobs, points)) {}
 
 SvgSheet::~SvgSheet() = default;
 
@@ -766,7 +782,24 @@ std::string SvgSheet::Hour(std::span<const PointFigures> figures) {
   AppendPixels(&at, oy);
   at += ")\"";
   out += "<use xlink:href=\"#frame\"" + at + "/>\n";
-  map.AppendHopLines(&out, figures, 0.6);
+  // The hop lines follow the hop counts alone, which the classic model
+  // takes from the path and the itu model from the hour: drawn once where
+  // they first appear and placed again in each later hour that has the
+  // same counts.
+  std::vector<float> hops(figures.size());
+  for (std::size_t i = 0; i < figures.size(); ++i)
+    hops[i] = figures[i].failed ? 0.0f : figures[i].hops;
+  if (hour == 0 || hops != l.hops) {
+    l.hops = std::move(hops);
+    const std::string id = "hops" + std::to_string(hour);
+    std::string lines;
+    const SvgMap unit(l.description, 0.0, 0.0, l.map_width / 2.0);
+    unit.AppendHopLines(&lines, figures, 0.6, id);
+    l.hop_lines_id = lines.empty() ? "" : id;
+    if (!lines.empty()) out += "<defs>\n" + lines + "</defs>\n";
+  }
+  if (!l.hop_lines_id.empty())
+    out += "<use xlink:href=\"#" + l.hop_lines_id + "\"" + at + "/>\n";
   out += "<use xlink:href=\"#coast\"" + at + "/>\n";
   map.AppendSun(&out, hour, 1.0);
   map.AppendStation(&out, 2.0);
