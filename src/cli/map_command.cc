@@ -27,6 +27,7 @@
 #include "text/bands.h"
 #include "text/color.h"
 #include "map/map_picture.h"
+#include "map/parallel.h"
 
 namespace hfpath {
 
@@ -366,6 +367,9 @@ constexpr std::size_t kAreaHoursBytes = std::size_t{24} << 20;
 // classic model's (a 1-degree sheet: two runs of 16 and 8 hours).
 constexpr std::size_t kSheetHoursBytes = std::size_t{24} << 20;
 
+// Grid points a thread turns into a picture's figures at a time.
+constexpr std::size_t kPointsPerRun = 4096;
+
 // How many hours of `far_ends` points one call computes after the first.
 int HoursAtATime(std::size_t far_ends, std::size_t bytes = kAreaHoursBytes) {
   const std::size_t hours = bytes / (far_ends * sizeof(AreaHour) + 1);
@@ -489,8 +493,8 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   const bool station_in_effect = start.station_in_effect() != nullptr;
   AreaRequest request;
   request.path = input;
-  request.to = GridPoints(settings.grid, station);
   request.jobs = settings.jobs.value_or(AvailableProcessors());
+  request.to = GridPoints(settings.grid, station, request.jobs);
   if (station_in_effect && settings.band >= 0) request.band_index = settings.band;
   const int first_hour = settings.all_hours ? 0 : settings.utc.value_or(start.now.hour);
   const int hour_count = settings.all_hours ? kHoursPerDay : 1;
@@ -513,7 +517,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
                                                : RecordFormat::kJsonLines;
   MapRecordWriter records(record_format, station_in_effect, ModelName(input.model));
   std::optional<SvgSheet> sheet;
-  if (settings.all_hours && format == MapFormat::kSvg) sheet.emplace(description);
+  if (settings.all_hours && format == MapFormat::kSvg) sheet.emplace(description, request.jobs, request.to);
   bool written = true;
   if (sheet) {
     text.Append(sheet->Begin());
@@ -542,10 +546,13 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
       continue;
     }
     for (const int end = hour + area.hour_count; written && hour < end; ++hour) {
-      figures.clear();
-      for (std::size_t i = 0; i < request.to.size(); ++i) {
-        figures.push_back(MapPointFigures(area, hour, i, station_in_effect));
-      }
+      figures.resize(request.to.size());
+      ForEachRun(figures.size(), kPointsPerRun, request.jobs,
+                 [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+          figures[i] = MapPointFigures(area, hour, i, station_in_effect);
+        }
+      });
       if (sheet) {
         text.Append(sheet->Hour(figures));
         written = text.MaybeFlush();
@@ -569,7 +576,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   }
 
   if (format == MapFormat::kSvg && !sheet) {
-    text.Append(RenderSvg(description, figures));
+    text.Append(RenderSvg(description, figures, request.jobs, request.to));
   } else if (format == MapFormat::kTerm) {
     const int fd = to_stdout ? STDOUT_FILENO : file.fd();
     const bool terminal = to_stdout ? env.stdout_is_terminal : isatty(fd) == 1;

@@ -52,8 +52,10 @@ struct MapGrid {
 //     index = row * columns + column.
 //   kAzimuthal: bearing by bearing from 0, each bearing from the station
 //     outward: index = column * rows + row.
-// `station` matters to kAzimuthal only.
-std::vector<GeoPosition> GridPoints(const MapGrid& grid, GeoPosition station);
+// `station` matters to kAzimuthal only.  `jobs`: threads to work them out
+// on, the calling one included; the points never depend on it.
+std::vector<GeoPosition> GridPoints(const MapGrid& grid, GeoPosition station,
+                                    int jobs = 1);
 
 // The index of the grid point (column, row) in the order above.
 std::size_t GridIndex(const MapGrid& grid, int column, int row);
@@ -120,18 +122,27 @@ std::string RenderTerminal(const MapDescription& description,
                            int rows, ColorDepth depth);
 
 // The map of one hour as one self-contained SVG 1.1 document, about 1,000
-// pixels across, title and legend as <text>.
-// REQUIRES: figures.size() == description.grid.size().
+// pixels across, title and legend as <text>.  `jobs`: threads to set the
+// grid's cells up and classify them on, the calling one included; the text
+// never depends on it.  `points`: the grid's far ends as GridPoints gives
+// them, when the caller has them at hand (else they are worked out again).
+// REQUIRES: figures.size() == description.grid.size(); points empty or of
+// that size.
 std::string RenderSvg(const MapDescription& description,
-                      std::span<const PointFigures> figures);
+                      std::span<const PointFigures> figures, int jobs = 1,
+                      std::span<const GeoPosition> points = {});
 
 // All 24 hours as one SVG sheet of small maps with one legend, drawn hour
 // by hour, so that only one hour's figures need be at hand: the texts of
 // Begin, of Hour for each hour 0 to 23 in order, and of End, one after
-// another, are the document.
+// another, are the document.  What does not change from hour to hour (the
+// coast, the frame, the hop lines while the hop counts stay the same) is
+// drawn once and placed in each map with <use>.
 class SvgSheet {
  public:
-  explicit SvgSheet(const MapDescription& description);
+  // `jobs` and `points` as for RenderSvg.
+  explicit SvgSheet(const MapDescription& description, int jobs = 1,
+                    std::span<const GeoPosition> points = {});
   ~SvgSheet();
   SvgSheet(const SvgSheet&) = delete;
   SvgSheet& operator=(const SvgSheet&) = delete;

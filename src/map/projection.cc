@@ -4,10 +4,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "map/parallel.h"
+
 namespace hfpath {
 namespace {
 
 constexpr double kRad = std::numbers::pi / 180.0;
+// Columns of the grid a thread takes at a time in GridPoints.
+constexpr std::size_t kColumnsPerRun = 8;
 
 }  // namespace
 
@@ -131,22 +135,29 @@ std::size_t GridIndex(const MapGrid& grid, int column, int row) {
   return static_cast<std::size_t>(column) * grid.rows() + row;
 }
 
-std::vector<GeoPosition> GridPoints(const MapGrid& grid, GeoPosition station) {
+std::vector<GeoPosition> GridPoints(const MapGrid& grid, GeoPosition station,
+                                    int jobs) {
   const double step = static_cast<double>(grid.step_deg);
+  const int columns = grid.columns(), rows = grid.rows();
   std::vector<GeoPosition> points(grid.size());
   const LatLon centre = ToLatLon(station);
-  for (int column = 0; column < grid.columns(); ++column) {
-    for (int row = 0; row < grid.rows(); ++row) {
-      LatLon p;
-      if (grid.projection == Projection::kWorld) {
-        p = {90.0 - (row + 0.5) * step, -180.0 + (column + 0.5) * step};
-      } else {
-        p = Destination(centre, (column + 0.5) * step, (row + 0.5) * step);
+  // Column by column (a bearing, or a meridian), each into its own slots.
+  ForEachRun(static_cast<std::size_t>(columns), kColumnsPerRun, jobs,
+             [&](std::size_t begin, std::size_t end) {
+    for (int column = static_cast<int>(begin); column < static_cast<int>(end);
+         ++column) {
+      for (int row = 0; row < rows; ++row) {
+        LatLon p;
+        if (grid.projection == Projection::kWorld) {
+          p = {90.0 - (row + 0.5) * step, -180.0 + (column + 0.5) * step};
+        } else {
+          p = Destination(centre, (column + 0.5) * step, (row + 0.5) * step);
+        }
+        points[GridIndex(grid, column, row)] = {static_cast<float>(p.lat_deg),
+                                                static_cast<float>(p.lon_deg)};
       }
-      points[GridIndex(grid, column, row)] = {static_cast<float>(p.lat_deg),
-                                              static_cast<float>(p.lon_deg)};
     }
-  }
+  });
   return points;
 }
 

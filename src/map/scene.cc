@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "map/coastline.h"
+#include "map/parallel.h"
 
 namespace hfpath {
 namespace {
@@ -40,6 +41,8 @@ constexpr int kNightPercent = 55;
 // 180 degrees of arc): about 1.4 pixels of a 720-pixel map.
 constexpr double kSmoothStep = 0.004;
 constexpr double kCoastStep = 0.01;
+// Lines of the coast a thread takes at a time.
+constexpr std::size_t kCoastLinesPerRun = 8;
 // Halvings of a step before it is taken as a seam of the projection.
 constexpr int kMaxSplits = 16;
 
@@ -365,35 +368,47 @@ bool InAntipodeMask(LatLon station, LatLon p) {
   return ArcDistanceDeg(Antipode(station), p) < kAntipodeMaskDeg;
 }
 
-std::vector<Polyline> CoastOnPlane(const MapProjection& projection) {
+std::vector<Polyline> CoastOnPlane(const MapProjection& projection, int jobs) {
   const bool world = projection.projection() == Projection::kWorld;
-  // On the world map a coast segment is straight; on the azimuthal map it
-  // follows the great circle between its ends.
-  CurveBuilder builder(projection, world ? 2.0 : kCoastStep);
-  for (const auto& line : Coastline()) {
-    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-      const LatLon a = line[i];
-      const LatLon b = line[i + 1];
-      if (world) {
-        builder.Add(
-            [&](double t) {
-              return LatLon{a.lat_deg + (b.lat_deg - a.lat_deg) * t,
-                            a.lon_deg + (b.lon_deg - a.lon_deg) * t};
-            },
-            i == 0);
-      } else {
-        const Vec3 va = ToVec(a), vb = ToVec(b);
-        builder.Add(
-            [&](double t) {
-              return FromVec({va.x + (vb.x - va.x) * t,
-                              va.y + (vb.y - va.y) * t,
-                              va.z + (vb.z - va.z) * t});
-            },
-            i == 0);
+  const auto& coast = Coastline();
+  // Each line of the coast on its own, in its own slot, on `jobs` threads.
+  std::vector<std::vector<Polyline>> pieces(coast.size());
+  ForEachRun(coast.size(), kCoastLinesPerRun, jobs,
+             [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) {
+      const std::vector<LatLon>& line = coast[k];
+      // On the world map a coast segment is straight; on the azimuthal map
+      // it follows the great circle between its ends.
+      CurveBuilder builder(projection, world ? 2.0 : kCoastStep);
+      for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const LatLon a = line[i];
+        const LatLon b = line[i + 1];
+        if (world) {
+          builder.Add(
+              [&](double t) {
+                return LatLon{a.lat_deg + (b.lat_deg - a.lat_deg) * t,
+                              a.lon_deg + (b.lon_deg - a.lon_deg) * t};
+              },
+              i == 0);
+        } else {
+          const Vec3 va = ToVec(a), vb = ToVec(b);
+          builder.Add(
+              [&](double t) {
+                return FromVec({va.x + (vb.x - va.x) * t,
+                                va.y + (vb.y - va.y) * t,
+                                va.z + (vb.z - va.z) * t});
+              },
+              i == 0);
+        }
       }
+      pieces[k] = builder.Take();
     }
+  });
+  std::vector<Polyline> lines;
+  for (std::vector<Polyline>& piece : pieces) {
+    for (Polyline& line : piece) lines.push_back(std::move(line));
   }
-  return builder.Take();
+  return lines;
 }
 
 std::vector<Polyline> TerminatorOnPlane(const MapProjection& projection,
@@ -428,8 +443,11 @@ std::vector<Polyline> HopLinesOnPlane(const MapGrid& grid,
   const bool round = grid.projection == Projection::kAzimuthal;
   const int columns = grid.columns(), rows = grid.rows();
   const int square_columns = round ? columns : columns - 1;
+  // The figures' order (GridIndex), with the grid's sides counted once.
   auto hops = [&](int column, int row) {
-    const PointFigures& point = figures[GridIndex(grid, column % columns, row)];
+    const std::size_t c = static_cast<std::size_t>(column % columns),
+                      r = static_cast<std::size_t>(row);
+    const PointFigures& point = figures[round ? c * rows + r : r * columns + c];
     return point.failed ? 0.0f : point.hops;
   };
   // A crossing lies on a lattice edge: the edge from (column, row) to the

@@ -104,8 +104,10 @@ using Polyline = std::vector<PlanePoint>;
 
 // The coast on the plane, broken where the projection has a seam (the 180
 // degree meridian of kWorld, the antipode of kAzimuthal) and bent along
-// great circles where kAzimuthal needs it.
-std::vector<Polyline> CoastOnPlane(const MapProjection& projection);
+// great circles where kAzimuthal needs it.  `jobs`: threads to work it out
+// on, the calling one included; the lines never depend on it.
+std::vector<Polyline> CoastOnPlane(const MapProjection& projection,
+                                   int jobs = 1);
 
 // The terminator on the plane, smooth (subdivided wherever a step would be
 // longer than about 1/250 of the plane) and run out to the frame where the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "map/map_picture.h"
+#include "map/parallel.h"
 #include "map/projection.h"
 #include "map/scene.h"
 #include "text/cell_width.h"
@@ -156,27 +157,38 @@ std::vector<CellRect> MergeCells(const std::vector<int>& keys, int columns,
   return done;
 }
 
+// Rows of cells a thread takes at a time.
+constexpr std::size_t kRowsPerRun = 4;
+
 // What the cells of a map share over the hours: the direction of each
 // cell's centre from the Earth's centre (row by row, as MergeCells reads
-// them) and whether it lies in the antipode mask.
+// them) and whether it lies in the antipode mask.  Worked out on `jobs`
+// threads, row by row, from the grid's points (GridPoints), or from the
+// grid itself when `given` is empty.
 struct CellGeometry {
   std::vector<std::array<double, 3>> centre;
-  std::vector<bool> masked;
+  std::vector<char> masked;
 
-  explicit CellGeometry(const MapDescription& description) {
+  CellGeometry(const MapDescription& description,
+               std::span<const GeoPosition> given, int jobs)
+      : centre(description.grid.size()), masked(description.grid.size()) {
     const MapGrid& grid = description.grid;
-    const auto points = GridPoints(grid, description.station);
+    std::vector<GeoPosition> worked_out;
+    if (given.empty()) worked_out = GridPoints(grid, description.station, jobs);
+    const std::span<const GeoPosition> points =
+        given.empty() ? std::span<const GeoPosition>(worked_out) : given;
     const LatLon station = ToLatLon(description.station);
-    centre.reserve(grid.size());
-    masked.reserve(grid.size());
-    for (int row = 0; row < grid.rows(); ++row) {
-      for (int column = 0; column < grid.columns(); ++column) {
-        const GeoPosition p = points[GridIndex(grid, column, row)];
-        const LatLon where = ToLatLon(p);
-        centre.push_back(UnitVector(where));
-        masked.push_back(InAntipodeMask(station, where));
+    const int columns = grid.columns();
+    ForEachRun(static_cast<std::size_t>(grid.rows()), kRowsPerRun, jobs,
+               [&](std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin * columns; k < end * columns; ++k) {
+        const int row = static_cast<int>(k / columns),
+                  column = static_cast<int>(k % columns);
+        const LatLon where = ToLatLon(points[GridIndex(grid, column, row)]);
+        centre[k] = UnitVector(where);
+        masked[k] = InAntipodeMask(station, where);
       }
-    }
+    });
   }
 
   static std::array<double, 3> UnitVector(LatLon p) {
@@ -211,18 +223,21 @@ class SvgMap {
     AppendPixels(out, Y(p));
   }
 
-  // The coloured cells of one hour.
+  // The coloured cells of one hour, classified on `jobs` threads.
   void AppendCells(std::string* out, const CellGeometry& cells,
-                   std::span<const PointFigures> figures, int utc_hour) const {
+                   std::span<const PointFigures> figures, int utc_hour,
+                   int jobs) const {
     const int columns = grid_.columns(), rows = grid_.rows();
     // The night side: cells whose centre sees the subsolar point below the
     // horizon.
     const auto sun =
         CellGeometry::UnitVector(SubsolarPoint(SunAt(description_, utc_hour)));
     std::vector<int> keys(grid_.size());
-    std::size_t k = 0;
-    for (int row = 0; row < rows; ++row) {
-      for (int column = 0; column < columns; ++column, ++k) {
+    ForEachRun(static_cast<std::size_t>(rows), kRowsPerRun, jobs,
+               [&](std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin * columns; k < end * columns; ++k) {
+        const int row = static_cast<int>(k / columns),
+                  column = static_cast<int>(k % columns);
         CellClass cls = ClassifyPoint(figures[GridIndex(grid_, column, row)],
                                       description_.band);
         if (cells.masked[k]) cls = kNoData;
@@ -231,7 +246,7 @@ class SvgMap {
                            c[0] * sun[0] + c[1] * sun[1] + c[2] * sun[2] < 0.0;
         keys[k] = cls * 2 + (night ? 1 : 0);
       }
-    }
+    });
     std::vector<CellRect> rects = MergeCells(keys, columns, rows);
     std::stable_sort(
         rects.begin(), rects.end(),
@@ -251,12 +266,15 @@ class SvgMap {
   }
 
   // Dashed lines along the cell edges where the hop count changes.
+  // With an `id`, the path carries it, for <use>.
   void AppendHopLines(std::string* out, std::span<const PointFigures> figures,
-                      double width) const {
+                      double width, const std::string& id = "") const {
     std::string d;
     AppendPolylines(&d, HopLinesOnPlane(grid_, figures));
     if (d.empty()) return;
-    *out += "<path fill=\"none\" stroke=\"" + Hex(kHopLineColor) +
+    *out += "<path";
+    if (!id.empty()) *out += " id=\"" + id + "\"";
+    *out += " fill=\"none\" stroke=\"" + Hex(kHopLineColor) +
             "\" stroke-linejoin=\"round\" stroke-width=\"";
     AppendPixels(out, width);
     *out += "\" stroke-dasharray=\"";
@@ -399,8 +417,8 @@ class SvgMap {
   }
 
   // The coast as a path's data.
-  void AppendCoastData(std::string* out) const {
-    AppendPolylines(out, CoastOnPlane(projection_));
+  void AppendCoastData(std::string* out, int jobs) const {
+    AppendPolylines(out, CoastOnPlane(projection_, jobs));
   }
 
  private:
@@ -651,7 +669,8 @@ SvgPlacement OneHourSvgPlacement(Projection projection) {
 }
 
 std::string RenderSvg(const MapDescription& description,
-                      std::span<const PointFigures> figures) {
+                      std::span<const PointFigures> figures, int jobs,
+                      std::span<const GeoPosition> points) {
   const bool world = description.grid.projection == Projection::kWorld;
   const double map_height = world ? kMapSize / 2.0 : kMapSize;
   const SvgPlacement placement =
@@ -666,12 +685,12 @@ std::string RenderSvg(const MapDescription& description,
 
   std::string out;
   AppendHeader(&out, description, kWidth, height, false);
-  map.AppendCells(&out, CellGeometry(description), figures,
-                  description.utc_hour);
+  map.AppendCells(&out, CellGeometry(description, points, jobs), figures,
+                  description.utc_hour, jobs);
   map.AppendFrame(&out, true);
   map.AppendHopLines(&out, figures, 1.2);
   std::string coast;
-  map.AppendCoastData(&coast);
+  map.AppendCoastData(&coast, jobs);
   AppendCoast(&out, coast);
   map.AppendSun(&out, description.utc_hour, 2.0);
   map.AppendStation(&out, 4.0);
@@ -683,18 +702,21 @@ std::string RenderSvg(const MapDescription& description,
 // Where the sheet puts its small maps and its legend, and what every hour
 // shares.
 struct SvgSheet::Layout {
-  explicit Layout(const MapDescription& d)
+  Layout(const MapDescription& d, int threads,
+         std::span<const GeoPosition> points)
       : description(d),
+        jobs(threads),
         world(d.grid.projection == Projection::kWorld),
         across(world ? 4 : 6),
         cell_width(world ? 240.0 : 160.0),
         map_width(cell_width - 10.0),
         map_height(world ? map_width / 2.0 : map_width),
         cell_height(map_height + 24.0),
-        cells(description) {}
+        cells(description, points, jobs) {}
 
   static constexpr double kTop = 60.0;
   const MapDescription description;
+  const int jobs;
   const bool world;
   const int across;
   const double cell_width;
@@ -703,10 +725,16 @@ struct SvgSheet::Layout {
   const double cell_height;
   const CellGeometry cells;
   int next_hour = 0;
+  // The hop counts the last hop lines drawn follow (a failed point's as 0:
+  // HopLinesOnPlane leaves it out), and the id they were drawn under,
+  // empty when there were none.
+  std::vector<float> hops;
+  std::string hop_lines_id;
 };
 
-SvgSheet::SvgSheet(const MapDescription& description)
-    : layout_(std::make_unique<Layout>(description)) {}
+SvgSheet::SvgSheet(const MapDescription& description, int jobs,
+                   std::span<const GeoPosition> points)
+    : layout_(std::make_unique<Layout>(description, jobs, points)) {}
 
 SvgSheet::~SvgSheet() = default;
 
@@ -726,7 +754,7 @@ std::string SvgSheet::Begin() {
   // placed 24 times.
   const SvgMap unit(l.description, 0.0, 0.0, l.map_width / 2.0);
   std::string coast;
-  unit.AppendCoastData(&coast);
+  unit.AppendCoastData(&coast, l.jobs);
   out += "<defs>\n<g id=\"coast\">\n";
   AppendCoast(&out, coast);
   out += "</g>\n<g id=\"frame\">\n";
@@ -747,14 +775,31 @@ std::string SvgSheet::Hour(std::span<const PointFigures> figures) {
   char label[16];
   std::snprintf(label, sizeof label, "%02d:00 UTC", hour);
   AppendText(&out, left, cell_top + 12.0, 12, label);
-  map.AppendCells(&out, l.cells, figures, hour);
+  map.AppendCells(&out, l.cells, figures, hour, l.jobs);
   std::string at = " transform=\"translate(";
   AppendPixels(&at, ox);
   at += ' ';
   AppendPixels(&at, oy);
   at += ")\"";
   out += "<use xlink:href=\"#frame\"" + at + "/>\n";
-  map.AppendHopLines(&out, figures, 0.6);
+  // The hop lines follow the hop counts alone, which the classic model
+  // takes from the path and the itu model from the hour: drawn once where
+  // they first appear and placed again in each later hour that has the
+  // same counts.
+  std::vector<float> hops(figures.size());
+  for (std::size_t i = 0; i < figures.size(); ++i)
+    hops[i] = figures[i].failed ? 0.0f : figures[i].hops;
+  if (hour == 0 || hops != l.hops) {
+    l.hops = std::move(hops);
+    const std::string id = "hops" + std::to_string(hour);
+    std::string lines;
+    const SvgMap unit(l.description, 0.0, 0.0, l.map_width / 2.0);
+    unit.AppendHopLines(&lines, figures, 0.6, id);
+    l.hop_lines_id = lines.empty() ? "" : id;
+    if (!lines.empty()) out += "<defs>\n" + lines + "</defs>\n";
+  }
+  if (!l.hop_lines_id.empty())
+    out += "<use xlink:href=\"#" + l.hop_lines_id + "\"" + at + "/>\n";
   out += "<use xlink:href=\"#coast\"" + at + "/>\n";
   map.AppendSun(&out, hour, 1.0);
   map.AppendStation(&out, 2.0);

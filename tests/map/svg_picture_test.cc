@@ -201,9 +201,72 @@ TEST(SvgPicture, SheetHasTwentyFourMapsAndOneLegend) {
       "grid 1 degree"));
   EXPECT_EQ(
       1, std::count(summary.begin(), summary.end(), "text Highest open band"));
-  // The coast and the frame are drawn once and placed in every map.
+  // The coast and the frame are drawn once and placed in every map; so are
+  // the hop lines while the hop counts stay the same.
   EXPECT_EQ(24, std::count(summary.begin(), summary.end(), "href #coast"));
   EXPECT_EQ(24, std::count(summary.begin(), summary.end(), "href #frame"));
+  EXPECT_EQ(24, std::count(summary.begin(), summary.end(), "href #hops0"));
+}
+
+TEST(SvgPicture, SheetDrawsTheHopLinesAgainOnlyWhereTheCountsChange) {
+  // From 12:00 every point takes a hop more (the itu model's counts may
+  // change from hour to hour), and at 20:00 one point fails, which leaves
+  // it out of the lines: each time they are drawn again, and only then.
+  const SvgFile file;
+  MapDescription d = SyntheticDescription(Projection::kWorld);
+  const auto morning = SyntheticFigures(d.grid, d.station);
+  auto afternoon = morning, evening = morning;
+  for (auto& point : afternoon) point.hops += 1.0f;
+  for (auto& point : evening) point.hops += 1.0f;
+  evening[d.grid.size() / 2].failed = true;
+  std::vector<PointFigures> day;
+  for (int hour = 0; hour < 24; ++hour) {
+    const auto& figures = hour < 12 ? morning : hour < 20 ? afternoon : evening;
+    day.insert(day.end(), figures.begin(), figures.end());
+  }
+  const std::string svg = Sheet(d, day);
+  const auto summary = file.Summary(svg);
+  EXPECT_EQ(12, std::count(summary.begin(), summary.end(), "href #hops0"));
+  EXPECT_EQ(8, std::count(summary.begin(), summary.end(), "href #hops12"));
+  EXPECT_EQ(4, std::count(summary.begin(), summary.end(), "href #hops20"));
+  std::size_t defined = 0;
+  for (std::size_t at = 0; (at = svg.find("<path id=\"hops", at)) != std::string::npos;
+       ++at)
+    ++defined;
+  EXPECT_EQ(3u, defined);
+}
+
+TEST(SvgPicture, IsTheSameWhateverTheNumberOfThreads) {
+  // The grid set-up, the coast and the cells' classes are worked out on
+  // the threads asked for; not a byte may depend on how many.
+  for (const Projection projection :
+       {Projection::kAzimuthal, Projection::kWorld}) {
+    MapDescription d = SyntheticDescription(projection);
+    const auto hour = SyntheticFigures(d.grid, d.station);
+    std::vector<PointFigures> day;
+    for (int h = 0; h < 24; ++h) day.insert(day.end(), hour.begin(), hour.end());
+    auto sheet = [&](int jobs) {
+      SvgSheet s(d, jobs);
+      std::string svg = s.Begin();
+      for (int h = 0; h < 24; ++h)
+        svg += s.Hour(std::span(day).subspan(h * hour.size(), hour.size()));
+      return svg + s.End();
+    };
+    const std::string one = RenderSvg(d, hour, 1), one_sheet = sheet(1);
+    EXPECT_EQ(one_sheet, Sheet(d, day));
+    for (const int jobs : {2, 3, 8}) {
+      EXPECT_EQ(one, RenderSvg(d, hour, jobs)) << jobs;
+      EXPECT_EQ(one_sheet, sheet(jobs)) << jobs;
+      const auto a = GridPoints(d.grid, d.station, 1),
+                 b = GridPoints(d.grid, d.station, jobs);
+      EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                             [](GeoPosition p, GeoPosition q) {
+                               return p.lat_deg == q.lat_deg &&
+                                      p.lon_deg == q.lon_deg;
+                             }))
+          << jobs;
+    }
+  }
 }
 
 TEST(SvgPicture, StaysWithinItsSizeWithTheEnginesFigures) {
