@@ -6,6 +6,7 @@
 #ifndef CLI_JSON_STREAM_H_
 #define CLI_JSON_STREAM_H_
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -30,9 +31,14 @@ class JsonStream {
   // ASCII that needs no escape (the writers' own field names).
   void Key(std::string_view key) {
     Separate();
-    out_->push_back('"');
-    out_->append(key);
-    out_->append("\":");
+    // "key": written in place, one growth of the string for its bytes.
+    const std::size_t at = out_->size();
+    out_->resize(at + key.size() + 3);
+    char* p = out_->data() + at;
+    *p++ = '"';
+    p = std::copy(key.begin(), key.end(), p);
+    *p++ = '"';
+    *p = ':';
     after_key_ = true;
   }
 
@@ -126,7 +132,9 @@ class JsonStream {
   }
 
   std::string* const out_;
-  std::vector<bool> first_;  // per open container: nothing in it yet
+  // Per open container: nothing in it yet (a byte each, not vector<bool>'s
+  // bits, read and written at every value).
+  std::vector<unsigned char> first_;
   bool after_key_ = false;
 };
 
