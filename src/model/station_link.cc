@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "model/margin_root.h"
 #include "model/station_luf.h"
 
 namespace hfpath {
@@ -18,11 +19,6 @@ constexpr double kLn10 = 2.30258509299404568402;
 constexpr double kTableStepDeg = 0.1;
 constexpr std::size_t kTableRows = 901;
 
-// As the station LUF of model/station_luf.h: a Newton step of 1e-4 MHz
-// leaves the root far closer than the float it is rounded to.
-constexpr double kLastNewtonStepMhz = 1e-4;
-constexpr double kRootToleranceMhz = 1e-8;
-constexpr int kMaxRootSteps = 100;
 constexpr double kLufFloorMhz = 1.0;
 
 // Whether two ends' antennas have the same gain at every angle and band.
@@ -318,36 +314,6 @@ double PathLink::Margin(double f, const double* k, double* slope) const {
   return best;
 }
 
-// The root of M between lo, where M < 0, and hi, where M >= 0: Newton steps
-// kept inside the bracket, halving where a step leaves it.  The first guess
-// takes M as linear in 1 / (f + 1)^2, which its absorption term is.
-double PathLink::Root(const double* k, double lo, double m_lo, double hi,
-                      double m_hi) const {
-  const double w_lo = 1.0 / ((lo + 1.0) * (lo + 1.0));
-  const double w_hi = 1.0 / ((hi + 1.0) * (hi + 1.0));
-  const double w = w_lo + (w_hi - w_lo) * (m_lo / (m_lo - m_hi));
-  double f = 1.0 / std::sqrt(w) - 1.0;
-  if (!(f > lo && f < hi)) f = 0.5 * (lo + hi);
-  for (int step = 0; step < kMaxRootSteps; ++step) {
-    double slope = 0.0;
-    const double m = Margin(f, k, &slope);
-    if (m < 0.0) {
-      lo = f;
-    } else {
-      hi = f;
-    }
-    double next = slope > 0.0 ? f - m / slope : lo - 1.0;
-    if (next >= lo && next <= hi) {
-      if (std::fabs(next - f) <= kLastNewtonStepMhz) return next;
-    } else {
-      next = 0.5 * (lo + hi);
-    }
-    if (hi - lo <= kRootToleranceMhz) return next;
-    f = next;
-  }
-  return hi;
-}
-
 std::optional<float> PathLink::Luf(float AbsorptionSum, float PathMuf) const {
   double k[kMaxLinkModes];
   Strengths(AbsorptionSum, k);
@@ -366,8 +332,11 @@ std::optional<float> PathLink::LufWith(const double* k, float PathMuf) const {
   // bracket closes on, not always the lowest.
   const float luf = m_floor >= 0.0
                         ? static_cast<float>(kLufFloorMhz)
-                        : static_cast<float>(Root(k, kLufFloorMhz, m_floor,
-                                                  muf, m_muf));
+                        : static_cast<float>(MarginRoot(
+                              [&](double f, double* slope) {
+                                return Margin(f, k, slope);
+                              },
+                              kLufFloorMhz, m_floor, muf, m_muf));
   if (!(luf < PathMuf)) return std::nullopt;
   return luf;
 }

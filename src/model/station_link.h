@@ -167,8 +167,6 @@ class PathLink {
   void Strengths(float AbsorptionSum, double* k) const;
   // The best mode's M(f) and dM/df.
   double Margin(double f, const double* k, double* slope) const;
-  double Root(const double* k, double lo, double m_lo, double hi,
-              double m_hi) const;
 
   const StationLink& link_;
   int mode_count_ = 1;

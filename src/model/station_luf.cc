@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/margin_root.h"
+
 namespace hfpath {
 
 namespace {
@@ -18,15 +20,6 @@ constexpr double kSlantEarthRadiusKm = 6371.0;
 // margin gains 7.7 dB per decade of f besides the absorption.
 constexpr double kMarginDbPerDecade = 27.7 - 20.0;
 
-// A Newton step of s MHz leaves the root about s^2 |M''/2M'| away, and
-// |M''/2M'| is at most the larger of 1/2f and 3/2(f + 1): 0.75 from 1 MHz
-// up.  So after a step of 1e-4 MHz the root is found to 1e-8 MHz, far
-// below the 0.01 MHz asked for, and the float it is rounded to is the
-// float nearest the root.
-constexpr double kLastNewtonStepMhz = 1e-4;
-constexpr double kRootToleranceMhz = 1e-8;
-constexpr int kMaxRootSteps = 100;
-
 double Margin(double fixed_db, double k, double f) {
   const double absorption_db = k / ((f + 1.0) * (f + 1.0));
   return fixed_db + kMarginDbPerDecade * std::log10(f) - absorption_db;
@@ -38,37 +31,6 @@ double MarginAtOneMhz(double fixed_db, double k) { return fixed_db - k / 4.0; }
 double MarginSlope(double k, double f) {
   const double u = f + 1.0;
   return kMarginDbPerDecade / (f * kLn10) + 2.0 * k / (u * u * u);
-}
-
-// The root of M between lo, where M < 0, and hi, where M >= 0.  M grows
-// and is concave, so a Newton step from below the root stays below it and
-// converges fast; a step that leaves the bracket is replaced by halving.
-// The first guess takes M as linear in 1 / (f + 1)^2, which its
-// absorption term is.
-double MarginRoot(double fixed_db, double k, double lo, double m_lo,
-                  double hi, double m_hi) {
-  const double w_lo = 1.0 / ((lo + 1.0) * (lo + 1.0));
-  const double w_hi = 1.0 / ((hi + 1.0) * (hi + 1.0));
-  const double w = w_lo + (w_hi - w_lo) * (m_lo / (m_lo - m_hi));
-  double f = 1.0 / std::sqrt(w) - 1.0;
-  if (!(f > lo && f < hi)) f = 0.5 * (lo + hi);
-  for (int step = 0; step < kMaxRootSteps; ++step) {
-    const double m = Margin(fixed_db, k, f);
-    if (m < 0.0) {
-      lo = f;
-    } else {
-      hi = f;
-    }
-    double next = f - m / MarginSlope(k, f);
-    if (next >= lo && next <= hi) {
-      if (std::fabs(next - f) <= kLastNewtonStepMhz) return next;
-    } else {
-      next = 0.5 * (lo + hi);
-    }
-    if (hi - lo <= kRootToleranceMhz) return next;
-    f = next;
-  }
-  return hi;
 }
 
 }  // namespace
@@ -120,7 +82,12 @@ std::optional<float> StationBudget::Luf(float AbsorptionSum,
   const float luf =
       m_floor >= 0.0
           ? kStationLufFloorMhz
-          : static_cast<float>(MarginRoot(fixed_db_, k, floor, m_floor, muf, m_muf));
+          : static_cast<float>(MarginRoot(
+                [&](double f, double* slope) {
+                  *slope = MarginSlope(k, f);
+                  return Margin(fixed_db_, k, f);
+                },
+                floor, m_floor, muf, m_muf));
   if (!(luf < PathMuf)) return std::nullopt;
   return luf;
 }
