@@ -443,8 +443,17 @@ std::string RenderTerminal(const MapDescription& description,
       }
     }
   };
+  // The station settings are the title's last part: where the whole title
+  // is wider than the window they go whole, rather than be cut inside a
+  // figure ("dipole@1" for dipole@10).
+  std::string title = TitleText(description, true);
+  if (TextWidth(title) > columns) {
+    MapDescription without_settings = description;
+    without_settings.settings_text.clear();
+    title = TitleText(without_settings, true);
+  }
   int used = 0;
-  writer.Text(FitText(TitleText(description, true), columns, &used));
+  writer.Text(FitText(title, columns, &used));
   writer.EndLine();
   const TerminalMap map(description, figures, map_columns, map_rows, depth);
   const int body_rows =

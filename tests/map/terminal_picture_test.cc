@@ -106,6 +106,27 @@ TEST(TerminalPicture, FitsTheWindowAndEndsInAReset) {
   }
 }
 
+// The station settings end the title: shown whole where the window has
+// room, left out whole where it has not, never cut inside a figure.
+TEST(TerminalPicture, TitleShowsTheStationSettingsWholeOrNotAtAll) {
+  MapDescription d = SyntheticDescription(Projection::kAzimuthal);
+  d.settings_text = "100 W, dipole@10 / dipole@10, SSB";
+  const auto figures = SyntheticFigures(d.grid, d.station);
+  const auto title_at = [&](int columns) {
+    return Lines(RenderTerminal(d, figures, columns, 30, ColorDepth::kNone))
+        .front();
+  };
+  const int full = TextWidth(title_at(300));
+  ASSERT_NE(std::string::npos, title_at(300).find(d.settings_text));
+  for (const int columns : {60, 80, full - 1, full, 300}) {
+    const std::string title = title_at(columns);
+    const bool whole = title.find(d.settings_text) != std::string::npos;
+    EXPECT_TRUE(whole || title.find("dipole") == std::string::npos)
+        << columns << ": " << title;
+    EXPECT_EQ(columns >= full, whole) << columns << ": " << title;
+  }
+}
+
 // A label of wide characters fits the window, and one of letters with
 // combining accents is cut only at the window's edge.
 TEST(TerminalPicture, MeasuresLabelsInTerminalCells) {
