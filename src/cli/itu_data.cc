@@ -17,8 +17,8 @@ bool IsFolder(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
-// The base directory specification ignores relative paths in its
-// variables.
+// XDG_DATA_HOME and XDG_DATA_DIRS count only when absolute: a relative
+// path in them is ignored, as the XDG base directory rules say.
 bool Absolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
 }  // namespace

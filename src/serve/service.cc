@@ -97,6 +97,19 @@ void AddSsnTable(const ServeSettings& settings, const httplib::Request& req,
   }
 }
 
+// The predict options of a query for one far end: false, with the message
+// of its 400, for a bad parameter or fixed=all.
+bool OneFarEndOptions(const httplib::Request& req, std::vector<std::string>* args,
+                      std::string* message) {
+  *args = {"predict"};
+  if (!QueryOptions(req.params, kPredictParameters, args, message)) return false;
+  if (req.get_param_value("fixed") == "all") {
+    *message = "fixed 'all': one far end a request here";
+    return false;
+  }
+  return true;
+}
+
 // Runs `hfpath ARGS...` in this process, as for a script that has no
 // terminal, no colour, no saved station and no standard input, with the
 // service's ITU-R data and its prepared stations.
@@ -246,13 +259,10 @@ void Service::AddTo(httplib::Server* server) {
 
   server->Get("/v1/predict", [this](const httplib::Request& req,
                                     httplib::Response& res) {
-    std::vector<std::string> args = {"predict"};
+    std::vector<std::string> args;
     std::string message;
-    if (!QueryOptions(req.params, kPredictParameters, &args, &message)) {
+    if (!OneFarEndOptions(req, &args, &message)) {
       return SetError(400, message, res);
-    }
-    if (req.get_param_value("fixed") == "all") {
-      return SetError(400, "fixed 'all': one far end a request here", res);
     }
     AddSsnTable(settings_, req, &args);
     args.push_back("--format=json");
@@ -267,13 +277,10 @@ void Service::AddTo(httplib::Server* server) {
   // band, hour by hour, and the bands of the hour it is now.
   server->Get("/v1/bands", [this](const httplib::Request& req,
                                   httplib::Response& res) {
-    std::vector<std::string> args = {"predict"};
+    std::vector<std::string> args;
     std::string message;
-    if (!QueryOptions(req.params, kPredictParameters, &args, &message)) {
+    if (!OneFarEndOptions(req, &args, &message)) {
       return SetError(400, message, res);
-    }
-    if (req.get_param_value("fixed") == "all") {
-      return SetError(400, "fixed 'all': one far end a request here", res);
     }
     if (req.get_param_value("path") == "both") {
       return SetError(400, "path 'both': one path a request here", res);
