@@ -136,13 +136,13 @@ std::size_t GridIndex(const MapGrid& grid, int column, int row) {
 }
 
 std::vector<GeoPosition> GridPoints(const MapGrid& grid, GeoPosition station,
-                                    int jobs) {
+                                    WorkerPool* pool) {
   const double step = static_cast<double>(grid.step_deg);
   const int columns = grid.columns(), rows = grid.rows();
   std::vector<GeoPosition> points(grid.size());
   const LatLon centre = ToLatLon(station);
   // Column by column (a bearing, or a meridian), each into its own slots.
-  ForEachRun(static_cast<std::size_t>(columns), kColumnsPerRun, jobs,
+  ForEachRun(pool, static_cast<std::size_t>(columns), kColumnsPerRun,
              [&](std::size_t begin, std::size_t end) {
     for (int column = static_cast<int>(begin); column < static_cast<int>(end);
          ++column) {

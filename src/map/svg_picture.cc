@@ -162,24 +162,24 @@ constexpr std::size_t kRowsPerRun = 4;
 
 // What the cells of a map share over the hours: the direction of each
 // cell's centre from the Earth's centre (row by row, as MergeCells reads
-// them) and whether it lies in the antipode mask.  Worked out on `jobs`
-// threads, row by row, from the grid's points (GridPoints), or from the
-// grid itself when `given` is empty.
+// them) and whether it lies in the antipode mask.  Worked out row by
+// row on the threads of `pool`, from the grid's points (GridPoints), or
+// from the grid itself when `given` is empty.
 struct CellGeometry {
   std::vector<std::array<double, 3>> centre;
   std::vector<char> masked;
 
   CellGeometry(const MapDescription& description,
-               std::span<const GeoPosition> given, int jobs)
+               std::span<const GeoPosition> given, WorkerPool* pool)
       : centre(description.grid.size()), masked(description.grid.size()) {
     const MapGrid& grid = description.grid;
     std::vector<GeoPosition> worked_out;
-    if (given.empty()) worked_out = GridPoints(grid, description.station, jobs);
+    if (given.empty()) worked_out = GridPoints(grid, description.station, pool);
     const std::span<const GeoPosition> points =
         given.empty() ? std::span<const GeoPosition>(worked_out) : given;
     const LatLon station = ToLatLon(description.station);
     const int columns = grid.columns();
-    ForEachRun(static_cast<std::size_t>(grid.rows()), kRowsPerRun, jobs,
+    ForEachRun(pool, static_cast<std::size_t>(grid.rows()), kRowsPerRun,
                [&](std::size_t begin, std::size_t end) {
       for (std::size_t k = begin * columns; k < end * columns; ++k) {
         const int row = static_cast<int>(k / columns),
@@ -223,17 +223,17 @@ class SvgMap {
     AppendPixels(out, Y(p));
   }
 
-  // The coloured cells of one hour, classified on `jobs` threads.
+  // The coloured cells of one hour, classified on the threads of `pool`.
   void AppendCells(std::string* out, const CellGeometry& cells,
                    std::span<const PointFigures> figures, int utc_hour,
-                   int jobs) const {
+                   WorkerPool* pool) const {
     const int columns = grid_.columns(), rows = grid_.rows();
     // The night side: cells whose centre sees the subsolar point below the
     // horizon.
     const auto sun =
         CellGeometry::UnitVector(SubsolarPoint(SunAt(description_, utc_hour)));
     std::vector<int> keys(grid_.size());
-    ForEachRun(static_cast<std::size_t>(rows), kRowsPerRun, jobs,
+    ForEachRun(pool, static_cast<std::size_t>(rows), kRowsPerRun,
                [&](std::size_t begin, std::size_t end) {
       for (std::size_t k = begin * columns; k < end * columns; ++k) {
         const int row = static_cast<int>(k / columns),
@@ -417,8 +417,8 @@ class SvgMap {
   }
 
   // The coast as a path's data.
-  void AppendCoastData(std::string* out, int jobs) const {
-    AppendPolylines(out, CoastOnPlane(projection_, jobs));
+  void AppendCoastData(std::string* out, WorkerPool* pool) const {
+    AppendPolylines(out, CoastOnPlane(projection_, pool));
   }
 
  private:
@@ -669,7 +669,7 @@ SvgPlacement OneHourSvgPlacement(Projection projection) {
 }
 
 std::string RenderSvg(const MapDescription& description,
-                      std::span<const PointFigures> figures, int jobs,
+                      std::span<const PointFigures> figures, WorkerPool* pool,
                       std::span<const GeoPosition> points) {
   const bool world = description.grid.projection == Projection::kWorld;
   const double map_height = world ? kMapSize / 2.0 : kMapSize;
@@ -685,12 +685,12 @@ std::string RenderSvg(const MapDescription& description,
 
   std::string out;
   AppendHeader(&out, description, kWidth, height, false);
-  map.AppendCells(&out, CellGeometry(description, points, jobs), figures,
-                  description.utc_hour, jobs);
+  map.AppendCells(&out, CellGeometry(description, points, pool), figures,
+                  description.utc_hour, pool);
   map.AppendFrame(&out, true);
   map.AppendHopLines(&out, figures, 1.2);
   std::string coast;
-  map.AppendCoastData(&coast, jobs);
+  map.AppendCoastData(&coast, pool);
   AppendCoast(&out, coast);
   map.AppendSun(&out, description.utc_hour, 2.0);
   map.AppendStation(&out, 4.0);
@@ -702,21 +702,21 @@ std::string RenderSvg(const MapDescription& description,
 // Where the sheet puts its small maps and its legend, and what every hour
 // shares.
 struct SvgSheet::Layout {
-  Layout(const MapDescription& d, int threads,
+  Layout(const MapDescription& d, WorkerPool* threads,
          std::span<const GeoPosition> points)
       : description(d),
-        jobs(threads),
+        pool(threads),
         world(d.grid.projection == Projection::kWorld),
         across(world ? 4 : 6),
         cell_width(world ? 240.0 : 160.0),
         map_width(cell_width - 10.0),
         map_height(world ? map_width / 2.0 : map_width),
         cell_height(map_height + 24.0),
-        cells(description, points, jobs) {}
+        cells(description, points, threads) {}
 
   static constexpr double kTop = 60.0;
   const MapDescription description;
-  const int jobs;
+  WorkerPool* const pool;
   const bool world;
   const int across;
   const double cell_width;
@@ -732,9 +732,9 @@ struct SvgSheet::Layout {
   std::string hop_lines_id;
 };
 
-SvgSheet::SvgSheet(const MapDescription& description, int jobs,
+SvgSheet::SvgSheet(const MapDescription& description, WorkerPool* pool,
                    std::span<const GeoPosition> points)
-    : layout_(std::make_unique<Layout>(description, jobs, points)) {}
+    : layout_(std::make_unique<Layout>(description, pool, points)) {}
 
 SvgSheet::~SvgSheet() = default;
 
@@ -754,7 +754,7 @@ std::string SvgSheet::Begin() {
   // placed 24 times.
   const SvgMap unit(l.description, 0.0, 0.0, l.map_width / 2.0);
   std::string coast;
-  unit.AppendCoastData(&coast, l.jobs);
+  unit.AppendCoastData(&coast, l.pool);
   out += "<defs>\n<g id=\"coast\">\n";
   AppendCoast(&out, coast);
   out += "</g>\n<g id=\"frame\">\n";
@@ -775,7 +775,7 @@ std::string SvgSheet::Hour(std::span<const PointFigures> figures) {
   char label[16];
   std::snprintf(label, sizeof label, "%02d:00 UTC", hour);
   AppendText(&out, left, cell_top + 12.0, 12, label);
-  map.AppendCells(&out, l.cells, figures, hour, l.jobs);
+  map.AppendCells(&out, l.cells, figures, hour, l.pool);
   std::string at = " transform=\"translate(";
   AppendPixels(&at, ox);
   at += ' ';
