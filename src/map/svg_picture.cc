@@ -125,7 +125,7 @@ struct CellRect {
 
 // Greedy merging: runs of one key along each row, a run carried down while
 // the next row has the same run.
-std::vector<CellRect> MergeCells(const std::vector<int>& keys, int columns,
+std::vector<CellRect> MergeCells(std::span<const int> keys, int columns,
                                  int rows) {
   std::vector<CellRect> done;
   std::vector<CellRect> open;  // runs of the previous row, in column order
@@ -166,18 +166,28 @@ constexpr std::size_t kRowsPerRun = 4;
 // row on the threads of `pool`, from the grid's points (GridPoints), or
 // from the grid itself when `given` is empty.
 struct CellGeometry {
-  std::vector<std::array<double, 3>> centre;
-  std::vector<char> masked;
+  // Not zero-filled first: their pages are first touched, and faulted in,
+  // by the threads that fill them.
+  std::unique_ptr<std::array<double, 3>[]> centre;
+  std::unique_ptr<bool[]> masked;
 
   CellGeometry(const MapDescription& description,
                std::span<const GeoPosition> given, WorkerPool* pool)
-      : centre(description.grid.size()), masked(description.grid.size()) {
+      : centre(std::make_unique_for_overwrite<std::array<double, 3>[]>(
+            description.grid.size())),
+        masked(std::make_unique_for_overwrite<bool[]>(description.grid.size())) {
     const MapGrid& grid = description.grid;
     std::vector<GeoPosition> worked_out;
     if (given.empty()) worked_out = GridPoints(grid, description.station, pool);
     const std::span<const GeoPosition> points =
         given.empty() ? std::span<const GeoPosition>(worked_out) : given;
     const LatLon station = ToLatLon(description.station);
+    // Only a cell within a degree more than the mask's radius of the
+    // antipode (by the angle between the unit vectors) can lie in the
+    // mask; InAntipodeMask decides for those.
+    const auto antipode = UnitVector(Antipode(station));
+    const double near_antipode =
+        std::cos((kAntipodeMaskDeg + 1.0) * std::numbers::pi / 180.0);
     const int columns = grid.columns();
     ForEachRun(pool, static_cast<std::size_t>(grid.rows()), kRowsPerRun,
                [&](std::size_t begin, std::size_t end) {
@@ -186,9 +196,15 @@ struct CellGeometry {
                   column = static_cast<int>(k % columns);
         const LatLon where = ToLatLon(points[GridIndex(grid, column, row)]);
         centre[k] = UnitVector(where);
-        masked[k] = InAntipodeMask(station, where);
+        masked[k] = Dot(centre[k], antipode) > near_antipode &&
+                    InAntipodeMask(station, where);
       }
     });
+  }
+
+  static double Dot(const std::array<double, 3>& a,
+                    const std::array<double, 3>& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
   }
 
   static std::array<double, 3> UnitVector(LatLon p) {
@@ -232,7 +248,8 @@ class SvgMap {
     // horizon.
     const auto sun =
         CellGeometry::UnitVector(SubsolarPoint(SunAt(description_, utc_hour)));
-    std::vector<int> keys(grid_.size());
+    // Not zero-filled first, as CellGeometry.
+    const auto keys = std::make_unique_for_overwrite<int[]>(grid_.size());
     ForEachRun(pool, static_cast<std::size_t>(rows), kRowsPerRun,
                [&](std::size_t begin, std::size_t end) {
       for (std::size_t k = begin * columns; k < end * columns; ++k) {
@@ -241,13 +258,13 @@ class SvgMap {
         CellClass cls = ClassifyPoint(figures[GridIndex(grid_, column, row)],
                                       description_.band);
         if (cells.masked[k]) cls = kNoData;
-        const auto& c = cells.centre[k];
-        const bool night = cls != kNoData &&
-                           c[0] * sun[0] + c[1] * sun[1] + c[2] * sun[2] < 0.0;
+        const bool night =
+            cls != kNoData && CellGeometry::Dot(cells.centre[k], sun) < 0.0;
         keys[k] = cls * 2 + (night ? 1 : 0);
       }
     });
-    std::vector<CellRect> rects = MergeCells(keys, columns, rows);
+    std::vector<CellRect> rects =
+        MergeCells(std::span<const int>(keys.get(), grid_.size()), columns, rows);
     std::stable_sort(
         rects.begin(), rects.end(),
         [](const CellRect& a, const CellRect& b) { return a.key < b.key; });
@@ -685,7 +702,8 @@ std::string RenderSvg(const MapDescription& description,
 
   std::string out;
   AppendHeader(&out, description, kWidth, height, false);
-  map.AppendCells(&out, CellGeometry(description, points, pool), figures,
+  const CellGeometry cg(description, points, pool);
+  map.AppendCells(&out, cg, figures,
                   description.utc_hour, pool);
   map.AppendFrame(&out, true);
   map.AppendHopLines(&out, figures, 1.2);

@@ -146,9 +146,26 @@ AreaPrediction PredictArea(const AreaRequest& request) {
   const std::size_t n = request.to.size();
   out.first_hour = request.first_hour;
   out.hour_count = request.hour_count;
-  out.paths.resize(n);
+  // The caller's threads, or a pool for this call.
+  std::optional<WorkerPool> own_pool;
+  WorkerPool* pool = request.pool;
+  if (pool == nullptr) {
+    const std::size_t tasks = (n + kTargetsPerTask - 1) / kTargetsPerTask;
+    pool = &own_pool.emplace(static_cast<int>(std::min<std::size_t>(
+        static_cast<std::size_t>(request.jobs), std::max<std::size_t>(tasks, 1))));
+  }
+  // The result's arrays, each filled by one thread: the first touch of
+  // fresh memory costs a page fault a page, milliseconds for a fine grid.
   out.hours.resize(static_cast<std::size_t>(request.hour_count));
-  for (std::vector<AreaHour>& hour : out.hours) hour.resize(n);
+  pool->ForEachRun(out.hours.size() + 1, 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t a = begin; a < end; ++a) {
+      if (a == 0) {
+        out.paths.resize(n);
+      } else {
+        out.hours[a - 1].resize(n);
+      }
+    }
+  });
   const AngleConstants k = ComputeAngleConstants();
   // The itu model's maps at the sunspot number, shared by every far end.
   std::optional<ItuSunspotMaps> itu_maps;
@@ -166,14 +183,7 @@ AreaPrediction PredictArea(const AreaRequest& request) {
                     link ? &*link : nullptr, i, out);
     }
   };
-  if (request.pool != nullptr) {
-    request.pool->ForEachRun(n, kTargetsPerTask, work);
-  } else {
-    const std::size_t tasks = (n + kTargetsPerTask - 1) / kTargetsPerTask;
-    WorkerPool pool(static_cast<int>(std::min<std::size_t>(
-        static_cast<std::size_t>(request.jobs), std::max<std::size_t>(tasks, 1))));
-    pool.ForEachRun(n, kTargetsPerTask, work);
-  }
+  pool->ForEachRun(n, kTargetsPerTask, work);
   return out;
 }
 
