@@ -145,36 +145,56 @@ void StationLink::GainsAt(double elevation_deg, double* own, double* far) const 
   }
 }
 
+namespace {
+
+constexpr double kRad = std::numbers::pi / 180.0;
+
+}  // namespace
+
 PathLink::PathLink(const StationLink& link, float HopCount, float HopAngleDeg,
                    float ElevationDeg)
-    : link_(link) {
+    : link_(link), hop_angle_deg_(HopAngleDeg) {
   const LinkStation& s = link.station();
-  // The ratio R / (R + h) of the reflecting height, from the path's own
-  // hop: tan(elevation) = (cos(hop / 2) - ratio) / sin(hop / 2).
-  constexpr double kRad = std::numbers::pi / 180.0;
   const double half_hop = 0.5 * static_cast<double>(HopAngleDeg) * kRad;
   const bool patterns = s.own.pattern || s.far.pattern;
-  mode_count_ = patterns && half_hop > 0.0 && ElevationDeg < 90.0f ? kMaxLinkModes : 1;
-  const double ratio =
-      mode_count_ == 1 ? 0.0
-                       : std::cos(half_hop) -
-                             std::tan(static_cast<double>(ElevationDeg) * kRad) *
-                                 std::sin(half_hop);
-  for (int m = 0; m < mode_count_; ++m) {
+  hop_modes_ = patterns && half_hop > 0.0 ? kMaxLinkModes : 1;
+  for (int m = 0; m < hop_modes_; ++m) {
     Mode& mode = modes_[static_cast<std::size_t>(m)];
     mode.hops = HopCount + static_cast<float>(m);
-    mode.absorption_scale = static_cast<double>(mode.hops) / static_cast<double>(HopCount);
-    float hop_angle_deg = HopAngleDeg;
-    mode.elevation_deg = static_cast<double>(ElevationDeg);
-    if (m > 0) {
-      hop_angle_deg = static_cast<float>(static_cast<double>(HopAngleDeg) *
-                                         static_cast<double>(HopCount) /
-                                         static_cast<double>(mode.hops));
-      const double h = 0.5 * static_cast<double>(hop_angle_deg) * kRad;
-      mode.elevation_deg = std::atan((std::cos(h) - ratio) / std::sin(h)) / kRad;
-    }
-    const double p = SlantRangeKm(mode.hops, hop_angle_deg,
-                                  static_cast<float>(mode.elevation_deg));
+    const double absorption_scale =
+        static_cast<double>(mode.hops) / static_cast<double>(HopCount);
+    mode.strength_scale = m == 0 ? 1.0 : std::pow(absorption_scale, 0.73);
+    // The same great circle in more, shorter hops.
+    const float hop_angle_deg =
+        m == 0 ? HopAngleDeg
+               : static_cast<float>(static_cast<double>(HopAngleDeg) *
+                                    static_cast<double>(HopCount) /
+                                    static_cast<double>(mode.hops));
+    mode.slant = SlantHopsOf(mode.hops, hop_angle_deg);
+    mode.cos_half_hop = std::cos(mode.slant.half_hop_rad);
+  }
+  SetElevation(ElevationDeg);
+}
+
+void PathLink::SetElevation(float ElevationDeg) {
+  const StationLink& link = link_;
+  const LinkStation& s = link.station();
+  elevation_deg_ = ElevationDeg;
+  mode_count_ = ElevationDeg < 90.0f ? hop_modes_ : 1;
+  // The ratio R / (R + h) of the reflecting height, from the path's own
+  // hop: tan(elevation) = (cos(hop / 2) - ratio) / sin(hop / 2).
+  const Mode& own = modes_[0];
+  const double ratio =
+      mode_count_ == 1 ? 0.0
+                       : own.cos_half_hop -
+                             std::tan(static_cast<double>(ElevationDeg) * kRad) *
+                                 own.slant.sin_half_hop;
+  for (int m = 0; m < mode_count_; ++m) {
+    Mode& mode = modes_[static_cast<std::size_t>(m)];
+    mode.elevation_deg =
+        m == 0 ? static_cast<double>(ElevationDeg)
+               : std::atan((mode.cos_half_hop - ratio) / mode.slant.sin_half_hop) / kRad;
+    const double p = SlantRangeKm(mode.slant, static_cast<float>(mode.elevation_deg));
     // Power from 1 kW to field strength to received power (136.6 - 107.2
     // - 30), the free-space loss at the slant range, 2 dB for each ground
     // reflection, the 9.14 dB of losses not otherwise counted, the noise
@@ -185,7 +205,6 @@ PathLink::PathLink(const StationLink& link, float HopCount, float HopAngleDeg,
                     20.0 * std::log10(p) -
                     2.0 * (static_cast<double>(mode.hops) - 1.0) - 9.14 + 204.0 -
                     s.snr_dbhz;
-    mode.strength_scale = m == 0 ? 1.0 : std::pow(mode.absorption_scale, 0.73);
     link.GainsAt(mode.elevation_deg, mode.own_db.data(), mode.far_db.data());
     for (std::size_t b = 0; b < link.band_count(); ++b) {
       mode.gain_db[b] = mode.own_db[b] + mode.far_db[b];

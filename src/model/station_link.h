@@ -25,6 +25,7 @@
 #include "model/antenna.h"
 #include "model/noise.h"
 #include "model/reliability.h"
+#include "model/station_luf.h"
 
 namespace hfpath {
 
@@ -130,6 +131,15 @@ class PathLink {
   PathLink(const StationLink& link, float HopCount, float HopAngleDeg,
            float ElevationDeg);
 
+  float hop_count() const { return modes_[0].hops; }
+  float hop_angle_deg() const { return hop_angle_deg_; }
+  float elevation_deg() const { return elevation_deg_; }
+
+  // Makes this the budget of the same hops at another elevation, as the
+  // constructor would make it, keeping what depends on the hops alone (the
+  // itu model's hours keep their hops and move their elevation).
+  void SetElevation(float ElevationDeg);
+
   // M at band `band` in an hour with this absorption sum, dB.
   double BandMarginDb(std::size_t band, float AbsorptionSum) const;
   // M(f) at any f > 0, dB.
@@ -153,10 +163,13 @@ class PathLink {
   void BandsWith(const double* k, float PathMuf, BandFigure* out) const;
   std::optional<float> LufWith(const double* k, float PathMuf) const;
   struct Mode {
+    // Of the hops alone.
     float hops = 1.0f;
-    double absorption_scale = 1.0;  // hops over the path's own
+    double strength_scale = 1.0;  // (hops over the path's own)^0.73
+    SlantHops slant;              // of the mode's hop angle
+    double cos_half_hop = 1.0;    // cos(theta / 2) of the mode's hop angle
+    // Of the elevation as well.
     double elevation_deg = 0.0;
-    double strength_scale = 1.0;    // absorption_scale^0.73
     double fixed_db = 0.0;  // M less its terms in f, the gains and K
     // Only the first band_count() are set.
     std::array<double, kMaxLinkBands> gain_db;  // G + Gf at each band
@@ -169,7 +182,12 @@ class PathLink {
   double Margin(double f, const double* k, double* slope) const;
 
   const StationLink& link_;
-  int mode_count_ = 1;
+  float hop_angle_deg_ = 0.0f;
+  float elevation_deg_ = 0.0f;
+  // The modes whose hops are set: kMaxLinkModes where an antenna's gain
+  // depends on the angle and the hop has one, else 1.
+  int hop_modes_ = 1;
+  int mode_count_ = 1;  // of those, the modes weighed at this elevation
   std::array<Mode, kMaxLinkModes> modes_;  // the first mode_count_ are set
 };
 

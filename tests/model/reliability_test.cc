@@ -133,6 +133,31 @@ TEST(StationLink, LufIsTheMarginsRoot) {
   }
 }
 
+// A budget moved to another elevation of the same hops is, to the bit, the
+// one made there afresh, also past 90 degrees (one mode) and back.
+TEST(StationLink, MovedToAnElevationAsIfMadeThere) {
+  for (const LinkStation& station : {Dipoles(), LinkStation{}}) {
+    const StationLink link(station, kBandMhz, true);
+    for (const Hour& h : kHours) {
+      PathLink moved(link, h.HopCount, h.HopAngleDeg, h.ElevationDeg);
+      for (float elevation : {h.ElevationDeg + 3.7f, 90.0f, 0.2f, h.ElevationDeg}) {
+        moved.SetElevation(elevation);
+        const PathLink fresh(link, h.HopCount, h.HopAngleDeg, elevation);
+        std::vector<BandFigure> a(kBandMhz.size()), b(kBandMhz.size());
+        EXPECT_EQ(moved.Hour(h.AbsorptionSum, h.PathMuf, a.data()),
+                  fresh.Hour(h.AbsorptionSum, h.PathMuf, b.data()))
+            << elevation;
+        for (size_t band = 0; band < a.size(); ++band) {
+          EXPECT_EQ(a[band].snr_dbhz, b[band].snr_dbhz) << band << " " << elevation;
+          EXPECT_EQ(a[band].rel, b[band].rel) << band << " " << elevation;
+          EXPECT_EQ(a[band].gain_dbi, b[band].gain_dbi) << band << " " << elevation;
+          EXPECT_EQ(a[band].far_gain_dbi, b[band].far_gain_dbi) << band;
+        }
+      }
+    }
+  }
+}
+
 // The tabulated gains are the formula's, read off the same way, to the bit;
 // and within 0.01 dB of the formula at the angle itself.
 TEST(StationLink, TabulatedGainsAgree) {
