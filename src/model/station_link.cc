@@ -132,17 +132,21 @@ void StationLink::GainsAtRow(const LinkAntenna& antenna,
   for (std::size_t b = 0; b < bands; ++b) out[b] = g0[b] + (g1[b] - g0[b]) * t;
 }
 
-void StationLink::GainsAt(double elevation_deg, double* own, double* far) const {
+void StationLink::GainsAt(double elevation_deg, double* own, double* far,
+                          double* sum) const {
   std::size_t row = 0;
   double t = 0.0;
   AngleRow(elevation_deg, &row, &t);
   const std::size_t bands = band_mhz_.size();
-  GainsAtRow(station_.own, own_table_, row, t, own);
   if (same_antennas_) {
-    std::copy(own, own + bands, far);
-  } else {
-    GainsAtRow(station_.far, far_table_, row, t, far);
+    // G + G is exact, so G is half the sum.
+    GainsAtRow(station_.own, own_table_, row, t, sum);
+    for (std::size_t b = 0; b < bands; ++b) sum[b] += sum[b];
+    return;
   }
+  GainsAtRow(station_.own, own_table_, row, t, own);
+  GainsAtRow(station_.far, far_table_, row, t, far);
+  for (std::size_t b = 0; b < bands; ++b) sum[b] = own[b] + far[b];
 }
 
 namespace {
@@ -205,10 +209,8 @@ void PathLink::SetElevation(float ElevationDeg) {
                     20.0 * std::log10(p) -
                     2.0 * (static_cast<double>(mode.hops) - 1.0) - 9.14 + 204.0 -
                     s.snr_dbhz;
-    link.GainsAt(mode.elevation_deg, mode.own_db.data(), mode.far_db.data());
-    for (std::size_t b = 0; b < link.band_count(); ++b) {
-      mode.gain_db[b] = mode.own_db[b] + mode.far_db[b];
-    }
+    link.GainsAt(mode.elevation_deg, mode.own_db.data(), mode.far_db.data(),
+                 mode.gain_db.data());
   }
 }
 
@@ -274,8 +276,8 @@ void PathLink::BandsWith(const double* k, float PathMuf, BandFigure* out) const 
     BandFigure& figure = out[b];
     figure.snr_dbhz = margin + link.station().snr_dbhz;
     figure.rel = Reliability(margin, f, muf, link.spread());
-    figure.gain_dbi = mode.own_db[b];
-    figure.far_gain_dbi = mode.far_db[b];
+    figure.gain_dbi = OwnDb(mode, b);
+    figure.far_gain_dbi = FarDb(mode, b);
   }
 }
 

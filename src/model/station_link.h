@@ -85,9 +85,13 @@ class StationLink {
   double FarGainDbi(std::size_t band, double elevation_deg) const {
     return Gain(station_.far, far_table_, band, elevation_deg);
   }
+  // Whether both ends have the same antenna, so the same gains.
+  bool same_antennas() const { return same_antennas_; }
   // Both ends' gains toward `elevation_deg` at every band, as the two
-  // calls above give them.  REQUIRES: own and far hold band_count().
-  void GainsAt(double elevation_deg, double* own, double* far) const;
+  // calls above give them, and their sums own + far.  Where
+  // same_antennas(), only the sums are written: each end's gain is half
+  // its sum, to the bit.  REQUIRES: own, far and sum hold band_count().
+  void GainsAt(double elevation_deg, double* own, double* far, double* sum) const;
 
  private:
   double Gain(const LinkAntenna& antenna, const std::vector<double>& table,
@@ -171,11 +175,19 @@ class PathLink {
     // Of the elevation as well.
     double elevation_deg = 0.0;
     double fixed_db = 0.0;  // M less its terms in f, the gains and K
-    // Only the first band_count() are set.
+    // Only the first band_count() are set; own_db and far_db not where
+    // the link's same_antennas().
     std::array<double, kMaxLinkBands> gain_db;  // G + Gf at each band
     std::array<double, kMaxLinkBands> own_db;   // G
     std::array<double, kMaxLinkBands> far_db;   // Gf
   };
+  // G and Gf of a mode at band `band`.
+  double OwnDb(const Mode& mode, std::size_t band) const {
+    return link_.same_antennas() ? 0.5 * mode.gain_db[band] : mode.own_db[band];
+  }
+  double FarDb(const Mode& mode, std::size_t band) const {
+    return link_.same_antennas() ? 0.5 * mode.gain_db[band] : mode.far_db[band];
+  }
   // The absorption strengths of the modes in an hour.
   void Strengths(float AbsorptionSum, double* k) const;
   // The best mode's M(f) and dM/df.
