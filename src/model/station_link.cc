@@ -335,6 +335,27 @@ double PathLink::Margin(double f, const double* k, double* slope) const {
   return best;
 }
 
+bool PathLink::ClearlyBelowZero(double f, const double* k) const {
+  const StationLink& link = link_;
+  const std::size_t n = link.band_count();
+  if (n == 1 || !(f > link.band_mhz(0) && f < link.band_mhz(n - 1))) return false;
+  std::size_t seg = 0;
+  while (link.band_mhz(seg + 1) <= f) ++seg;
+  // Margin's gains, noise and -20 log10 f all lie on straight lines in
+  // log f between the bands seg and seg + 1.  The bound stands off zero by
+  // far more than the rounding of either sum.
+  constexpr double kRoundingDb = 1e-6;
+  const double u = f + 1.0;
+  for (int m = 0; m < mode_count_; ++m) {
+    const Mode& mode = modes_[static_cast<std::size_t>(m)];
+    const double line_high =
+        std::max(mode.fixed_db + mode.gain_db[seg] + link.band_db(seg),
+                 mode.fixed_db + mode.gain_db[seg + 1] + link.band_db(seg + 1));
+    if (!(line_high - k[m] / (u * u) < -kRoundingDb)) return false;
+  }
+  return true;
+}
+
 std::optional<float> PathLink::Luf(float AbsorptionSum, float PathMuf) const {
   double k[kMaxLinkModes];
   Strengths(AbsorptionSum, k);
@@ -344,6 +365,8 @@ std::optional<float> PathLink::Luf(float AbsorptionSum, float PathMuf) const {
 std::optional<float> PathLink::LufWith(const double* k, float PathMuf) const {
   if (!(PathMuf >= static_cast<float>(kLufFloorMhz))) return std::nullopt;
   const double muf = static_cast<double>(PathMuf);
+  // Most hours are closed for a station: M(MUF) < 0.
+  if (ClearlyBelowZero(muf, k)) return std::nullopt;
   double slope = 0.0;
   const double m_muf = Margin(muf, k, &slope);
   if (!(m_muf >= 0.0)) return std::nullopt;

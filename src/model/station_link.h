@@ -192,6 +192,11 @@ class PathLink {
   void Strengths(float AbsorptionSum, double* k) const;
   // The best mode's M(f) and dM/df.
   double Margin(double f, const double* k, double* slope) const;
+  // Whether M(f) < 0 shows without working M out: between two bands, where
+  // each mode's M less its absorption term is a straight line in log f,
+  // when even the higher of its two ends, less the absorption at f, is
+  // below zero.  False where it does not show (outside the bands).
+  bool ClearlyBelowZero(double f, const double* k) const;
 
   const StationLink& link_;
   float hop_angle_deg_ = 0.0f;

@@ -133,6 +133,30 @@ TEST(StationLink, LufIsTheMarginsRoot) {
   }
 }
 
+// An hour is closed for the station exactly when M(MUF) < 0, MUFs between
+// the bands and outside them, margins from well below zero to well above.
+TEST(StationLink, ClosedExactlyWhenTheMarginAtTheMufIsBelowZero) {
+  for (double power_w : {0.5, 100.0, 5000.0}) {
+    for (LinkStation station : {Dipoles(), LinkStation{}}) {
+      station.power_w = power_w;
+      const StationLink link(station, kBandMhz, true);
+      for (const Hour& h : kHours) {
+        const PathLink path(link, h.HopCount, h.HopAngleDeg, h.ElevationDeg);
+        for (float muf = 1.0f; muf < 60.0f; muf *= 1.07f) {
+          for (float absorption : {0.01f, 0.5f, 3.0f}) {
+            // Open but for a LUF that rounds to the MUF itself.
+            const double m_muf = path.MarginDb(muf, absorption);
+            if (m_muf < 0.0 || m_muf > 1e-3) {
+              EXPECT_EQ(path.Luf(absorption, muf).has_value(), m_muf >= 0.0)
+                  << power_w << " " << muf << " " << absorption;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // A budget moved to another elevation of the same hops is, to the bit, the
 // one made there afresh, also past 90 degrees (one mode) and back.
 TEST(StationLink, MovedToAnElevationAsIfMadeThere) {
