@@ -52,6 +52,10 @@ StationLink::StationLink(const LinkStation& station,
     own_table_ = Tabulate(station_.own);
     if (same_antennas_) {
       far_table_ = own_table_;
+      // G + G at each angle and band: read off the same way it gives the
+      // sum of the two readings, to the bit (doubling is exact).
+      sum_table_ = own_table_;
+      for (double& g : sum_table_) g += g;
     } else {
       far_table_ = Tabulate(station_.far);
     }
@@ -140,6 +144,10 @@ void StationLink::GainsAt(double elevation_deg, double* own, double* far,
   const std::size_t bands = band_mhz_.size();
   if (same_antennas_) {
     // G + G is exact, so G is half the sum.
+    if (!sum_table_.empty()) {
+      GainsAtRow(station_.own, sum_table_, row, t, sum);
+      return;
+    }
     GainsAtRow(station_.own, own_table_, row, t, sum);
     for (std::size_t b = 0; b < bands; ++b) sum[b] += sum[b];
     return;

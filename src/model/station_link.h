@@ -113,6 +113,7 @@ class StationLink {
   ReliabilitySpread spread_;
   std::vector<double> own_table_;  // empty: not tabulated
   std::vector<double> far_table_;
+  std::vector<double> sum_table_;  // own + far where same_antennas_
   bool same_antennas_ = false;  // own and far alike: the same gains
 };
 

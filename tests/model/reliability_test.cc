@@ -198,5 +198,32 @@ TEST(StationLink, TabulatedGainsAgree) {
   }
 }
 
+// An hour's figures are the same, to the bit, from tabulated gains as
+// from gains worked out, with the same antenna at both ends or not.
+TEST(StationLink, TabulatedHoursAgree) {
+  LinkStation mixed = Dipoles();
+  mixed.far.pattern = Antenna{AntennaKind::kVertical, 10.0f};
+  LinkStation fixed_far = Dipoles();
+  fixed_far.far.pattern.reset();
+  fixed_far.far.gain_dbi = 2.5;
+  for (const LinkStation& station : {Dipoles(), mixed, fixed_far}) {
+    const StationLink direct(station, kBandMhz, false);
+    const StationLink table(station, kBandMhz, true);
+    for (const Hour& h : kHours) {
+      const PathLink a(direct, h.HopCount, h.HopAngleDeg, h.ElevationDeg);
+      const PathLink b(table, h.HopCount, h.HopAngleDeg, h.ElevationDeg);
+      std::vector<BandFigure> fa(kBandMhz.size()), fb(kBandMhz.size());
+      EXPECT_EQ(a.Hour(h.AbsorptionSum, h.PathMuf, fa.data()),
+                b.Hour(h.AbsorptionSum, h.PathMuf, fb.data()));
+      for (size_t band = 0; band < fa.size(); ++band) {
+        EXPECT_EQ(fa[band].snr_dbhz, fb[band].snr_dbhz) << band;
+        EXPECT_EQ(fa[band].rel, fb[band].rel) << band;
+        EXPECT_EQ(fa[band].gain_dbi, fb[band].gain_dbi) << band;
+        EXPECT_EQ(fa[band].far_gain_dbi, fb[band].far_gain_dbi) << band;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hfpath
