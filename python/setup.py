@@ -54,7 +54,7 @@ include_dir, library_dir = engine()
 
 setup(
     name="hfpath",
-    version="2.0.0",
+    version="2.1.0",
     description="Short-wave (HF) sky-wave propagation predictions",
     ext_modules=[
         Pybind11Extension(

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,7 @@
 
 // The version of the engine and its CMake package (which reads these).
 #define HFPATH_VERSION_MAJOR 2
-#define HFPATH_VERSION_MINOR 0
+#define HFPATH_VERSION_MINOR 1
 #define HFPATH_VERSION_PATCH 0
 
 namespace hfpath {
@@ -321,6 +322,39 @@ struct SunPrediction {
 SunPrediction PredictSun(GeoPosition place, int month, int day,
                          float utc_hour);
 
+// ---- Threads --------------------------------------------------------------
+
+// Threads that share out the far ends of an area, kept from one call to the
+// next: a program that asks for many areas (a map, hour by hour) starts
+// them once and hands the same pool to every request, and can run its own
+// work on them too.  The thread that calls ForEachRun always takes part.
+class WorkerPool {
+ public:
+  // `threads` in all, the calling one included; at least 1 is used.  Fewer
+  // when the system gives no more (threads() tells).
+  explicit WorkerPool(int threads);
+  // Waits for the workers to stop; no call may be running.
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  int threads() const;
+
+  // Calls work(begin, end) for runs [begin, end) of at most `run` (at
+  // least 1) that together cover [0, count) once, on the pool's threads and
+  // the calling one, and returns when every run is done.  What escapes
+  // `work` (the first, if several) is thrown here once no thread is in
+  // `work` any more; the runs not yet begun are then left out.  Calls from
+  // several threads take turns.
+  void ForEachRun(
+      std::size_t count, std::size_t run,
+      const std::function<void(std::size_t begin, std::size_t end)>& work);
+
+ private:
+  struct Shared;
+  std::unique_ptr<Shared> shared_;
+};
+
 // ---- An area --------------------------------------------------------------
 
 // One station's predictions to many far ends at once, for one UTC hour or
@@ -337,6 +371,9 @@ struct AreaRequest {
   int first_hour = 0;
   int hour_count = 1;
   int jobs = 1;  // worker threads, the calling one included, >= 1
+  // Threads to share with other calls; when set, the far ends are shared
+  // out over its threads and `jobs` is not used.
+  WorkerPool* pool = nullptr;
   // With station settings and bands: the band (an index into band_mhz)
   // whose reliability each hour gives in AreaHour::band_rel.
   std::optional<int> band_index;

@@ -6,7 +6,7 @@
 #ifndef CLI_JSON_STREAM_H_
 #define CLI_JSON_STREAM_H_
 
-#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -31,25 +31,21 @@ class JsonStream {
   // ASCII that needs no escape (the writers' own field names).
   void Key(std::string_view key) {
     Separate();
-    // "key": written in place, one growth of the string for its bytes.
-    const std::size_t at = out_->size();
-    out_->resize(at + key.size() + 3);
-    char* p = out_->data() + at;
-    *p++ = '"';
-    p = std::copy(key.begin(), key.end(), p);
-    *p++ = '"';
-    *p = ':';
+    out_->push_back('"');
+    out_->append(key);
+    out_->append("\":", 2);
     after_key_ = true;
   }
 
   void Number(float x) {
     Separate();
     if (!std::isfinite(x)) {
-      out_->append("null");
+      out_->append("null", 4);
       return;
     }
     char text[kFloatTextRoom];
-    out_->append(text, WriteJsonFloat(x, text));
+    const char* end = WriteJsonFloat(x, text);
+    out_->append(text, static_cast<std::size_t>(end - text));
   }
   void Number(const std::optional<float>& x) {
     if (x) {
@@ -60,15 +56,17 @@ class JsonStream {
   }
   void Integer(std::int64_t n) {
     Separate();
-    out_->append(std::to_string(n));
+    char text[24];
+    const char* end = std::to_chars(text, text + sizeof text, n).ptr;
+    out_->append(text, static_cast<std::size_t>(end - text));
   }
   void Bool(bool b) {
     Separate();
-    out_->append(b ? "true" : "false");
+    b ? out_->append("true", 4) : out_->append("false", 5);
   }
   void Null() {
     Separate();
-    out_->append("null");
+    out_->append("null", 4);
   }
   void String(std::string_view text) {
     Separate();

@@ -4,6 +4,8 @@
 #ifndef CLI_JSON_TEXT_H_
 #define CLI_JSON_TEXT_H_
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,10 +20,34 @@ using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector,
                                   std::string, bool, std::int64_t,
                                   std::uint64_t, float>;
 
+// Below this many hundredths, a decimal of at most two places is written
+// from its digits (see WriteJsonFloat); floats there are closer together
+// than 0.01, so each is the nearest float of one such decimal at most.
+inline constexpr float kHundredthsWrittenAsDecimal = 1e6f;
+
 // The text Json(x).dump() gives for a finite x, written to `out`, which
-// has kFloatTextRoom bytes; returns the end.  The serializer's
-// own float text, without a JSON value made for each number of a record.
+// has kFloatTextRoom bytes; returns the end.
+//
+// Most numbers of a record are figures rounded to 0.1 or 0.01, band
+// frequencies and whole numbers: floats nearest to a decimal of at most two
+// places.  Such a decimal's digits are the fewest that read back to its
+// float, so they are written as an integer's are ("27.2", "0.05", "100.0",
+// "-0.0"), an order of magnitude faster than the serializer's search for
+// the shortest digits.  tests/cli/json_text_test.cc checks that both give
+// the same text for every float this path takes.  Other numbers take the
+// serializer's own float text.
 inline char* WriteJsonFloat(float x, char* out) {
+  const float hundredths = std::round(x * 100.0f);
+  if (std::fabs(hundredths) < kHundredthsWrittenAsDecimal &&
+      hundredths / 100.0f == x) {
+    if (std::signbit(x)) *out++ = '-';
+    const auto n = static_cast<std::uint32_t>(std::fabs(hundredths));
+    out = std::to_chars(out, out + kFloatTextRoom - 1, n / 100).ptr;
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + n % 100 / 10);
+    if (n % 10 != 0) *out++ = static_cast<char>('0' + n % 10);
+    return out;
+  }
   return nlohmann::detail::to_chars(out, out + kFloatTextRoom, x);
 }
 

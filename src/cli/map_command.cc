@@ -491,10 +491,13 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   PredictionInput input = start.input;
   input.path = settings.path;
   const bool station_in_effect = start.station_in_effect() != nullptr;
+  // One set of threads for the whole run: the grid, every hour's figures
+  // and the picture.
+  WorkerPool pool(settings.jobs.value_or(AvailableProcessors()));
   AreaRequest request;
   request.path = input;
-  request.jobs = settings.jobs.value_or(AvailableProcessors());
-  request.to = GridPoints(settings.grid, station, request.jobs);
+  request.pool = &pool;
+  request.to = GridPoints(settings.grid, station, &pool);
   if (station_in_effect && settings.band >= 0) request.band_index = settings.band;
   const int first_hour = settings.all_hours ? 0 : settings.utc.value_or(start.now.hour);
   const int hour_count = settings.all_hours ? kHoursPerDay : 1;
@@ -517,7 +520,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
                                                : RecordFormat::kJsonLines;
   MapRecordWriter records(record_format, station_in_effect, ModelName(input.model));
   std::optional<SvgSheet> sheet;
-  if (settings.all_hours && format == MapFormat::kSvg) sheet.emplace(description, request.jobs, request.to);
+  if (settings.all_hours && format == MapFormat::kSvg) sheet.emplace(description, &pool, request.to);
   bool written = true;
   if (sheet) {
     text.Append(sheet->Begin());
@@ -547,7 +550,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
     }
     for (const int end = hour + area.hour_count; written && hour < end; ++hour) {
       figures.resize(request.to.size());
-      ForEachRun(figures.size(), kPointsPerRun, request.jobs,
+      ForEachRun(&pool, figures.size(), kPointsPerRun,
                  [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
           figures[i] = MapPointFigures(area, hour, i, station_in_effect);
@@ -576,7 +579,7 @@ int RunMap(int argc, char** argv, const CommandEnv& env, Output& out,
   }
 
   if (format == MapFormat::kSvg && !sheet) {
-    text.Append(RenderSvg(description, figures, request.jobs, request.to));
+    text.Append(RenderSvg(description, figures, &pool, request.to));
   } else if (format == MapFormat::kTerm) {
     const int fd = to_stdout ? STDOUT_FILENO : file.fd();
     const bool terminal = to_stdout ? env.stdout_is_terminal : isatty(fd) == 1;

@@ -52,10 +52,10 @@ struct MapGrid {
 //     index = row * columns + column.
 //   kAzimuthal: bearing by bearing from 0, each bearing from the station
 //     outward: index = column * rows + row.
-// `station` matters to kAzimuthal only.  `jobs`: threads to work them out
-// on, the calling one included; the points never depend on it.
+// `station` matters to kAzimuthal only.  `pool`: threads to work them out
+// on (none: the calling thread alone); the points never depend on it.
 std::vector<GeoPosition> GridPoints(const MapGrid& grid, GeoPosition station,
-                                    int jobs = 1);
+                                    WorkerPool* pool = nullptr);
 
 // The index of the grid point (column, row) in the order above.
 std::size_t GridIndex(const MapGrid& grid, int column, int row);
@@ -122,14 +122,15 @@ std::string RenderTerminal(const MapDescription& description,
                            int rows, ColorDepth depth);
 
 // The map of one hour as one self-contained SVG 1.1 document, about 1,000
-// pixels across, title and legend as <text>.  `jobs`: threads to set the
-// grid's cells up and classify them on, the calling one included; the text
-// never depends on it.  `points`: the grid's far ends as GridPoints gives
+// pixels across, title and legend as <text>.  `pool`: threads to set
+// the grid's cells up and classify them on (none: the calling thread
+// alone); the text never depends on it.  `points`: the grid's far ends as GridPoints gives
 // them, when the caller has them at hand (else they are worked out again).
 // REQUIRES: figures.size() == description.grid.size(); points empty or of
 // that size.
 std::string RenderSvg(const MapDescription& description,
-                      std::span<const PointFigures> figures, int jobs = 1,
+                      std::span<const PointFigures> figures,
+                      WorkerPool* pool = nullptr,
                       std::span<const GeoPosition> points = {});
 
 // All 24 hours as one SVG sheet of small maps with one legend, drawn hour
@@ -140,8 +141,9 @@ std::string RenderSvg(const MapDescription& description,
 // drawn once and placed in each map with <use>.
 class SvgSheet {
  public:
-  // `jobs` and `points` as for RenderSvg.
-  explicit SvgSheet(const MapDescription& description, int jobs = 1,
+  // `pool` and `points` as for RenderSvg.
+  explicit SvgSheet(const MapDescription& description,
+                    WorkerPool* pool = nullptr,
                     std::span<const GeoPosition> points = {});
   ~SvgSheet();
   SvgSheet(const SvgSheet&) = delete;

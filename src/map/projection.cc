@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "map/parallel.h"
 
@@ -65,17 +66,31 @@ double BearingDeg(LatLon from, LatLon to) {
   return bearing;
 }
 
-LatLon Destination(LatLon from, double bearing_deg, double distance_deg) {
-  const double phi1 = from.lat_deg * kRad;
-  const double theta = bearing_deg * kRad;
-  const double delta = distance_deg * kRad;
-  const double sin_phi2 = std::sin(phi1) * std::cos(delta) +
-                          std::cos(phi1) * std::sin(delta) * std::cos(theta);
+namespace {
+
+// The sine and cosine of an angle in radians, worked out once where many
+// destinations share the angle.
+struct SinCos {
+  explicit SinCos(double rad) : sin(std::sin(rad)), cos(std::cos(rad)) {}
+  double sin, cos;
+};
+
+// Destination from a start of longitude `from_lon_deg` and latitude phi1,
+// along bearing theta for the angle delta.
+LatLon DestinationOf(double from_lon_deg, SinCos phi1, SinCos theta,
+                     SinCos delta) {
+  const double sin_phi2 = phi1.sin * delta.cos + phi1.cos * delta.sin * theta.cos;
   const double phi2 = std::asin(std::clamp(sin_phi2, -1.0, 1.0));
-  const double dlon =
-      std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi1),
-                 std::cos(delta) - std::sin(phi1) * sin_phi2);
-  return {phi2 / kRad, WrapLongitude(from.lon_deg + dlon / kRad)};
+  const double dlon = std::atan2(theta.sin * delta.sin * phi1.cos,
+                                 delta.cos - phi1.sin * sin_phi2);
+  return {phi2 / kRad, WrapLongitude(from_lon_deg + dlon / kRad)};
+}
+
+}  // namespace
+
+LatLon Destination(LatLon from, double bearing_deg, double distance_deg) {
+  return DestinationOf(from.lon_deg, SinCos(from.lat_deg * kRad),
+                       SinCos(bearing_deg * kRad), SinCos(distance_deg * kRad));
 }
 
 LatLon Antipode(LatLon p) {
@@ -136,22 +151,34 @@ std::size_t GridIndex(const MapGrid& grid, int column, int row) {
 }
 
 std::vector<GeoPosition> GridPoints(const MapGrid& grid, GeoPosition station,
-                                    int jobs) {
+                                    WorkerPool* pool) {
   const double step = static_cast<double>(grid.step_deg);
   const int columns = grid.columns(), rows = grid.rows();
   std::vector<GeoPosition> points(grid.size());
   const LatLon centre = ToLatLon(station);
+  // On the azimuthal grid a row is a distance from the station and a
+  // column a bearing: their sines and cosines are worked out once each.
+  const SinCos centre_lat(centre.lat_deg * kRad);
+  std::vector<SinCos> distance;
+  if (grid.projection == Projection::kAzimuthal) {
+    distance.reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+      distance.emplace_back((row + 0.5) * step * kRad);
+    }
+  }
   // Column by column (a bearing, or a meridian), each into its own slots.
-  ForEachRun(static_cast<std::size_t>(columns), kColumnsPerRun, jobs,
+  ForEachRun(pool, static_cast<std::size_t>(columns), kColumnsPerRun,
              [&](std::size_t begin, std::size_t end) {
     for (int column = static_cast<int>(begin); column < static_cast<int>(end);
          ++column) {
+      const SinCos bearing((column + 0.5) * step * kRad);
       for (int row = 0; row < rows; ++row) {
         LatLon p;
         if (grid.projection == Projection::kWorld) {
           p = {90.0 - (row + 0.5) * step, -180.0 + (column + 0.5) * step};
         } else {
-          p = Destination(centre, (column + 0.5) * step, (row + 0.5) * step);
+          p = DestinationOf(centre.lon_deg, centre_lat, bearing,
+                            distance[static_cast<std::size_t>(row)]);
         }
         points[GridIndex(grid, column, row)] = {static_cast<float>(p.lat_deg),
                                                 static_cast<float>(p.lon_deg)};

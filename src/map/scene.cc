@@ -368,12 +368,12 @@ bool InAntipodeMask(LatLon station, LatLon p) {
   return ArcDistanceDeg(Antipode(station), p) < kAntipodeMaskDeg;
 }
 
-std::vector<Polyline> CoastOnPlane(const MapProjection& projection, int jobs) {
+std::vector<Polyline> CoastOnPlane(const MapProjection& projection, WorkerPool* pool) {
   const bool world = projection.projection() == Projection::kWorld;
   const auto& coast = Coastline();
-  // Each line of the coast on its own, in its own slot, on `jobs` threads.
+  // Each line of the coast on its own, in its own slot, on the threads of `pool`.
   std::vector<std::vector<Polyline>> pieces(coast.size());
-  ForEachRun(coast.size(), kCoastLinesPerRun, jobs,
+  ForEachRun(pool, coast.size(), kCoastLinesPerRun,
              [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end; ++k) {
       const std::vector<LatLon>& line = coast[k];

@@ -104,10 +104,10 @@ using Polyline = std::vector<PlanePoint>;
 
 // The coast on the plane, broken where the projection has a seam (the 180
 // degree meridian of kWorld, the antipode of kAzimuthal) and bent along
-// great circles where kAzimuthal needs it.  `jobs`: threads to work it out
-// on, the calling one included; the lines never depend on it.
+// great circles where kAzimuthal needs it.  `pool`: threads to work it out
+// on (none: the calling thread alone); the lines never depend on it.
 std::vector<Polyline> CoastOnPlane(const MapProjection& projection,
-                                   int jobs = 1);
+                                   WorkerPool* pool = nullptr);
 
 // The terminator on the plane, smooth (subdivided wherever a step would be
 // longer than about 1/250 of the plane) and run out to the frame where the

@@ -125,7 +125,7 @@ struct CellRect {
 
 // Greedy merging: runs of one key along each row, a run carried down while
 // the next row has the same run.
-std::vector<CellRect> MergeCells(const std::vector<int>& keys, int columns,
+std::vector<CellRect> MergeCells(std::span<const int> keys, int columns,
                                  int rows) {
   std::vector<CellRect> done;
   std::vector<CellRect> open;  // runs of the previous row, in column order
@@ -162,33 +162,49 @@ constexpr std::size_t kRowsPerRun = 4;
 
 // What the cells of a map share over the hours: the direction of each
 // cell's centre from the Earth's centre (row by row, as MergeCells reads
-// them) and whether it lies in the antipode mask.  Worked out on `jobs`
-// threads, row by row, from the grid's points (GridPoints), or from the
-// grid itself when `given` is empty.
+// them) and whether it lies in the antipode mask.  Worked out row by
+// row on the threads of `pool`, from the grid's points (GridPoints), or
+// from the grid itself when `given` is empty.
 struct CellGeometry {
-  std::vector<std::array<double, 3>> centre;
-  std::vector<char> masked;
+  // Not zero-filled first: their pages are first touched, and faulted in,
+  // by the threads that fill them.
+  std::unique_ptr<std::array<double, 3>[]> centre;
+  std::unique_ptr<bool[]> masked;
 
   CellGeometry(const MapDescription& description,
-               std::span<const GeoPosition> given, int jobs)
-      : centre(description.grid.size()), masked(description.grid.size()) {
+               std::span<const GeoPosition> given, WorkerPool* pool)
+      : centre(std::make_unique_for_overwrite<std::array<double, 3>[]>(
+            description.grid.size())),
+        masked(std::make_unique_for_overwrite<bool[]>(description.grid.size())) {
     const MapGrid& grid = description.grid;
     std::vector<GeoPosition> worked_out;
-    if (given.empty()) worked_out = GridPoints(grid, description.station, jobs);
+    if (given.empty()) worked_out = GridPoints(grid, description.station, pool);
     const std::span<const GeoPosition> points =
         given.empty() ? std::span<const GeoPosition>(worked_out) : given;
     const LatLon station = ToLatLon(description.station);
+    // Only a cell within a degree more than the mask's radius of the
+    // antipode (by the angle between the unit vectors) can lie in the
+    // mask; InAntipodeMask decides for those.
+    const auto antipode = UnitVector(Antipode(station));
+    const double near_antipode =
+        std::cos((kAntipodeMaskDeg + 1.0) * std::numbers::pi / 180.0);
     const int columns = grid.columns();
-    ForEachRun(static_cast<std::size_t>(grid.rows()), kRowsPerRun, jobs,
+    ForEachRun(pool, static_cast<std::size_t>(grid.rows()), kRowsPerRun,
                [&](std::size_t begin, std::size_t end) {
       for (std::size_t k = begin * columns; k < end * columns; ++k) {
         const int row = static_cast<int>(k / columns),
                   column = static_cast<int>(k % columns);
         const LatLon where = ToLatLon(points[GridIndex(grid, column, row)]);
         centre[k] = UnitVector(where);
-        masked[k] = InAntipodeMask(station, where);
+        masked[k] = Dot(centre[k], antipode) > near_antipode &&
+                    InAntipodeMask(station, where);
       }
     });
+  }
+
+  static double Dot(const std::array<double, 3>& a,
+                    const std::array<double, 3>& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
   }
 
   static std::array<double, 3> UnitVector(LatLon p) {
@@ -223,17 +239,18 @@ class SvgMap {
     AppendPixels(out, Y(p));
   }
 
-  // The coloured cells of one hour, classified on `jobs` threads.
+  // The coloured cells of one hour, classified on the threads of `pool`.
   void AppendCells(std::string* out, const CellGeometry& cells,
                    std::span<const PointFigures> figures, int utc_hour,
-                   int jobs) const {
+                   WorkerPool* pool) const {
     const int columns = grid_.columns(), rows = grid_.rows();
     // The night side: cells whose centre sees the subsolar point below the
     // horizon.
     const auto sun =
         CellGeometry::UnitVector(SubsolarPoint(SunAt(description_, utc_hour)));
-    std::vector<int> keys(grid_.size());
-    ForEachRun(static_cast<std::size_t>(rows), kRowsPerRun, jobs,
+    // Not zero-filled first, as CellGeometry.
+    const auto keys = std::make_unique_for_overwrite<int[]>(grid_.size());
+    ForEachRun(pool, static_cast<std::size_t>(rows), kRowsPerRun,
                [&](std::size_t begin, std::size_t end) {
       for (std::size_t k = begin * columns; k < end * columns; ++k) {
         const int row = static_cast<int>(k / columns),
@@ -241,13 +258,13 @@ class SvgMap {
         CellClass cls = ClassifyPoint(figures[GridIndex(grid_, column, row)],
                                       description_.band);
         if (cells.masked[k]) cls = kNoData;
-        const auto& c = cells.centre[k];
-        const bool night = cls != kNoData &&
-                           c[0] * sun[0] + c[1] * sun[1] + c[2] * sun[2] < 0.0;
+        const bool night =
+            cls != kNoData && CellGeometry::Dot(cells.centre[k], sun) < 0.0;
         keys[k] = cls * 2 + (night ? 1 : 0);
       }
     });
-    std::vector<CellRect> rects = MergeCells(keys, columns, rows);
+    std::vector<CellRect> rects =
+        MergeCells(std::span<const int>(keys.get(), grid_.size()), columns, rows);
     std::stable_sort(
         rects.begin(), rects.end(),
         [](const CellRect& a, const CellRect& b) { return a.key < b.key; });
@@ -417,8 +434,8 @@ class SvgMap {
   }
 
   // The coast as a path's data.
-  void AppendCoastData(std::string* out, int jobs) const {
-    AppendPolylines(out, CoastOnPlane(projection_, jobs));
+  void AppendCoastData(std::string* out, WorkerPool* pool) const {
+    AppendPolylines(out, CoastOnPlane(projection_, pool));
   }
 
  private:
@@ -669,7 +686,7 @@ SvgPlacement OneHourSvgPlacement(Projection projection) {
 }
 
 std::string RenderSvg(const MapDescription& description,
-                      std::span<const PointFigures> figures, int jobs,
+                      std::span<const PointFigures> figures, WorkerPool* pool,
                       std::span<const GeoPosition> points) {
   const bool world = description.grid.projection == Projection::kWorld;
   const double map_height = world ? kMapSize / 2.0 : kMapSize;
@@ -685,12 +702,13 @@ std::string RenderSvg(const MapDescription& description,
 
   std::string out;
   AppendHeader(&out, description, kWidth, height, false);
-  map.AppendCells(&out, CellGeometry(description, points, jobs), figures,
-                  description.utc_hour, jobs);
+  const CellGeometry cg(description, points, pool);
+  map.AppendCells(&out, cg, figures,
+                  description.utc_hour, pool);
   map.AppendFrame(&out, true);
   map.AppendHopLines(&out, figures, 1.2);
   std::string coast;
-  map.AppendCoastData(&coast, jobs);
+  map.AppendCoastData(&coast, pool);
   AppendCoast(&out, coast);
   map.AppendSun(&out, description.utc_hour, 2.0);
   map.AppendStation(&out, 4.0);
@@ -702,21 +720,21 @@ std::string RenderSvg(const MapDescription& description,
 // Where the sheet puts its small maps and its legend, and what every hour
 // shares.
 struct SvgSheet::Layout {
-  Layout(const MapDescription& d, int threads,
+  Layout(const MapDescription& d, WorkerPool* threads,
          std::span<const GeoPosition> points)
       : description(d),
-        jobs(threads),
+        pool(threads),
         world(d.grid.projection == Projection::kWorld),
         across(world ? 4 : 6),
         cell_width(world ? 240.0 : 160.0),
         map_width(cell_width - 10.0),
         map_height(world ? map_width / 2.0 : map_width),
         cell_height(map_height + 24.0),
-        cells(description, points, jobs) {}
+        cells(description, points, threads) {}
 
   static constexpr double kTop = 60.0;
   const MapDescription description;
-  const int jobs;
+  WorkerPool* const pool;
   const bool world;
   const int across;
   const double cell_width;
@@ -732,9 +750,9 @@ struct SvgSheet::Layout {
   std::string hop_lines_id;
 };
 
-SvgSheet::SvgSheet(const MapDescription& description, int jobs,
+SvgSheet::SvgSheet(const MapDescription& description, WorkerPool* pool,
                    std::span<const GeoPosition> points)
-    : layout_(std::make_unique<Layout>(description, jobs, points)) {}
+    : layout_(std::make_unique<Layout>(description, pool, points)) {}
 
 SvgSheet::~SvgSheet() = default;
 
@@ -754,7 +772,7 @@ std::string SvgSheet::Begin() {
   // placed 24 times.
   const SvgMap unit(l.description, 0.0, 0.0, l.map_width / 2.0);
   std::string coast;
-  unit.AppendCoastData(&coast, l.jobs);
+  unit.AppendCoastData(&coast, l.pool);
   out += "<defs>\n<g id=\"coast\">\n";
   AppendCoast(&out, coast);
   out += "</g>\n<g id=\"frame\">\n";
@@ -775,7 +793,7 @@ std::string SvgSheet::Hour(std::span<const PointFigures> figures) {
   char label[16];
   std::snprintf(label, sizeof label, "%02d:00 UTC", hour);
   AppendText(&out, left, cell_top + 12.0, 12, label);
-  map.AppendCells(&out, l.cells, figures, hour, l.jobs);
+  map.AppendCells(&out, l.cells, figures, hour, l.pool);
   std::string at = " transform=\"translate(";
   AppendPixels(&at, ox);
   at += ' ';

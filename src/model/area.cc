@@ -2,12 +2,8 @@
 #include "hfpath/hfpath.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "checked/checked.h"
 #include "model/classic.h"
@@ -150,9 +146,26 @@ AreaPrediction PredictArea(const AreaRequest& request) {
   const std::size_t n = request.to.size();
   out.first_hour = request.first_hour;
   out.hour_count = request.hour_count;
-  out.paths.resize(n);
+  // The caller's threads, or a pool for this call.
+  std::optional<WorkerPool> own_pool;
+  WorkerPool* pool = request.pool;
+  if (pool == nullptr) {
+    const std::size_t tasks = (n + kTargetsPerTask - 1) / kTargetsPerTask;
+    pool = &own_pool.emplace(static_cast<int>(std::min<std::size_t>(
+        static_cast<std::size_t>(request.jobs), std::max<std::size_t>(tasks, 1))));
+  }
+  // The result's arrays, each filled by one thread: the first touch of
+  // fresh memory costs a page fault a page, milliseconds for a fine grid.
   out.hours.resize(static_cast<std::size_t>(request.hour_count));
-  for (std::vector<AreaHour>& hour : out.hours) hour.resize(n);
+  pool->ForEachRun(out.hours.size() + 1, 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t a = begin; a < end; ++a) {
+      if (a == 0) {
+        out.paths.resize(n);
+      } else {
+        out.hours[a - 1].resize(n);
+      }
+    }
+  });
   const AngleConstants k = ComputeAngleConstants();
   // The itu model's maps at the sunspot number, shared by every far end.
   std::optional<ItuSunspotMaps> itu_maps;
@@ -162,51 +175,15 @@ AreaPrediction PredictArea(const AreaRequest& request) {
         static_cast<double>(request.path.sunspot_number));
   }
 
-  // Each worker takes the next run of far ends until none is left.  Every
-  // far end is worked out alone into its own slots, so whichever thread
-  // takes it, its figures are the same.
-  std::atomic<std::size_t> next{0};
-  auto work = [&]() {
-    for (;;) {
-      const std::size_t begin = next.fetch_add(kTargetsPerTask);
-      if (begin >= n) return;
-      const std::size_t end = std::min(n, begin + kTargetsPerTask);
-      for (std::size_t i = begin; i < end; ++i) {
-        PredictTarget(request, input, itu_maps ? &*itu_maps : nullptr, k,
-                      link ? &*link : nullptr, i, out);
-      }
+  // Every far end is worked out alone into its own slots, so whichever
+  // thread takes it, its figures are the same.
+  auto work = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      PredictTarget(request, input, itu_maps ? &*itu_maps : nullptr, k,
+                    link ? &*link : nullptr, i, out);
     }
   };
-
-  const std::size_t tasks = (n + kTargetsPerTask - 1) / kTargetsPerTask;
-  const std::size_t threads = std::clamp<std::size_t>(
-      static_cast<std::size_t>(std::max(request.jobs, 1)), 1,
-      std::max<std::size_t>(tasks, 1));
-  // What escapes a worker (only running out of memory can) is carried to
-  // the calling thread and thrown there, after every worker has stopped.
-  std::vector<std::exception_ptr> escaped(threads);
-  auto guarded = [&](std::size_t t) {
-    try {
-      work();
-    } catch (...) {
-      escaped[t] = std::current_exception();
-      next.store(n);  // the others stop at their next run
-    }
-  };
-  std::vector<std::thread> workers;
-  workers.reserve(threads - 1);
-  for (std::size_t t = 1; t < threads; ++t) {
-    try {
-      workers.emplace_back(guarded, t);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the ones running do the work
-    }
-  }
-  guarded(0);
-  for (std::thread& worker : workers) worker.join();
-  for (const std::exception_ptr& e : escaped) {
-    if (e) std::rethrow_exception(e);
-  }
+  pool->ForEachRun(n, kTargetsPerTask, work);
   return out;
 }
 

@@ -131,7 +131,7 @@ CommandAnswer RunCommand(const ServeSettings& settings, const StationCache& stat
   CommandAnswer answer;
   answer.status = RunCommandLine(static_cast<int>(args.size()), argv.data(), env,
                                  out, err);
-  answer.out = out.text();
+  answer.out = std::move(*out.Pending());
   std::string_view message = err.text();
   message = message.substr(0, message.find('\n'));
   if (message.starts_with("hfpath: ")) message.remove_prefix(8);
@@ -266,11 +266,13 @@ void Service::AddTo(httplib::Server* server) {
     }
     AddSsnTable(settings_, req, &args);
     args.push_back("--format=json");
-    const CommandAnswer answer = RunCommand(settings_, stations_, std::move(args));
+    CommandAnswer answer = RunCommand(settings_, stations_, std::move(args));
     if (answer.status != kExitOk) {
       return SetError(HttpStatus(answer.status), answer.err, res);
     }
-    res.set_content(answer.out, kJsonType);
+    // Handed over, not copied: a path's JSON is some 30 kB.
+    res.body = std::move(answer.out);
+    res.set_header("Content-Type", kJsonType);
   });
 
   // The band-conditions panel of a dashboard: predict's figures of each

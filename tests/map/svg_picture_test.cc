@@ -245,20 +245,21 @@ TEST(SvgPicture, IsTheSameWhateverTheNumberOfThreads) {
     const auto hour = SyntheticFigures(d.grid, d.station);
     std::vector<PointFigures> day;
     for (int h = 0; h < 24; ++h) day.insert(day.end(), hour.begin(), hour.end());
-    auto sheet = [&](int jobs) {
-      SvgSheet s(d, jobs);
+    auto sheet = [&](WorkerPool* pool) {
+      SvgSheet s(d, pool);
       std::string svg = s.Begin();
       for (int h = 0; h < 24; ++h)
         svg += s.Hour(std::span(day).subspan(h * hour.size(), hour.size()));
       return svg + s.End();
     };
-    const std::string one = RenderSvg(d, hour, 1), one_sheet = sheet(1);
+    const std::string one = RenderSvg(d, hour), one_sheet = sheet(nullptr);
     EXPECT_EQ(one_sheet, Sheet(d, day));
-    for (const int jobs : {2, 3, 8}) {
-      EXPECT_EQ(one, RenderSvg(d, hour, jobs)) << jobs;
-      EXPECT_EQ(one_sheet, sheet(jobs)) << jobs;
-      const auto a = GridPoints(d.grid, d.station, 1),
-                 b = GridPoints(d.grid, d.station, jobs);
+    for (const int jobs : {1, 2, 3, 8}) {
+      WorkerPool pool(jobs);
+      EXPECT_EQ(one, RenderSvg(d, hour, &pool)) << jobs;
+      EXPECT_EQ(one_sheet, sheet(&pool)) << jobs;
+      const auto a = GridPoints(d.grid, d.station),
+                 b = GridPoints(d.grid, d.station, &pool);
       EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end(),
                              [](GeoPosition p, GeoPosition q) {
                                return p.lat_deg == q.lat_deg &&

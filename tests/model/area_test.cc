@@ -186,6 +186,23 @@ TEST(Area, ResultDoesNotDependOnTheNumberOfThreads) {
   const AreaPrediction one = Area(station, grid, 0, 24, 1, &settings);
   ExpectSameBits(one, Area(station, grid, 0, 24, 4, &settings));
   ExpectSameBits(one, Area(station, grid, 0, 24, 64, &settings));
+  // A pool of the caller's, kept over hours asked one at a time.
+  WorkerPool pool(3);
+  AreaRequest request;
+  request.path = station;
+  request.path.station = settings;
+  request.to = grid;
+  request.pool = &pool;
+  for (int hour = 0; hour < 24; ++hour) {
+    request.first_hour = hour;
+    const AreaPrediction area = PredictArea(request);
+    ASSERT_TRUE(area.ok()) << area.message;
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+      EXPECT_EQ(Bits(area.at(hour, i).muf_mhz), Bits(one.at(hour, i).muf_mhz));
+      EXPECT_EQ(area.at(hour, i).highest_open_band,
+                one.at(hour, i).highest_open_band);
+    }
+  }
 }
 
 TEST(Area, OneHourIsThatHourOfTheWholeDay) {
