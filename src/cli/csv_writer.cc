@@ -3,7 +3,7 @@
 // field quoted only when it holds a comma, a quote or a line break.
 // Numbers are the shortest text that reads back to the same float.
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -28,6 +28,29 @@ constexpr std::string_view kBandColumns =
 
 // x to 1 / `per` (0.1 dB, 0.01 of a reliability): the figures are no finer.
 float Rounded(float x, float per) { return std::round(x * per) / per; }
+
+// The text of a reliability to 0.01, Rounded(rel, 100), from the 101 texts
+// of 0 to 1 made once: the run of 10,000 far ends writes 240,000 of them.
+class ReliabilityTexts {
+ public:
+  ReliabilityTexts() {
+    for (int k = 0; k <= 100; ++k) {
+      AppendShortestFloat(static_cast<float>(k) / 100.0f, &texts_[static_cast<size_t>(k)]);
+    }
+  }
+
+  void Append(float rel, std::string* out) const {
+    const float hundredths = std::round(rel * 100.0f);
+    if (hundredths >= 0.0f && hundredths <= 100.0f && !std::signbit(hundredths)) {
+      out->append(texts_[static_cast<size_t>(hundredths)]);
+    } else {
+      AppendShortestFloat(hundredths / 100.0f, out);
+    }
+  }
+
+ private:
+  std::array<std::string, 101> texts_;
+};
 
 void AppendField(std::string_view text, std::string* out) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -128,7 +151,7 @@ class CsvWriter : public PathWriter {
       if (h.best_band) {
         out->append(kBands[*h.best_band].name);
         out->push_back(',');
-        AppendShortestFloat(Rounded(h.band_figures[*h.best_band].rel, 100.0f), out);
+        rel_texts_.Append(h.band_figures[*h.best_band].rel, out);
       } else {
         out->push_back(',');
       }
@@ -139,8 +162,8 @@ class CsvWriter : public PathWriter {
  private:
   // ",band,mhz,snr_dbhz,rel,open,gain_dbi,far_gain_dbi" of band b; the
   // figures empty without a station.
-  static void AppendBand(const HourReport& h, size_t b, bool station,
-                         std::string* out) {
+  void AppendBand(const HourReport& h, size_t b, bool station,
+                  std::string* out) const {
     out->push_back(',');
     out->append(kBands[b].name);
     out->push_back(',');
@@ -150,7 +173,7 @@ class CsvWriter : public PathWriter {
       const BandFigures& f = h.band_figures[b];
       AppendShortestFloat(Rounded(f.snr_dbhz, 10.0f), out);
       out->push_back(',');
-      AppendShortestFloat(Rounded(f.rel, 100.0f), out);
+      rel_texts_.Append(f.rel, out);
       out->append(f.open ? ",true," : ",false,");
       AppendShortestFloat(Rounded(f.from_gain_dbi, 10.0f), out);
       out->push_back(',');
@@ -162,6 +185,7 @@ class CsvWriter : public PathWriter {
   }
 
   const bool per_band_;
+  const ReliabilityTexts rel_texts_;
   std::string prefix_;
   std::string suffix_;
 };

@@ -24,9 +24,11 @@ StationLink MakeStationLink(const StationSettings& settings, bool tabulate) {
 }
 
 const PathLink& StationPath::LinkAt(const HopGeometry& g) {
-  if (!path_ || !(geometry_ == g)) {
+  if (path_ && path_->hop_count() == g.HopCount &&
+      path_->hop_angle_deg() == g.HopAngleDeg) {
+    if (!(path_->elevation_deg() == g.ElevationDeg)) path_->SetElevation(g.ElevationDeg);
+  } else {
     path_.emplace(link_, g.HopCount, g.HopAngleDeg, g.ElevationDeg);
-    geometry_ = g;
   }
   return *path_;
 }

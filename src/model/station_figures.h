@@ -24,8 +24,9 @@ struct HopGeometry {
 };
 
 // One path's station figures, hour after hour.  The budget of the path is
-// made again only when the hour's hop geometry differs from the last one's
-// (under the classic model it never does).
+// made again only when the hour's hops differ from the last one's, and
+// moved to the hour's elevation when only that differs (under the classic
+// model neither ever does).
 class StationPath {
  public:
   // `bands`: how many of the link's bands were asked for (MakeStationLink
@@ -51,8 +52,7 @@ class StationPath {
 
   const StationLink& link_;
   const std::size_t bands_;
-  std::optional<HopGeometry> geometry_;
-  std::optional<PathLink> path_;
+  std::optional<PathLink> path_;  // of the last hour's geometry
   std::vector<BandFigure> figures_;
 };
 

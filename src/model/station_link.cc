@@ -52,6 +52,10 @@ StationLink::StationLink(const LinkStation& station,
     own_table_ = Tabulate(station_.own);
     if (same_antennas_) {
       far_table_ = own_table_;
+      // G + G at each angle and band: read off the same way it gives the
+      // sum of the two readings, to the bit (doubling is exact).
+      sum_table_ = own_table_;
+      for (double& g : sum_table_) g += g;
     } else {
       far_table_ = Tabulate(station_.far);
     }
@@ -132,49 +136,77 @@ void StationLink::GainsAtRow(const LinkAntenna& antenna,
   for (std::size_t b = 0; b < bands; ++b) out[b] = g0[b] + (g1[b] - g0[b]) * t;
 }
 
-void StationLink::GainsAt(double elevation_deg, double* own, double* far) const {
+void StationLink::GainsAt(double elevation_deg, double* own, double* far,
+                          double* sum) const {
   std::size_t row = 0;
   double t = 0.0;
   AngleRow(elevation_deg, &row, &t);
   const std::size_t bands = band_mhz_.size();
-  GainsAtRow(station_.own, own_table_, row, t, own);
   if (same_antennas_) {
-    std::copy(own, own + bands, far);
-  } else {
-    GainsAtRow(station_.far, far_table_, row, t, far);
+    // G + G is exact, so G is half the sum.
+    if (!sum_table_.empty()) {
+      GainsAtRow(station_.own, sum_table_, row, t, sum);
+      return;
+    }
+    GainsAtRow(station_.own, own_table_, row, t, sum);
+    for (std::size_t b = 0; b < bands; ++b) sum[b] += sum[b];
+    return;
   }
+  GainsAtRow(station_.own, own_table_, row, t, own);
+  GainsAtRow(station_.far, far_table_, row, t, far);
+  for (std::size_t b = 0; b < bands; ++b) sum[b] = own[b] + far[b];
 }
+
+namespace {
+
+constexpr double kRad = std::numbers::pi / 180.0;
+
+}  // namespace
 
 PathLink::PathLink(const StationLink& link, float HopCount, float HopAngleDeg,
                    float ElevationDeg)
-    : link_(link) {
+    : link_(link), hop_angle_deg_(HopAngleDeg) {
   const LinkStation& s = link.station();
-  // The ratio R / (R + h) of the reflecting height, from the path's own
-  // hop: tan(elevation) = (cos(hop / 2) - ratio) / sin(hop / 2).
-  constexpr double kRad = std::numbers::pi / 180.0;
   const double half_hop = 0.5 * static_cast<double>(HopAngleDeg) * kRad;
   const bool patterns = s.own.pattern || s.far.pattern;
-  mode_count_ = patterns && half_hop > 0.0 && ElevationDeg < 90.0f ? kMaxLinkModes : 1;
-  const double ratio =
-      mode_count_ == 1 ? 0.0
-                       : std::cos(half_hop) -
-                             std::tan(static_cast<double>(ElevationDeg) * kRad) *
-                                 std::sin(half_hop);
-  for (int m = 0; m < mode_count_; ++m) {
+  hop_modes_ = patterns && half_hop > 0.0 ? kMaxLinkModes : 1;
+  for (int m = 0; m < hop_modes_; ++m) {
     Mode& mode = modes_[static_cast<std::size_t>(m)];
     mode.hops = HopCount + static_cast<float>(m);
-    mode.absorption_scale = static_cast<double>(mode.hops) / static_cast<double>(HopCount);
-    float hop_angle_deg = HopAngleDeg;
-    mode.elevation_deg = static_cast<double>(ElevationDeg);
-    if (m > 0) {
-      hop_angle_deg = static_cast<float>(static_cast<double>(HopAngleDeg) *
-                                         static_cast<double>(HopCount) /
-                                         static_cast<double>(mode.hops));
-      const double h = 0.5 * static_cast<double>(hop_angle_deg) * kRad;
-      mode.elevation_deg = std::atan((std::cos(h) - ratio) / std::sin(h)) / kRad;
-    }
-    const double p = SlantRangeKm(mode.hops, hop_angle_deg,
-                                  static_cast<float>(mode.elevation_deg));
+    const double absorption_scale =
+        static_cast<double>(mode.hops) / static_cast<double>(HopCount);
+    mode.strength_scale = m == 0 ? 1.0 : std::pow(absorption_scale, 0.73);
+    // The same great circle in more, shorter hops.
+    const float hop_angle_deg =
+        m == 0 ? HopAngleDeg
+               : static_cast<float>(static_cast<double>(HopAngleDeg) *
+                                    static_cast<double>(HopCount) /
+                                    static_cast<double>(mode.hops));
+    mode.slant = SlantHopsOf(mode.hops, hop_angle_deg);
+    mode.cos_half_hop = std::cos(mode.slant.half_hop_rad);
+  }
+  SetElevation(ElevationDeg);
+}
+
+void PathLink::SetElevation(float ElevationDeg) {
+  const StationLink& link = link_;
+  const LinkStation& s = link.station();
+  elevation_deg_ = ElevationDeg;
+  mode_count_ = ElevationDeg < 90.0f ? hop_modes_ : 1;
+  // The ratio R / (R + h) of the reflecting height, from the path's own
+  // hop: tan(elevation) = (cos(hop / 2) - ratio) / sin(hop / 2).
+  const Mode& own = modes_[0];
+  const double ratio =
+      mode_count_ == 1 ? 0.0
+                       : own.cos_half_hop -
+                             std::tan(static_cast<double>(ElevationDeg) * kRad) *
+                                 own.slant.sin_half_hop;
+  for (int m = 0; m < mode_count_; ++m) {
+    Mode& mode = modes_[static_cast<std::size_t>(m)];
+    mode.elevation_deg =
+        m == 0 ? static_cast<double>(ElevationDeg)
+               : std::atan((mode.cos_half_hop - ratio) / mode.slant.sin_half_hop) / kRad;
+    const double p = SlantRangeKm(mode.slant, static_cast<float>(mode.elevation_deg));
     // Power from 1 kW to field strength to received power (136.6 - 107.2
     // - 30), the free-space loss at the slant range, 2 dB for each ground
     // reflection, the 9.14 dB of losses not otherwise counted, the noise
@@ -185,11 +217,8 @@ PathLink::PathLink(const StationLink& link, float HopCount, float HopAngleDeg,
                     20.0 * std::log10(p) -
                     2.0 * (static_cast<double>(mode.hops) - 1.0) - 9.14 + 204.0 -
                     s.snr_dbhz;
-    mode.strength_scale = m == 0 ? 1.0 : std::pow(mode.absorption_scale, 0.73);
-    link.GainsAt(mode.elevation_deg, mode.own_db.data(), mode.far_db.data());
-    for (std::size_t b = 0; b < link.band_count(); ++b) {
-      mode.gain_db[b] = mode.own_db[b] + mode.far_db[b];
-    }
+    link.GainsAt(mode.elevation_deg, mode.own_db.data(), mode.far_db.data(),
+                 mode.gain_db.data());
   }
 }
 
@@ -255,8 +284,8 @@ void PathLink::BandsWith(const double* k, float PathMuf, BandFigure* out) const 
     BandFigure& figure = out[b];
     figure.snr_dbhz = margin + link.station().snr_dbhz;
     figure.rel = Reliability(margin, f, muf, link.spread());
-    figure.gain_dbi = mode.own_db[b];
-    figure.far_gain_dbi = mode.far_db[b];
+    figure.gain_dbi = OwnDb(mode, b);
+    figure.far_gain_dbi = FarDb(mode, b);
   }
 }
 
@@ -314,6 +343,27 @@ double PathLink::Margin(double f, const double* k, double* slope) const {
   return best;
 }
 
+bool PathLink::ClearlyBelowZero(double f, const double* k) const {
+  const StationLink& link = link_;
+  const std::size_t n = link.band_count();
+  if (n == 1 || !(f > link.band_mhz(0) && f < link.band_mhz(n - 1))) return false;
+  std::size_t seg = 0;
+  while (link.band_mhz(seg + 1) <= f) ++seg;
+  // Margin's gains, noise and -20 log10 f all lie on straight lines in
+  // log f between the bands seg and seg + 1.  The bound stands off zero by
+  // far more than the rounding of either sum.
+  constexpr double kRoundingDb = 1e-6;
+  const double u = f + 1.0;
+  for (int m = 0; m < mode_count_; ++m) {
+    const Mode& mode = modes_[static_cast<std::size_t>(m)];
+    const double line_high =
+        std::max(mode.fixed_db + mode.gain_db[seg] + link.band_db(seg),
+                 mode.fixed_db + mode.gain_db[seg + 1] + link.band_db(seg + 1));
+    if (!(line_high - k[m] / (u * u) < -kRoundingDb)) return false;
+  }
+  return true;
+}
+
 std::optional<float> PathLink::Luf(float AbsorptionSum, float PathMuf) const {
   double k[kMaxLinkModes];
   Strengths(AbsorptionSum, k);
@@ -323,6 +373,8 @@ std::optional<float> PathLink::Luf(float AbsorptionSum, float PathMuf) const {
 std::optional<float> PathLink::LufWith(const double* k, float PathMuf) const {
   if (!(PathMuf >= static_cast<float>(kLufFloorMhz))) return std::nullopt;
   const double muf = static_cast<double>(PathMuf);
+  // Most hours are closed for a station: M(MUF) < 0.
+  if (ClearlyBelowZero(muf, k)) return std::nullopt;
   double slope = 0.0;
   const double m_muf = Margin(muf, k, &slope);
   if (!(m_muf >= 0.0)) return std::nullopt;

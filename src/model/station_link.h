@@ -25,6 +25,7 @@
 #include "model/antenna.h"
 #include "model/noise.h"
 #include "model/reliability.h"
+#include "model/station_luf.h"
 
 namespace hfpath {
 
@@ -84,9 +85,13 @@ class StationLink {
   double FarGainDbi(std::size_t band, double elevation_deg) const {
     return Gain(station_.far, far_table_, band, elevation_deg);
   }
+  // Whether both ends have the same antenna, so the same gains.
+  bool same_antennas() const { return same_antennas_; }
   // Both ends' gains toward `elevation_deg` at every band, as the two
-  // calls above give them.  REQUIRES: own and far hold band_count().
-  void GainsAt(double elevation_deg, double* own, double* far) const;
+  // calls above give them, and their sums own + far.  Where
+  // same_antennas(), only the sums are written: each end's gain is half
+  // its sum, to the bit.  REQUIRES: own, far and sum hold band_count().
+  void GainsAt(double elevation_deg, double* own, double* far, double* sum) const;
 
  private:
   double Gain(const LinkAntenna& antenna, const std::vector<double>& table,
@@ -108,6 +113,7 @@ class StationLink {
   ReliabilitySpread spread_;
   std::vector<double> own_table_;  // empty: not tabulated
   std::vector<double> far_table_;
+  std::vector<double> sum_table_;  // own + far where same_antennas_
   bool same_antennas_ = false;  // own and far alike: the same gains
 };
 
@@ -129,6 +135,15 @@ class PathLink {
   // `link` outlives this.
   PathLink(const StationLink& link, float HopCount, float HopAngleDeg,
            float ElevationDeg);
+
+  float hop_count() const { return modes_[0].hops; }
+  float hop_angle_deg() const { return hop_angle_deg_; }
+  float elevation_deg() const { return elevation_deg_; }
+
+  // Makes this the budget of the same hops at another elevation, as the
+  // constructor would make it, keeping what depends on the hops alone (the
+  // itu model's hours keep their hops and move their elevation).
+  void SetElevation(float ElevationDeg);
 
   // M at band `band` in an hour with this absorption sum, dB.
   double BandMarginDb(std::size_t band, float AbsorptionSum) const;
@@ -153,23 +168,44 @@ class PathLink {
   void BandsWith(const double* k, float PathMuf, BandFigure* out) const;
   std::optional<float> LufWith(const double* k, float PathMuf) const;
   struct Mode {
+    // Of the hops alone.
     float hops = 1.0f;
-    double absorption_scale = 1.0;  // hops over the path's own
+    double strength_scale = 1.0;  // (hops over the path's own)^0.73
+    SlantHops slant;              // of the mode's hop angle
+    double cos_half_hop = 1.0;    // cos(theta / 2) of the mode's hop angle
+    // Of the elevation as well.
     double elevation_deg = 0.0;
-    double strength_scale = 1.0;    // absorption_scale^0.73
     double fixed_db = 0.0;  // M less its terms in f, the gains and K
-    // Only the first band_count() are set.
+    // Only the first band_count() are set; own_db and far_db not where
+    // the link's same_antennas().
     std::array<double, kMaxLinkBands> gain_db;  // G + Gf at each band
     std::array<double, kMaxLinkBands> own_db;   // G
     std::array<double, kMaxLinkBands> far_db;   // Gf
   };
+  // G and Gf of a mode at band `band`.
+  double OwnDb(const Mode& mode, std::size_t band) const {
+    return link_.same_antennas() ? 0.5 * mode.gain_db[band] : mode.own_db[band];
+  }
+  double FarDb(const Mode& mode, std::size_t band) const {
+    return link_.same_antennas() ? 0.5 * mode.gain_db[band] : mode.far_db[band];
+  }
   // The absorption strengths of the modes in an hour.
   void Strengths(float AbsorptionSum, double* k) const;
   // The best mode's M(f) and dM/df.
   double Margin(double f, const double* k, double* slope) const;
+  // Whether M(f) < 0 shows without working M out: between two bands, where
+  // each mode's M less its absorption term is a straight line in log f,
+  // when even the higher of its two ends, less the absorption at f, is
+  // below zero.  False where it does not show (outside the bands).
+  bool ClearlyBelowZero(double f, const double* k) const;
 
   const StationLink& link_;
-  int mode_count_ = 1;
+  float hop_angle_deg_ = 0.0f;
+  float elevation_deg_ = 0.0f;
+  // The modes whose hops are set: kMaxLinkModes where an antenna's gain
+  // depends on the angle and the hop has one, else 1.
+  int hop_modes_ = 1;
+  int mode_count_ = 1;  // of those, the modes weighed at this elevation
   std::array<Mode, kMaxLinkModes> modes_;  // the first mode_count_ are set
 };
 

@@ -36,10 +36,21 @@ double MarginSlope(double k, double f) {
 }  // namespace
 
 double SlantRangeKm(float HopCount, float HopAngleDeg, float ElevationDeg) {
-  const double half_hop_rad = 0.5 * static_cast<double>(HopAngleDeg) * kDegToRad;
+  return SlantRangeKm(SlantHopsOf(HopCount, HopAngleDeg), ElevationDeg);
+}
+
+SlantHops SlantHopsOf(float HopCount, float HopAngleDeg) {
+  SlantHops out;
+  out.half_hop_rad = 0.5 * static_cast<double>(HopAngleDeg) * kDegToRad;
+  out.sin_half_hop = std::sin(out.half_hop_rad);
+  out.hops_factor_km =
+      static_cast<double>(HopCount) * 2.0 * kSlantEarthRadiusKm * out.sin_half_hop;
+  return out;
+}
+
+double SlantRangeKm(const SlantHops& hops, float ElevationDeg) {
   const double elevation_rad = static_cast<double>(ElevationDeg) * kDegToRad;
-  return static_cast<double>(HopCount) * 2.0 * kSlantEarthRadiusKm *
-         std::sin(half_hop_rad) / std::cos(elevation_rad + half_hop_rad);
+  return hops.hops_factor_km / std::cos(elevation_rad + hops.half_hop_rad);
 }
 
 double AbsorptionStrength(float AbsorptionSum, float HopCount) {

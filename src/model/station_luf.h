@@ -28,6 +28,16 @@ inline constexpr float kStationLufFloorMhz = 1.0f;
 // cos(delta + theta / 2), angles in degrees.
 double SlantRangeKm(float HopCount, float HopAngleDeg, float ElevationDeg);
 
+// SlantRangeKm in two steps, for many elevations of the same hops: the
+// part of the hops, then the range at an elevation, to the same bits.
+struct SlantHops {
+  double half_hop_rad = 0.0;    // theta / 2
+  double sin_half_hop = 0.0;    // sin(theta / 2)
+  double hops_factor_km = 0.0;  // n * 2 * 6371 * sin(theta / 2)
+};
+SlantHops SlantHopsOf(float HopCount, float HopAngleDeg);
+double SlantRangeKm(const SlantHops& hops, float ElevationDeg);
+
 // Absorption strength of an hour, dB MHz^2: 1374 * S^0.73 + 197 * n.
 double AbsorptionStrength(float AbsorptionSum, float HopCount);
 

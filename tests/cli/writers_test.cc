@@ -6,6 +6,7 @@
 #include "cli/writers.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,42 @@ TEST(CsvWriter, PythonReadsEveryFieldBack) {
   EXPECT_TRUE(a.report.hours[0].open);
   // Numbers are the shortest texts: 8 + 0.7 is the float 8.69999981.
   EXPECT_NE(csv.find(",8.7,"), std::string::npos);
+}
+
+// A reliability is written to 0.01, as the shortest text of the float
+// round(100 rel) / 100, in the best band's column and in each band's.
+TEST(CsvWriter, ReliabilitiesToTheHundredth) {
+  const std::vector<float> rels = {0.0f,   0.004f, 0.005f,  0.015f, 0.07f,
+                                   0.125f, 0.29f,  0.4999f, 0.5f,   0.57f,
+                                   0.994f, 0.995f, 0.999f,  1.0f};
+  Record r;
+  MakeLongWithStation(r, kStation);
+  for (size_t h = 0; h < r.report.hours.size(); ++h) {
+    HourReport& hour = r.report.hours[h];
+    hour.best_band = h % kBandCount;
+    for (size_t b = 0; b < kBandCount; ++b) {
+      hour.band_figures[b].rel = rels[(h + b) % rels.size()];
+    }
+  }
+  const auto text_of = [](float rel) {
+    char text[32];
+    const float rounded = std::round(rel * 100.0f) / 100.0f;
+    return std::string(text, std::to_chars(text, text + sizeof text, rounded).ptr);
+  };
+  for (bool per_band : {false, true}) {
+    const std::unique_ptr<PathWriter> writer = MakeCsvWriter(per_band);
+    const auto rows = nlohmann::json::parse(RunPython(kReadCsv, Write(*writer, {&r.report})));
+    const size_t per_hour = per_band ? kBandCount : 1;
+    ASSERT_EQ(rows.size(), 1 + 24 * per_hour);
+    for (size_t i = 1; i < rows.size(); ++i) {
+      const auto row = rows[i].get<std::vector<std::string>>();
+      const HourReport& hour = r.report.hours[(i - 1) / per_hour];
+      const size_t band = per_band ? (i - 1) % per_hour : *hour.best_band;
+      const size_t column = per_band ? 24 : 22;  // rel, best_rel
+      ASSERT_GT(row.size(), column);
+      EXPECT_EQ(row[column], text_of(hour.band_figures[band].rel)) << i;
+    }
+  }
 }
 
 // Python checks the JSON types that matter to a reader and hands the data

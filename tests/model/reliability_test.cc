@@ -133,6 +133,55 @@ TEST(StationLink, LufIsTheMarginsRoot) {
   }
 }
 
+// An hour is closed for the station exactly when M(MUF) < 0, MUFs between
+// the bands and outside them, margins from well below zero to well above.
+TEST(StationLink, ClosedExactlyWhenTheMarginAtTheMufIsBelowZero) {
+  for (double power_w : {0.5, 100.0, 5000.0}) {
+    for (LinkStation station : {Dipoles(), LinkStation{}}) {
+      station.power_w = power_w;
+      const StationLink link(station, kBandMhz, true);
+      for (const Hour& h : kHours) {
+        const PathLink path(link, h.HopCount, h.HopAngleDeg, h.ElevationDeg);
+        for (float muf = 1.0f; muf < 60.0f; muf *= 1.07f) {
+          for (float absorption : {0.01f, 0.5f, 3.0f}) {
+            // Open but for a LUF that rounds to the MUF itself.
+            const double m_muf = path.MarginDb(muf, absorption);
+            if (m_muf < 0.0 || m_muf > 1e-3) {
+              EXPECT_EQ(path.Luf(absorption, muf).has_value(), m_muf >= 0.0)
+                  << power_w << " " << muf << " " << absorption;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// A budget moved to another elevation of the same hops is, to the bit, the
+// one made there afresh, also past 90 degrees (one mode) and back.
+TEST(StationLink, MovedToAnElevationAsIfMadeThere) {
+  for (const LinkStation& station : {Dipoles(), LinkStation{}}) {
+    const StationLink link(station, kBandMhz, true);
+    for (const Hour& h : kHours) {
+      PathLink moved(link, h.HopCount, h.HopAngleDeg, h.ElevationDeg);
+      for (float elevation : {h.ElevationDeg + 3.7f, 90.0f, 0.2f, h.ElevationDeg}) {
+        moved.SetElevation(elevation);
+        const PathLink fresh(link, h.HopCount, h.HopAngleDeg, elevation);
+        std::vector<BandFigure> a(kBandMhz.size()), b(kBandMhz.size());
+        EXPECT_EQ(moved.Hour(h.AbsorptionSum, h.PathMuf, a.data()),
+                  fresh.Hour(h.AbsorptionSum, h.PathMuf, b.data()))
+            << elevation;
+        for (size_t band = 0; band < a.size(); ++band) {
+          EXPECT_EQ(a[band].snr_dbhz, b[band].snr_dbhz) << band << " " << elevation;
+          EXPECT_EQ(a[band].rel, b[band].rel) << band << " " << elevation;
+          EXPECT_EQ(a[band].gain_dbi, b[band].gain_dbi) << band << " " << elevation;
+          EXPECT_EQ(a[band].far_gain_dbi, b[band].far_gain_dbi) << band;
+        }
+      }
+    }
+  }
+}
+
 // The tabulated gains are the formula's, read off the same way, to the bit;
 // and within 0.01 dB of the formula at the angle itself.
 TEST(StationLink, TabulatedGainsAgree) {
@@ -145,6 +194,33 @@ TEST(StationLink, TabulatedGainsAgree) {
       EXPECT_NEAR(table.OwnGainDbi(band, a),
                   AntennaGainDbi(*Dipoles().own.pattern, a, kBandMhz[band]), 0.01)
           << band << " " << a;
+    }
+  }
+}
+
+// An hour's figures are the same, to the bit, from tabulated gains as
+// from gains worked out, with the same antenna at both ends or not.
+TEST(StationLink, TabulatedHoursAgree) {
+  LinkStation mixed = Dipoles();
+  mixed.far.pattern = Antenna{AntennaKind::kVertical, 10.0f};
+  LinkStation fixed_far = Dipoles();
+  fixed_far.far.pattern.reset();
+  fixed_far.far.gain_dbi = 2.5;
+  for (const LinkStation& station : {Dipoles(), mixed, fixed_far}) {
+    const StationLink direct(station, kBandMhz, false);
+    const StationLink table(station, kBandMhz, true);
+    for (const Hour& h : kHours) {
+      const PathLink a(direct, h.HopCount, h.HopAngleDeg, h.ElevationDeg);
+      const PathLink b(table, h.HopCount, h.HopAngleDeg, h.ElevationDeg);
+      std::vector<BandFigure> fa(kBandMhz.size()), fb(kBandMhz.size());
+      EXPECT_EQ(a.Hour(h.AbsorptionSum, h.PathMuf, fa.data()),
+                b.Hour(h.AbsorptionSum, h.PathMuf, fb.data()));
+      for (size_t band = 0; band < fa.size(); ++band) {
+        EXPECT_EQ(fa[band].snr_dbhz, fb[band].snr_dbhz) << band;
+        EXPECT_EQ(fa[band].rel, fb[band].rel) << band;
+        EXPECT_EQ(fa[band].gain_dbi, fb[band].gain_dbi) << band;
+        EXPECT_EQ(fa[band].far_gain_dbi, fb[band].far_gain_dbi) << band;
+      }
     }
   }
 }
