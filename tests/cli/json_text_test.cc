@@ -18,7 +18,9 @@ std::string Written(float x) {
 
 std::string Serialized(float x) {
   char text[kFloatTextRoom];
-  return std::string(text, nlohmann::detail::to_chars(text, text + kFloatTextRoom, x));
+  const char* end =
+      nlohmann::detail::to_chars(text, text + kFloatTextRoom, x);
+  return std::string(text, end);
 }
 
 TEST(JsonFloat, EveryDecimalOfTwoPlacesIsWrittenAsTheSerializerWritesIt) {
