@@ -18,8 +18,7 @@ std::string Written(float x) {
 
 std::string Serialized(float x) {
   char text[kFloatTextRoom];
-  const char* end =
-      nlohmann::detail::to_chars(text, text + kFloatTextRoom, x);
+  char* end = nlohmann::detail::to_chars(text, text + kFloatTextRoom, x);
   return std::string(text, end);
 }
 
