@@ -2,25 +2,33 @@
 // dump(-1, ' ', false, replace) of the same nlohmann document gives (float
 // numbers as cli/json_text.h writes them, a whole float as "3.0", NaN and
 // infinities as null, strings escaped alike), so a record can be written
-// at the speed of appending to a string.
+// at the speed of copying bytes.
 #ifndef CLI_JSON_STREAM_H_
 #define CLI_JSON_STREAM_H_
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "cli/json_text.h"
 
 namespace hfpath {
 
+// The text goes to a buffer of the stream's own and from there to `out` in
+// pieces of some kilobytes: a path's JSON is some 1,800 numbers and as many
+// keys, and growing a string for each of them cost as much as making their
+// digits.  The last piece reaches *out at Flush(), which the writer calls
+// when it is done.
 class JsonStream {
  public:
   explicit JsonStream(std::string* out) : out_(out) {}
+  JsonStream(const JsonStream&) = delete;
+  JsonStream& operator=(const JsonStream&) = delete;
 
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
@@ -31,21 +39,19 @@ class JsonStream {
   // ASCII that needs no escape (the writers' own field names).
   void Key(std::string_view key) {
     Separate();
-    out_->push_back('"');
-    out_->append(key);
-    out_->append("\":", 2);
-    after_key_ = true;
+    char* p = Room(key.size() + 3);
+    *p++ = '"';
+    p = std::copy(key.begin(), key.end(), p);
+    *p++ = '"';
+    *p++ = ':';
+    end_ = p;
+    comma_ = false;  // the key's value follows at once
   }
 
   void Number(float x) {
+    if (!std::isfinite(x)) return Null();
     Separate();
-    if (!std::isfinite(x)) {
-      out_->append("null", 4);
-      return;
-    }
-    char text[kFloatTextRoom];
-    const char* end = WriteJsonFloat(x, text);
-    out_->append(text, static_cast<std::size_t>(end - text));
+    end_ = WriteJsonFloat(x, Room(kFloatTextRoom));
   }
   void Number(const std::optional<float>& x) {
     if (x) {
@@ -56,29 +62,29 @@ class JsonStream {
   }
   void Integer(std::int64_t n) {
     Separate();
-    char text[24];
-    const char* end = std::to_chars(text, text + sizeof text, n).ptr;
-    out_->append(text, static_cast<std::size_t>(end - text));
+    constexpr std::size_t kRoom = 20;  // "-9223372036854775808"
+    char* p = Room(kRoom);
+    end_ = std::to_chars(p, p + kRoom, n).ptr;
   }
   void Bool(bool b) {
     Separate();
-    b ? out_->append("true", 4) : out_->append("false", 5);
+    Put(b ? "true" : "false");
   }
   void Null() {
     Separate();
-    out_->append("null", 4);
+    Put("null");
   }
   void String(std::string_view text) {
     Separate();
     if (IsPlain(text)) {
-      out_->push_back('"');
-      out_->append(text);
-      out_->push_back('"');
+      Put('"');
+      Put(text);
+      Put('"');
     } else {
       // Escapes and the replacement of bytes that are not UTF-8, as
       // nlohmann-json writes them.
-      out_->append(Json(std::string(text)).dump(-1, ' ', false,
-                                                Json::error_handler_t::replace));
+      Put(Json(std::string(text)).dump(-1, ' ', false,
+                                       Json::error_handler_t::replace));
     }
   }
 
@@ -97,7 +103,16 @@ class JsonStream {
     }
   }
 
+  // Hands what is buffered to *out.  Required once the last value is
+  // written.
+  void Flush() {
+    out_->append(buffer_, static_cast<std::size_t>(end_ - buffer_));
+    end_ = buffer_;
+  }
+
  private:
+  static constexpr std::size_t kBufferBytes = 8192;
+
   // Printable ASCII without a quote or a backslash: written as it is.
   static bool IsPlain(std::string_view text) {
     for (const char c : text) {
@@ -107,33 +122,47 @@ class JsonStream {
     return true;
   }
 
-  // A comma before every value or key but the first of its container; a
-  // value after its key takes none.
-  void Separate() {
-    if (after_key_) {
-      after_key_ = false;
+  // Where `n` bytes may be written, n at most kBufferBytes: the end of the
+  // buffer, emptied first when they would not fit.
+  char* Room(std::size_t n) {
+    if (static_cast<std::size_t>(buffer_ + kBufferBytes - end_) < n) Flush();
+    return end_;
+  }
+  void Put(std::string_view text) {
+    if (text.size() > kBufferBytes) {  // a long label, say
+      Flush();
+      out_->append(text);
       return;
     }
-    if (!first_.empty()) {
-      if (!first_.back()) out_->push_back(',');
-      first_.back() = false;
-    }
+    end_ = std::copy(text.begin(), text.end(), Room(text.size()));
+  }
+
+  void Put(char c) {
+    *Room(1) = c;
+    ++end_;
+  }
+
+  // A comma before every value or key but the first of its container.
+  void Separate() {
+    if (comma_) Put(',');
+    comma_ = true;
   }
   void Open(char c) {
     Separate();
-    out_->push_back(c);
-    first_.push_back(true);
+    Put(c);
+    comma_ = false;
   }
   void Close(char c) {
-    out_->push_back(c);
-    first_.pop_back();
+    Put(c);
+    comma_ = true;
   }
 
   std::string* const out_;
-  // Per open container: nothing in it yet (a byte each, not vector<bool>'s
-  // bits, read and written at every value).
-  std::vector<unsigned char> first_;
-  bool after_key_ = false;
+  char buffer_[kBufferBytes];
+  char* end_ = buffer_;
+  // Something was written in the open container since it was opened or
+  // since its last key.
+  bool comma_ = false;
 };
 
 }  // namespace hfpath

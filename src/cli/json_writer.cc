@@ -189,6 +189,7 @@ void WritePath(const PathReport& path, std::string* out) {
   j.Key("darkness_path");
   WriteDarkness(path.darkness_path, j);
   j.EndObject();
+  j.Flush();
 }
 
 class JsonWriter : public PathWriter {
