@@ -368,42 +368,53 @@ bool InAntipodeMask(LatLon station, LatLon p) {
   return ArcDistanceDeg(Antipode(station), p) < kAntipodeMaskDeg;
 }
 
-std::vector<Polyline> CoastOnPlane(const MapProjection& projection, WorkerPool* pool) {
+std::size_t CoastLineCount() { return Coastline().size(); }
+
+std::vector<Polyline> CoastLineOnPlane(const MapProjection& projection,
+                                       std::size_t k) {
   const bool world = projection.projection() == Projection::kWorld;
   const auto& coast = Coastline();
+  const std::vector<LatLon>& line = coast[k];
+  // On the world map a coast segment is straight; on the azimuthal map
+  // it follows the great circle between its ends.
+  CurveBuilder builder(projection, world ? 2.0 : kCoastStep);
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const LatLon a = line[i];
+    const LatLon b = line[i + 1];
+    if (world) {
+      builder.Add(
+          [&](double t) {
+            return LatLon{a.lat_deg + (b.lat_deg - a.lat_deg) * t,
+                          a.lon_deg + (b.lon_deg - a.lon_deg) * t};
+          },
+          i == 0);
+    } else {
+      const Vec3 va = ToVec(a), vb = ToVec(b);
+      builder.Add(
+          [&](double t) {
+            return FromVec({va.x + (vb.x - va.x) * t,
+                            va.y + (vb.y - va.y) * t,
+                            va.z + (vb.z - va.z) * t});
+          },
+          i == 0);
+    }
+  }
+  return builder.Take();
+}
+
+std::vector<Polyline> CoastOnPlane(const MapProjection& projection, WorkerPool* pool) {
   // Each line of the coast on its own, in its own slot, on the threads of `pool`.
-  std::vector<std::vector<Polyline>> pieces(coast.size());
-  ForEachRun(pool, coast.size(), kCoastLinesPerRun,
+  std::vector<std::vector<Polyline>> pieces(CoastLineCount());
+  ForEachRun(pool, pieces.size(), kCoastLinesPerRun,
              [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end; ++k) {
-      const std::vector<LatLon>& line = coast[k];
-      // On the world map a coast segment is straight; on the azimuthal map
-      // it follows the great circle between its ends.
-      CurveBuilder builder(projection, world ? 2.0 : kCoastStep);
-      for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        const LatLon a = line[i];
-        const LatLon b = line[i + 1];
-        if (world) {
-          builder.Add(
-              [&](double t) {
-                return LatLon{a.lat_deg + (b.lat_deg - a.lat_deg) * t,
-                              a.lon_deg + (b.lon_deg - a.lon_deg) * t};
-              },
-              i == 0);
-        } else {
-          const Vec3 va = ToVec(a), vb = ToVec(b);
-          builder.Add(
-              [&](double t) {
-                return FromVec({va.x + (vb.x - va.x) * t,
-                                va.y + (vb.y - va.y) * t,
-                                va.z + (vb.z - va.z) * t});
-              },
-              i == 0);
-        }
-      }
-      pieces[k] = builder.Take();
+      pieces[k] = CoastLineOnPlane(projection, k);
     }
   });
+  return JoinPieces(std::move(pieces));
+}
+
+std::vector<Polyline> JoinPieces(std::vector<std::vector<Polyline>> pieces) {
   std::vector<Polyline> lines;
   for (std::vector<Polyline>& piece : pieces) {
     for (Polyline& line : piece) lines.push_back(std::move(line));

@@ -109,6 +109,15 @@ using Polyline = std::vector<PlanePoint>;
 std::vector<Polyline> CoastOnPlane(const MapProjection& projection,
                                    WorkerPool* pool = nullptr);
 
+// The coast line by line, for a caller that works the lines out alongside
+// other work: CoastOnPlane is JoinPieces of CoastLineOnPlane of each k
+// below CoastLineCount().
+std::size_t CoastLineCount();
+std::vector<Polyline> CoastLineOnPlane(const MapProjection& projection,
+                                       std::size_t k);
+// The polylines of each piece, piece after piece.
+std::vector<Polyline> JoinPieces(std::vector<std::vector<Polyline>> pieces);
+
 // The terminator on the plane, smooth (subdivided wherever a step would be
 // longer than about 1/250 of the plane) and run out to the frame where the
 // 180 degree meridian cuts it.

@@ -284,10 +284,10 @@ class SvgMap {
 
   // Dashed lines along the cell edges where the hop count changes.
   // With an `id`, the path carries it, for <use>.
-  void AppendHopLines(std::string* out, std::span<const PointFigures> figures,
+  void AppendHopLines(std::string* out, const std::vector<Polyline>& lines,
                       double width, const std::string& id = "") const {
     std::string d;
-    AppendPolylines(&d, HopLinesOnPlane(grid_, figures));
+    AppendPolylines(&d, lines);
     if (d.empty()) return;
     *out += "<path";
     if (!id.empty()) *out += " id=\"" + id + "\"";
@@ -402,13 +402,16 @@ class SvgMap {
   }
 
   // The terminator, the subsolar point and the station of one hour.
-  void AppendSun(std::string* out, int utc_hour, double line_width) const {
+  // The terminator (TerminatorOnPlane of the hour) and the subsolar point.
+  void AppendSun(std::string* out, int utc_hour,
+                 const std::vector<Polyline>& terminator,
+                 double line_width) const {
     const SunState sun = SunAt(description_, utc_hour);
     *out += "<path fill=\"none\" stroke=\"" + Hex(kTerminatorColor) +
             "\" stroke-width=\"";
     AppendPixels(out, line_width);
     *out += "\" stroke-linejoin=\"round\" d=\"";
-    AppendPolylines(out, TerminatorOnPlane(projection_, sun));
+    AppendPolylines(out, terminator);
     *out += "\"/>\n";
     const PlanePoint subsolar = projection_.Forward(SubsolarPoint(sun));
     *out += "<circle fill=\"" + Hex(kSubsolarColor) +
@@ -434,8 +437,8 @@ class SvgMap {
   }
 
   // The coast as a path's data.
-  void AppendCoastData(std::string* out, WorkerPool* pool) const {
-    AppendPolylines(out, CoastOnPlane(projection_, pool));
+  void AppendCoastData(std::string* out, const std::vector<Polyline>& coast) const {
+    AppendPolylines(out, coast);
   }
 
  private:
@@ -676,6 +679,40 @@ void AppendCoast(std::string* out, const std::string& data) {
 
 }  // namespace
 
+namespace {
+
+// The lines drawn over one hour's cells.  They do not depend on one
+// another, so they are worked out together on the threads of `pool`: the
+// hop lines and the terminator (one curve each, the longest tasks) first,
+// then the coast line by line.
+struct OverlayLines {
+  std::vector<Polyline> hop_lines, terminator, coast;
+};
+
+OverlayLines WorkOutOverlayLines(const MapProjection& projection,
+                                 const MapDescription& description,
+                                 std::span<const PointFigures> figures,
+                                 WorkerPool* pool) {
+  OverlayLines lines;
+  std::vector<std::vector<Polyline>> coast(CoastLineCount());
+  ForEachRun(pool, coast.size() + 2, 1, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t task = begin; task < end; ++task) {
+      if (task == 0) {
+        lines.hop_lines = HopLinesOnPlane(description.grid, figures);
+      } else if (task == 1) {
+        lines.terminator = TerminatorOnPlane(
+            projection, SunAt(description, description.utc_hour));
+      } else {
+        coast[task - 2] = CoastLineOnPlane(projection, task - 2);
+      }
+    }
+  });
+  lines.coast = JoinPieces(std::move(coast));
+  return lines;
+}
+
+}  // namespace
+
 SvgPlacement OneHourSvgPlacement(Projection projection) {
   // The map's frame is kMapSize across; the map leaves room in it for the
   // labels around it.
@@ -706,11 +743,13 @@ std::string RenderSvg(const MapDescription& description,
   map.AppendCells(&out, cg, figures,
                   description.utc_hour, pool);
   map.AppendFrame(&out, true);
-  map.AppendHopLines(&out, figures, 1.2);
+  const OverlayLines lines = WorkOutOverlayLines(map.projection(), description,
+                                                figures, pool);
+  map.AppendHopLines(&out, lines.hop_lines, 1.2);
   std::string coast;
-  map.AppendCoastData(&coast, pool);
+  map.AppendCoastData(&coast, lines.coast);
   AppendCoast(&out, coast);
-  map.AppendSun(&out, description.utc_hour, 2.0);
+  map.AppendSun(&out, description.utc_hour, lines.terminator, 2.0);
   map.AppendStation(&out, 4.0);
   out += legend;
   out += "</svg>\n";
@@ -772,7 +811,7 @@ std::string SvgSheet::Begin() {
   // placed 24 times.
   const SvgMap unit(l.description, 0.0, 0.0, l.map_width / 2.0);
   std::string coast;
-  unit.AppendCoastData(&coast, l.pool);
+  unit.AppendCoastData(&coast, CoastOnPlane(unit.projection(), l.pool));
   out += "<defs>\n<g id=\"coast\">\n";
   AppendCoast(&out, coast);
   out += "</g>\n<g id=\"frame\">\n";
@@ -812,14 +851,17 @@ std::string SvgSheet::Hour(std::span<const PointFigures> figures) {
     const std::string id = "hops" + std::to_string(hour);
     std::string lines;
     const SvgMap unit(l.description, 0.0, 0.0, l.map_width / 2.0);
-    unit.AppendHopLines(&lines, figures, 0.6, id);
+    unit.AppendHopLines(&lines, HopLinesOnPlane(l.description.grid, figures),
+                        0.6, id);
     l.hop_lines_id = lines.empty() ? "" : id;
     if (!lines.empty()) out += "<defs>\n" + lines + "</defs>\n";
   }
   if (!l.hop_lines_id.empty())
     out += "<use xlink:href=\"#" + l.hop_lines_id + "\"" + at + "/>\n";
   out += "<use xlink:href=\"#coast\"" + at + "/>\n";
-  map.AppendSun(&out, hour, 1.0);
+  map.AppendSun(&out, hour,
+                TerminatorOnPlane(map.projection(), SunAt(l.description, hour)),
+                1.0);
   map.AppendStation(&out, 2.0);
   return out;
 }
