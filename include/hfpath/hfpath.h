@@ -305,6 +305,9 @@ struct PathPrediction {
 
 // The prediction for `input`.
 PathPrediction PredictPath(const PredictionInput& input);
+// The same into *out, whatever it held; the storage of its hours' bands is
+// used again, which spares a loop over many far ends an allocation an hour.
+void PredictPath(const PredictionInput& input, PathPrediction* out);
 
 // ---- The sun --------------------------------------------------------------
 

@@ -324,11 +324,12 @@ int RunPredict(int argc, char** argv, const CommandEnv& env, Output& out,
 
   writer->Begin(out.Pending());
   size_t index = 0;
+  PathPrediction prediction;  // one for all far ends: its storage is reused
   for (const Place& to : settings.far_ends) {
     input.to = {to.lat_deg, to.lon_deg};
     for (const PathKind kind : kinds) {
       input.path = kind;
-      const PathPrediction prediction = PredictPath(input);
+      PredictPath(input, &prediction);
       if (!prediction.ok()) {
         writer->End(out.Pending());
         if (!out.Flush()) return ReportOutputError(out, err);

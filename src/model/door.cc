@@ -294,43 +294,63 @@ PathPrediction PathPredictionOf(const ClassicPrediction& in) {
   return out;
 }
 
+namespace {
+
+// The station's figures of every hour of `result`, in the band vectors of
+// `spare`'s hours (their storage kept from an earlier prediction).
+void AddStationFigures(const PredictionInput& input,
+                       const std::array<HopGeometry, kHoursPerDay>& geometry,
+                       PathPrediction* spare, PathPrediction* result) {
+  // The caller's tables, or a link of this call's own.
+  std::optional<StationLink> own;
+  if (!input.prepared_station) own.emplace(MakeStationLink(*input.station, false));
+  const StationLink& link = own ? *own : input.prepared_station->link();
+  StationPath station(link, input.station->band_mhz.size());
+  for (std::size_t h = 0; h < result->hours.size(); ++h) {
+    PathHour& hour = result->hours[h];
+    hour.bands.swap(spare->hours[h].bands);
+    const bool band_open =
+        station.Hour(geometry[h], result->diagnostics.absorption_sum[h],
+                     hour.muf_mhz, &hour.station_luf_mhz, &hour.bands);
+    // With a station, an hour is open for it when a band is, or without
+    // bands with its station LUF.
+    hour.open = input.station->band_mhz.empty()
+                    ? hour.station_luf_mhz.has_value()
+                    : band_open;
+  }
+}
+
+}  // namespace
+
 PathPrediction PredictPath(const PredictionInput& input) {
   PathPrediction out;
-  if (!CheckPathInput(input, true, &out.message)) {
-    out.status = Status::kInvalidArgument;
-    return out;
+  PredictPath(input, &out);
+  return out;
+}
+
+void PredictPath(const PredictionInput& input, PathPrediction* out) {
+  std::string message;
+  if (!CheckPathInput(input, true, &message)) {
+    *out = PathPrediction{};
+    out->status = Status::kInvalidArgument;
+    out->message = std::move(message);
+    return;
   }
   ClassicInput classic = ClassicInputOf(input);
   // The station's figures are worked out here, from the path's hop
   // geometry and each hour's absorption.
   classic.station.reset();
   PathPrediction result = PathPredictionOf(PredictClassic(classic));
-  if (!result.ok()) return result;
-  // Each hour's hop geometry: the path's own in the classic model, the
-  // hour's lowest-order mode in the itu model.
-  std::array<HopGeometry, kHoursPerDay> geometry;
-  geometry.fill(HopGeometry{static_cast<float>(result.hop_count),
-                            result.diagnostics.hop_angle_deg, result.elevation_deg});
-  if (input.model == IonosphereModel::kItuR) ApplyItuModel(input, &result, &geometry);
-  if (input.station) {
-    // The caller's tables, or a link of this call's own.
-    std::optional<StationLink> own;
-    if (!input.prepared_station) own.emplace(MakeStationLink(*input.station, false));
-    const StationLink& link = own ? *own : input.prepared_station->link();
-    StationPath station(link, input.station->band_mhz.size());
-    for (std::size_t h = 0; h < result.hours.size(); ++h) {
-      PathHour& hour = result.hours[h];
-      const bool band_open =
-          station.Hour(geometry[h], result.diagnostics.absorption_sum[h],
-                       hour.muf_mhz, &hour.station_luf_mhz, &hour.bands);
-      // With a station, an hour is open for it when a band is, or without
-      // bands with its station LUF.
-      hour.open = input.station->band_mhz.empty()
-                      ? hour.station_luf_mhz.has_value()
-                      : band_open;
-    }
+  if (result.ok()) {
+    // Each hour's hop geometry: the path's own in the classic model, the
+    // hour's lowest-order mode in the itu model.
+    std::array<HopGeometry, kHoursPerDay> geometry;
+    geometry.fill(HopGeometry{static_cast<float>(result.hop_count),
+                              result.diagnostics.hop_angle_deg, result.elevation_deg});
+    if (input.model == IonosphereModel::kItuR) ApplyItuModel(input, &result, &geometry);
+    if (input.station) AddStationFigures(input, geometry, out, &result);
   }
-  return result;
+  *out = std::move(result);
 }
 
 std::shared_ptr<const PreparedStation> PrepareStation(const StationSettings& station) {

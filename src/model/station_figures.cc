@@ -37,22 +37,25 @@ bool StationPath::Hour(const HopGeometry& geometry, float AbsorptionSum,
                        float PathMuf, std::optional<float>* station_luf,
                        std::vector<BandFigures>* bands) {
   const PathLink& path = LinkAt(geometry);
-  const std::size_t n = bands_;
-  figures_.resize(link_.band_count());
-  *station_luf = path.Hour(AbsorptionSum, PathMuf, figures_.data());
-  bands->resize(n);
-  bool open = false;
-  for (std::size_t b = 0; b < n; ++b) {
-    const BandFigure& in = figures_[b];
-    BandFigures& out = (*bands)[b];
-    out.mhz = static_cast<float>(link_.band_mhz(b));
-    out.snr_dbhz = static_cast<float>(in.snr_dbhz);
-    out.rel = static_cast<float>(in.rel);
-    out.open = in.rel >= static_cast<double>(kOpenReliability);
-    out.from_gain_dbi = static_cast<float>(in.gain_dbi);
-    out.to_gain_dbi = static_cast<float>(in.far_gain_dbi);
-    open = open || out.open;
+  if (bands_ == 0) {  // the station LUF alone
+    bands->clear();
+    *station_luf = path.Luf(AbsorptionSum, PathMuf);
+    return false;
   }
+  // With bands asked for, the link's bands are those.
+  bands->resize(bands_);
+  bool open = false;
+  *station_luf = path.HourWith(
+      AbsorptionSum, PathMuf, [&](std::size_t b, const BandFigure& in) {
+        BandFigures& out = (*bands)[b];
+        out.mhz = static_cast<float>(link_.band_mhz(b));
+        out.snr_dbhz = static_cast<float>(in.snr_dbhz);
+        out.rel = static_cast<float>(in.rel);
+        out.open = in.rel >= static_cast<double>(kOpenReliability);
+        out.from_gain_dbi = static_cast<float>(in.gain_dbi);
+        out.to_gain_dbi = static_cast<float>(in.far_gain_dbi);
+        open = open || out.open;
+      });
   return open;
 }
 

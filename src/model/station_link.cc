@@ -256,37 +256,13 @@ void PathLink::Bands(float AbsorptionSum, float PathMuf,
                      BandFigure* out) const {
   double k[kMaxLinkModes];
   Strengths(AbsorptionSum, k);
-  BandsWith(k, PathMuf, out);
+  ForEachBand(k, PathMuf, [out](std::size_t b, const BandFigure& f) { out[b] = f; });
 }
 
 std::optional<float> PathLink::Hour(float AbsorptionSum, float PathMuf,
                                     BandFigure* out) const {
-  double k[kMaxLinkModes];
-  Strengths(AbsorptionSum, k);
-  BandsWith(k, PathMuf, out);
-  return LufWith(k, PathMuf);
-}
-
-void PathLink::BandsWith(const double* k, float PathMuf, BandFigure* out) const {
-  const double muf = static_cast<double>(PathMuf);
-  const StationLink& link = link_;
-  for (std::size_t b = 0; b < link.band_count(); ++b) {
-    const double f = link.band_mhz(b);
-    const double u = f + 1.0;
-    int best = 0;
-    double margin = -std::numeric_limits<double>::infinity();
-    for (int m = 0; m < mode_count_; ++m) {
-      const Mode& mode = modes_[static_cast<std::size_t>(m)];
-      const double x = mode.fixed_db + mode.gain_db[b] + link.band_db(b) - k[m] / (u * u);
-      if (x > margin) margin = x, best = m;
-    }
-    const Mode& mode = modes_[static_cast<std::size_t>(best)];
-    BandFigure& figure = out[b];
-    figure.snr_dbhz = margin + link.station().snr_dbhz;
-    figure.rel = Reliability(margin, f, muf, link.spread());
-    figure.gain_dbi = OwnDb(mode, b);
-    figure.far_gain_dbi = FarDb(mode, b);
-  }
+  return HourWith(AbsorptionSum, PathMuf,
+                  [out](std::size_t b, const BandFigure& f) { out[b] = f; });
 }
 
 double PathLink::Margin(double f, const double* k, double* slope) const {

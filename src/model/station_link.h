@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -163,9 +164,21 @@ class PathLink {
   // Luf and Bands of one hour at once.
   std::optional<float> Hour(float AbsorptionSum, float PathMuf,
                             BandFigure* out) const;
+  // The same, the figure of band b handed to put(b, figure) rather than
+  // stored, for a caller that keeps the figures in a form of its own.
+  template <typename Put>
+  std::optional<float> HourWith(float AbsorptionSum, float PathMuf, Put put) const {
+    double k[kMaxLinkModes];
+    Strengths(AbsorptionSum, k);
+    ForEachBand(k, PathMuf, put);
+    return LufWith(k, PathMuf);
+  }
 
  private:
-  void BandsWith(const double* k, float PathMuf, BandFigure* out) const;
+  // Each band's figure in an hour with these absorption strengths, handed
+  // to put(band, figure).
+  template <typename Put>
+  void ForEachBand(const double* k, float PathMuf, Put put) const;
   std::optional<float> LufWith(const double* k, float PathMuf) const;
   struct Mode {
     // Of the hops alone.
@@ -208,6 +221,30 @@ class PathLink {
   int mode_count_ = 1;  // of those, the modes weighed at this elevation
   std::array<Mode, kMaxLinkModes> modes_;  // the first mode_count_ are set
 };
+
+template <typename Put>
+void PathLink::ForEachBand(const double* k, float PathMuf, Put put) const {
+  const double muf = static_cast<double>(PathMuf);
+  const StationLink& link = link_;
+  for (std::size_t b = 0; b < link.band_count(); ++b) {
+    const double f = link.band_mhz(b);
+    const double u = f + 1.0;
+    int best = 0;
+    double margin = -std::numeric_limits<double>::infinity();
+    for (int m = 0; m < mode_count_; ++m) {
+      const Mode& mode = modes_[static_cast<std::size_t>(m)];
+      const double x = mode.fixed_db + mode.gain_db[b] + link.band_db(b) - k[m] / (u * u);
+      if (x > margin) margin = x, best = m;
+    }
+    const Mode& mode = modes_[static_cast<std::size_t>(best)];
+    BandFigure figure;
+    figure.snr_dbhz = margin + link.station().snr_dbhz;
+    figure.rel = Reliability(margin, f, muf, link.spread());
+    figure.gain_dbi = OwnDb(mode, b);
+    figure.far_gain_dbi = FarDb(mode, b);
+    put(b, figure);
+  }
+}
 
 }  // namespace hfpath
 

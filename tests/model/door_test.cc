@@ -135,6 +135,49 @@ TEST(Door, ReportsTheModelsFailureAsAStatus) {
                "Illegal function call");
 }
 
+// A prediction made into one that held another is the one made afresh:
+// with a station of many bands, then fewer, none, a refused input and a
+// station again.
+TEST(Door, PredictsIntoAnEarlierPrediction) {
+  PredictionInput dipoles = Typical();
+  dipoles.station = StationSettings{};
+  dipoles.station->from_antenna = Antenna{AntennaKind::kDipole, 10.0f};
+  dipoles.station->to_antenna = Antenna{AntennaKind::kDipole, 10.0f};
+  dipoles.station->band_mhz = {3.6f, 7.1f, 14.1f, 21.2f, 28.5f};
+  PredictionInput fewer = dipoles;
+  fewer.to = {-33.9f, 151.2f};
+  fewer.station->band_mhz = {7.1f, 14.1f};
+  PredictionInput luf_alone = fewer;
+  luf_alone.station->band_mhz.clear();
+  PredictionInput plain = Typical();
+  PredictionInput refused = Typical();
+  refused.month = 13;
+  PathPrediction reused;
+  for (const PredictionInput& input :
+       {dipoles, fewer, luf_alone, plain, refused, dipoles, plain}) {
+    PredictPath(input, &reused);
+    const PathPrediction fresh = PredictPath(input);
+    EXPECT_EQ(reused.status, fresh.status);
+    EXPECT_EQ(reused.message, fresh.message);
+    EXPECT_EQ(reused.distance_km, fresh.distance_km);
+    for (size_t h = 0; h < fresh.hours.size(); ++h) {
+      const PathHour& a = reused.hours[h];
+      const PathHour& b = fresh.hours[h];
+      EXPECT_EQ(a.muf_mhz, b.muf_mhz) << h;
+      EXPECT_EQ(a.open, b.open) << h;
+      EXPECT_EQ(a.station_luf_mhz, b.station_luf_mhz) << h;
+      ASSERT_EQ(a.bands.size(), b.bands.size()) << h;
+      for (size_t band = 0; band < b.bands.size(); ++band) {
+        EXPECT_EQ(a.bands[band].mhz, b.bands[band].mhz) << h;
+        EXPECT_EQ(a.bands[band].snr_dbhz, b.bands[band].snr_dbhz) << h;
+        EXPECT_EQ(a.bands[band].rel, b.bands[band].rel) << h;
+        EXPECT_EQ(a.bands[band].open, b.bands[band].open) << h;
+        EXPECT_EQ(a.bands[band].from_gain_dbi, b.bands[band].from_gain_dbi) << h;
+      }
+    }
+  }
+}
+
 TEST(Door, TheSunAtAPlace) {
   // At the June solstice the sun stands near the tropic of Cancer (the
   // classic short series give 22.65 degrees), and at 12 UTC near the
