@@ -348,7 +348,8 @@ class WorkerPool {
   // the calling one, and returns when every run is done.  What escapes
   // `work` (the first, if several) is thrown here once no thread is in
   // `work` any more; the runs not yet begun are then left out.  Calls from
-  // several threads take turns.
+  // several threads take turns; `work` itself must not call the same pool
+  // (nor PredictArea with it), which would wait for itself.
   void ForEachRun(
       std::size_t count, std::size_t run,
       const std::function<void(std::size_t begin, std::size_t end)>& work);
