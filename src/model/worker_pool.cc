@@ -10,9 +10,56 @@
 #include <utility>
 #include <vector>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #include "hfpath/hfpath.h"
 
 namespace hfpath {
+
+namespace {
+
+// Linux starts a new thread on its creator's processor.  There it waits
+// for the creator's time slice to end and then shares the processor until
+// the balancer moves it, milliseconds later: measured on two idle
+// processors, the second thread of a one-hour map began 3 to 17 ms after
+// the first, and the map took 2 to 4 % longer.  So each worker starts on
+// the other processors of those the process may use (StartElsewhere, by
+// its creator) and takes all of them back as it begins (TakeAllBack); from
+// then on the kernel places it as it places any thread.  Elsewhere, and
+// when the process has one processor, nothing is done.
+class Placement {
+ public:
+#ifdef __linux__
+  Placement() {
+    const int here = sched_getcpu();
+    if (here < 0 || sched_getaffinity(0, sizeof allowed_, &allowed_) != 0) return;
+    others_ = allowed_;
+    CPU_CLR(here, &others_);
+    narrow_ = CPU_COUNT(&others_) > 0;
+  }
+  void StartElsewhere(std::thread& worker) const {
+    if (narrow_) {
+      pthread_setaffinity_np(worker.native_handle(), sizeof others_, &others_);
+    }
+  }
+  void TakeAllBack() const {
+    if (narrow_) sched_setaffinity(0, sizeof allowed_, &allowed_);
+  }
+
+ private:
+  cpu_set_t allowed_{};
+  cpu_set_t others_{};
+  bool narrow_ = false;
+#else
+  void StartElsewhere(std::thread&) const {}
+  void TakeAllBack() const {}
+#endif
+};
+
+}  // namespace
 
 // What the calling thread and the workers share.  One call at a time is
 // posted: `work`, `count` and `run` are its task, `next` the first run not
@@ -33,6 +80,7 @@ struct WorkerPool::Shared {
   std::exception_ptr escaped;  // the first thing that escaped `work`
 
   std::vector<std::thread> workers;
+  Placement placement;
 
   // Takes the next run until none is left.  What escapes `work` is kept
   // and ends the call: the runs not begun are left out.
@@ -56,7 +104,9 @@ struct WorkerPool::Shared {
   // to wake.
   void Serve() {
     std::uint64_t seen = 0;
+    // The creator holds the mutex until every worker is placed.
     std::unique_lock<std::mutex> lock(mutex);
+    placement.TakeAllBack();
     for (;;) {
       posted.wait(lock, [&] { return stopping || generation != seen; });
       if (stopping) return;
@@ -74,12 +124,14 @@ struct WorkerPool::Shared {
 WorkerPool::WorkerPool(int threads) : shared_(std::make_unique<Shared>()) {
   const int wanted = std::max(threads, 1);
   shared_->workers.reserve(static_cast<std::size_t>(wanted - 1));
+  const std::lock_guard<std::mutex> lock(shared_->mutex);
   for (int t = 1; t < wanted; ++t) {
     try {
       shared_->workers.emplace_back([shared = shared_.get()] { shared->Serve(); });
     } catch (const std::system_error&) {
       break;  // no more threads to be had: the ones running do the work
     }
+    shared_->placement.StartElsewhere(shared_->workers.back());
   }
 }
 
