@@ -62,10 +62,11 @@ double Reliability(double margin_db, double freq_mhz, double muf_mhz,
   // A share of 0 makes the product 0, the other share being a number of
   // 0..1 (so where the MUF is finite): an SNR far below the one asked for
   // is told before the MUF's share is worked out.
-  if (SnrZ(margin_db, spread) <= -kSaturatedZ && std::isfinite(muf_mhz)) return 0.0;
+  const double snr_z = SnrZ(margin_db, spread);
+  if (snr_z <= -kSaturatedZ && std::isfinite(muf_mhz)) return 0.0;
   const double muf_share = MufShare(freq_mhz, muf_mhz, spread);
   if (muf_share == 0.0) return 0.0;
-  return muf_share * SnrShare(margin_db, spread);
+  return muf_share * NormalCdf(snr_z);
 }
 
 }  // namespace hfpath
