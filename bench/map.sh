@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times hfpath map on 2 cores (taskset -c 0,1), the whole process, on the
 # 1 degree azimuthal grid (64,800 far ends), and gives its peak memory:
+#   - the one-hour map on 1, 2 and 8 cores, and its speed-ups,
 #   - one hour to SVG (budget 0.2 s),
 #   - the 24-hour sheet to SVG, 1,555,200 point-hours (budget 1.0 s),
 #   - the peak resident memory of either (budget 64 MiB);
@@ -75,6 +76,43 @@ while sys.stdin.buffer.read(1 << 20):
 print("%.3f %.3f" % (at_first, time.monotonic() - start))'
 }
 
+# scaling MODEL: the one-hour map with one job on one core, two jobs on two
+# cores and eight on eight (where the machine has them), best of `runs`
+# each, the three interleaved run by run so that a change in the machine's
+# load falls on all three alike; and the speed-ups (targets 1.85 and 5).
+seconds_of() {
+  local start=$EPOCHREALTIME
+  "$@" > /dev/null
+  awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.6f", b - a }'
+}
+scaling() {
+  local model=$1 cpus one=() two=() eight=() i
+  cpus=$(nproc)
+  local args=("${base[@]/classic/$model}" --utc 18 "${extra[@]}" -o "$work/scaling.svg")
+  for ((i = 0; i < runs; i++)); do
+    one+=("$(seconds_of taskset -c 0 "$hfpath" "${args[@]}" --jobs 1)")
+    two+=("$(seconds_of taskset -c 0,1 "$hfpath" "${args[@]}" --jobs 2)")
+    if ((cpus >= 8)); then
+      eight+=("$(seconds_of taskset -c 0-7 "$hfpath" "${args[@]}" --jobs 8)")
+    fi
+  done
+  local best1 best2 best8=""
+  best1=$(printf '%s\n' "${one[@]}" | sort -n | head -n 1)
+  best2=$(printf '%s\n' "${two[@]}" | sort -n | head -n 1)
+  ((cpus >= 8)) && best8=$(printf '%s\n' "${eight[@]}" | sort -n | head -n 1)
+  awk -v m="$model" -v a="$best1" -v b="$best2" -v c="$best8" 'BEGIN {
+    printf "one hour to SVG, %s model: 1 job on 1 core %.4f s; 2 jobs on 2 cores %.4f s (%.2fx, target 1.85)", m, a, b, a / b
+    if (c != "") printf "; 8 jobs on 8 cores %.4f s (%.2fx, target 5)", c, a / c
+    printf "\n" }'
+}
+
+if command -v taskset >/dev/null; then
+  scaling classic
+  # The itu model where its data are found (HFPATH_DATA or the XDG folders).
+  if "$hfpath" "${base[@]/classic/itu}" --utc 18 -o "$work/probe.svg" 2>/dev/null; then
+    scaling itu
+  fi
+fi
 measure "one hour to SVG" 0.2 64 map.svg --utc 18
 measure "24-hour sheet to SVG" 1.0 64 map.svg --utc all
 runs=1

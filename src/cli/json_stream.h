@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,13 +36,18 @@ class JsonStream {
   void BeginArray() { Open('['); }
   void EndArray() { Close(']'); }
 
-  // The key of the next value.  REQUIRES: in an object; `key` is plain
-  // ASCII that needs no escape (the writers' own field names).
-  void Key(std::string_view key) {
+  // The key of the next value, a literal, whose length is known here, so
+  // that it is copied with a few moves rather than a call.  REQUIRES: in an
+  // object; `key` is plain ASCII that needs no escape (the writers' own
+  // field names).
+  template <std::size_t N>
+  void Key(const char (&key)[N]) {
+    constexpr std::size_t kLength = N - 1;
     Separate();
-    char* p = Room(key.size() + 3);
+    char* p = Room(kLength + 3);
     *p++ = '"';
-    p = std::copy(key.begin(), key.end(), p);
+    std::memcpy(p, key, kLength);
+    p += kLength;
     *p++ = '"';
     *p++ = ':';
     end_ = p;
@@ -89,8 +95,8 @@ class JsonStream {
   }
 
   // Key(key) and the value.
-  template <typename T>
-  void Field(std::string_view key, const T& value) {
+  template <std::size_t N, typename T>
+  void Field(const char (&key)[N], const T& value) {
     Key(key);
     if constexpr (std::is_same_v<T, bool>) {
       Bool(value);

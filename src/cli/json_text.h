@@ -20,10 +20,10 @@ using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector,
                                   std::string, bool, std::int64_t,
                                   std::uint64_t, float>;
 
-// Below this many hundredths, a decimal of at most two places is written
-// from its digits (see WriteJsonFloat); floats there are closer together
-// than 0.01, so each is the nearest float of one such decimal at most.
-inline constexpr float kHundredthsWrittenAsDecimal = 1e6f;
+// Below this size, a decimal of at most two places is written from its
+// digits (see WriteJsonFloat); floats there are closer together than 0.01,
+// so each is the nearest float of one such decimal at most.
+inline constexpr float kDecimalsWrittenBelow = 10000.0f;
 
 // The text Json(x).dump() gives for a finite x, written to `out`, which
 // has kFloatTextRoom bytes; returns the end.
@@ -37,16 +37,19 @@ inline constexpr float kHundredthsWrittenAsDecimal = 1e6f;
 // the same text for every float this path takes.  Other numbers take the
 // serializer's own float text.
 inline char* WriteJsonFloat(float x, char* out) {
-  const float hundredths = std::round(x * 100.0f);
-  if (std::fabs(hundredths) < kHundredthsWrittenAsDecimal &&
-      hundredths / 100.0f == x) {
-    if (std::signbit(x)) *out++ = '-';
-    const auto n = static_cast<std::uint32_t>(std::fabs(hundredths));
-    out = std::to_chars(out, out + kFloatTextRoom - 1, n / 100).ptr;
-    *out++ = '.';
-    *out++ = static_cast<char>('0' + n % 100 / 10);
-    if (n % 10 != 0) *out++ = static_cast<char>('0' + n % 10);
-    return out;
+  const float size = std::fabs(x);
+  if (size < kDecimalsWrittenBelow) {
+    // The nearest whole number of hundredths; x is the float of that
+    // decimal when dividing gives x back.
+    const auto n = static_cast<std::uint32_t>(size * 100.0f + 0.5f);
+    if (static_cast<float>(n) / 100.0f == size) {
+      if (std::signbit(x)) *out++ = '-';
+      out = std::to_chars(out, out + kFloatTextRoom - 1, n / 100).ptr;
+      *out++ = '.';
+      *out++ = static_cast<char>('0' + n % 100 / 10);
+      if (n % 10 != 0) *out++ = static_cast<char>('0' + n % 10);
+      return out;
+    }
   }
   return nlohmann::detail::to_chars(out, out + kFloatTextRoom, x);
 }

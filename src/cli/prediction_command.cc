@@ -32,6 +32,22 @@ std::optional<int> StartPredictionCommand(int argc, char** argv,
     }
   }
 
+  // Standard input holds one file: two options that would read it ("-")
+  // would leave the second an empty file.
+  const OptionArg* reads_input = nullptr;
+  for (const OptionArg& arg : args) {
+    if (arg.value != "-" || (arg.name != "station" && arg.name != "ssn-table" &&
+                             arg.name != "to-file")) {
+      continue;
+    }
+    if (reads_input != nullptr) {
+      return usage("--" + std::string(reads_input->name) + " '-' and --" +
+                   std::string(arg.name) +
+                   " '-' both read standard input: give one of them a file");
+    }
+    reads_input = &arg;
+  }
+
   start->now = UtcAt(env.now);
   StationOptions station_options;
   for (const OptionArg& arg : args) {
@@ -53,8 +69,8 @@ std::optional<int> StartPredictionCommand(int argc, char** argv,
   if (!shared.from) shared.from = start->station.from;
   if (!shared.ssn_table) shared.ssn_table = start->station.ssn_table;
   std::vector<std::string> warnings;
-  if (!ResolveSharedSettings(shared, start->now, &start->run, &warnings,
-                             &message) ||
+  if (!ResolveSharedSettings(shared, start->now, env.stdin_fd, &start->run,
+                             &warnings, &message) ||
       !parts.check(*start, &message)) {
     return usage(message);
   }

@@ -28,12 +28,12 @@ constexpr float kHighestFittedFlux = 245.0f;
 constexpr float kHighestSunspotNumber = 300.0f;
 
 // The sunspot number of run->date's month from the table `choice` names.
-bool TakeFromTable(const SsnTableChoice& choice, SharedRun* run,
+bool TakeFromTable(const SsnTableChoice& choice, int stdin_fd, SharedRun* run,
                    std::string* err) {
   const std::string quoted = choice.origin + " " + Quoted(choice.path) + ": ";
   std::string text, reason;
   // A table in JSON may stand on one line: only the size is held down.
-  if (!ReadWholeFile(choice.path, 0, &text, &reason, FileKind::kAny,
+  if (!ReadWholeFile(choice.path, stdin_fd, &text, &reason, FileKind::kAny,
                      kMaxFileBytes)) {
     *err = quoted + reason;
     return false;
@@ -161,7 +161,8 @@ Applied ApplySharedOption(const OptionArg& arg, const UtcNow& now,
 }
 
 bool ResolveSharedSettings(const SharedSettings& settings, const UtcNow& now,
-                           SharedRun* run, std::vector<std::string>* warnings,
+                           int stdin_fd, SharedRun* run,
+                           std::vector<std::string>* warnings,
                            std::string* err) {
   if (!settings.from) {
     *err = "--from is required";
@@ -179,7 +180,7 @@ bool ResolveSharedSettings(const SharedSettings& settings, const UtcNow& now,
   run->date = settings.date.value_or(now.date);
   run->date_is_today = run->date == now.date;
   if (!settings.ssn && !settings.flux) {
-    return TakeFromTable(*settings.ssn_table, run, err);
+    return TakeFromTable(*settings.ssn_table, stdin_fd, run, err);
   }
   if (settings.ssn) {
     run->sunspot_number = *settings.ssn;

@@ -96,10 +96,11 @@ struct SharedRun {
 // given, and converts a flux.  Without --ssn and --flux, reads the table
 // and takes the date's month from it: a table that cannot be read, a bad
 // row ("FILE:LINE: ...") or a month it lacks is a usage error.  A flux
-// above 245 adds a warning to *warnings.  On a usage error returns false
-// with *err.
+// above 245 adds a warning to *warnings.  A table named "-" is read from
+// the descriptor `stdin_fd`.  On a usage error returns false with *err.
 bool ResolveSharedSettings(const SharedSettings& settings, const UtcNow& now,
-                           SharedRun* run, std::vector<std::string>* warnings,
+                           int stdin_fd, SharedRun* run,
+                           std::vector<std::string>* warnings,
                            std::string* err);
 
 }  // namespace hfpath

@@ -73,6 +73,14 @@ TEST(PredictOptions, UsageErrorsSayWhatIsWrongAndWriteNothing) {
       {kPredict, "a far end is required (--to, --to-file or --fixed)"},
       {{"predict", "--from", "FN20", "--to", "JO01"}, "--ssn, --flux or --ssn-table is required"},
       {path({"--flux", "150"}), "--ssn and --flux exclude each other"},
+      // Standard input holds one file.
+      {{"predict", "--from", "FN20", "--to-file", "-", "--station", "-", "--ssn", "1"},
+       "--to-file '-' and --station '-' both read standard input: give one of "
+       "them a file"},
+      {{"predict", "--from", "FN20", "--to", "JO01", "--ssn-table", "-",
+        "--to-file=-"},
+       "--ssn-table '-' and --to-file '-' both read standard input: give one of "
+       "them a file"},
       {{"predict", "--from", "FN20", "--to", "JO01", "--ssn", "0"},
        "--ssn '0': not a sunspot number above 0"},
       {{"predict", "--from", "FN20", "--to", "JO01", "--ssn", "nan"},

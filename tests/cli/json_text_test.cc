@@ -18,13 +18,14 @@ std::string Written(float x) {
 
 std::string Serialized(float x) {
   char text[kFloatTextRoom];
-  return std::string(text, nlohmann::detail::to_chars(text, text + kFloatTextRoom, x));
+  char* end = nlohmann::detail::to_chars(text, text + kFloatTextRoom, x);
+  return std::string(text, end);
 }
 
 TEST(JsonFloat, EveryDecimalOfTwoPlacesIsWrittenAsTheSerializerWritesIt) {
   // Every float that is written from a decimal's digits, and a few past
   // the bound, which are not.
-  const auto limit = static_cast<std::int32_t>(kHundredthsWrittenAsDecimal);
+  const auto limit = static_cast<std::int32_t>(kDecimalsWrittenBelow * 100.0f);
   for (std::int32_t n = -limit - 2; n <= limit + 2; ++n) {
     const float x = static_cast<float>(n) / 100.0f;
     const std::string written = Written(x);

@@ -3,6 +3,9 @@
 // the date's month from it (in process, through the CommandEnv seam).
 #include "cli/ssn_table.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -93,11 +96,12 @@ struct CommandRun {
 
 class SsnTableRun : public ::testing::Test {
  protected:
-  CommandRun Command(std::vector<std::string> args) {
+  CommandRun Command(std::vector<std::string> args, int stdin_fd = -1) {
     args.insert(args.begin(), "hfpath");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     CommandEnv env;
+    env.stdin_fd = stdin_fd;
     env.now = 1782043200;  // 2026-06-21 12:00 UTC
     const std::string config = dir_.path() + "/config";
     env.xdg_config_home = config.c_str();
@@ -145,6 +149,15 @@ TEST_F(SsnTableRun, PredictTakesTheMonthFromTheTableOnTheOldScale) {
   // --ssn and --flux win over the table.
   EXPECT_EQ(Path(With(kPredict, {"--ssn-table", json, "--ssn", "64.96"})),
             plain);
+
+  // "-": the table on the command's standard input.
+  const int fd = open(json.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const CommandRun piped =
+      Command(With(kPredict, {"--ssn-table", "-", "--format", "json"}), fd);
+  close(fd);
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(nlohmann::json::parse(piped.out).at(0)["hours"], plain["hours"]);
 
   const CommandRun table = Command(With(kPredict, {"--ssn-table", json}));
   EXPECT_NE(table.out.find("Date     2026-06-21  SSN 92.8 (table " + json +
