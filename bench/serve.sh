@@ -8,7 +8,13 @@
 # model when its files are in $HFPATH_DATA (default ../shared/data/itu-r),
 # else the classic model.
 #
-#   bash bench/serve.sh [BUILD_DIR] [--seconds S] [--connections N] [--spawns N]
+# The two are measured in turns, RUNS times (default 3), each turn of the
+# service followed by one of the processes, so that a machine busy with
+# other work weighs on both alike; each turn's figures are printed, then
+# the medians and the median of the turns' ratios.
+#
+#   bash bench/serve.sh [BUILD_DIR] [--seconds S] [--connections N]
+#                       [--spawns N] [--runs N]
 #
 # A measurement, not a test: exits 0 whatever the figures, non-zero only
 # when something cannot be built or fails.
@@ -19,6 +25,7 @@ build_dir=$source_dir/build
 seconds=5
 connections=64
 spawns=2000
+runs=3
 if [[ $# -gt 0 && $1 != -* ]]; then
   build_dir=$1
   shift
@@ -28,7 +35,9 @@ while [[ $# -gt 0 ]]; do
     --seconds) seconds=$2; shift 2 ;;
     --connections) connections=$2; shift 2 ;;
     --spawns) spawns=$2; shift 2 ;;
-    *) echo "usage: $0 [BUILD_DIR] [--seconds S] [--connections N] [--spawns N]" >&2; exit 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    *) echo "usage: $0 [BUILD_DIR] [--seconds S] [--connections N] [--spawns N] [--runs N]" >&2
+       exit 2 ;;
   esac
 done
 if [[ $(nproc) -lt 4 ]]; then
@@ -72,10 +81,6 @@ done
 port=$(sed -n 's|.*http://127.0.0.1:\([0-9]*\)/$|\1|p' "$work/serve.err")
 [[ -n $port ]] || { cat "$work/serve.err" >&2; exit 1; }
 
-service=$(taskset -c 2-"$last_core" "$build_dir/bench/hfpath_serve_load" "$port" \
-  "/v1/predict?$query" "$connections" "$seconds")
-echo "service, $connections connections: $service"
-
 # The processes: two loops of hfpath predict, each loop on its own core.
 spawn_loop() {
   local n=$1 i
@@ -84,15 +89,39 @@ spawn_loop() {
       XDG_CONFIG_HOME="$work" "$hfpath" predict "${options[@]}" > /dev/null 2>&1
   done
 }
-start=$EPOCHREALTIME
 loop="$(declare -f spawn_loop); work=$work hfpath=$hfpath data=$data"
 loop+="; options=(${options[*]}); spawn_loop $((spawns / 2))"
-taskset -c 0 bash -c "$loop" &
-taskset -c 1 bash -c "$loop" &
-wait %2 %3
-end=$EPOCHREALTIME
-process_rate=$(awk -v n="$spawns" -v a="$start" -v b="$end" 'BEGIN { printf "%.0f", n / (b - a) }')
-echo "processes: $spawns hfpath predict runs: $process_rate requests/s"
-service_rate=$(sed -n 's/.*: \([0-9]*\) requests\/s.*/\1/p' <<< "$service")
-awk -v s="$service_rate" -v p="$process_rate" \
-  'BEGIN { printf "service / processes: %.1fx\n", s / p }'
+
+# median FORMAT: the middle of the numbers on standard input (the mean of
+# the two middle ones for an even count), printed with FORMAT.
+median() {
+  sort -g | awk -v f="$1" '{ v[NR] = $1 }
+    END { printf f, NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+service_rates=() process_rates=() ratios=() p99s=()
+for ((run = 1; run <= runs; run++)); do
+  service=$(taskset -c 2-"$last_core" "$build_dir/bench/hfpath_serve_load" "$port" \
+    "/v1/predict?$query" "$connections" "$seconds")
+  echo "turn $run: service, $connections connections: $service"
+  start=$EPOCHREALTIME
+  taskset -c 0 bash -c "$loop" &
+  first=$!
+  taskset -c 1 bash -c "$loop" &
+  second=$!
+  wait "$first" "$second"
+  end=$EPOCHREALTIME
+  process_rate=$(awk -v n="$spawns" -v a="$start" -v b="$end" \
+    'BEGIN { printf "%.0f", n / (b - a) }')
+  echo "turn $run: processes: $spawns hfpath predict runs: $process_rate requests/s"
+  service_rate=$(sed -n 's/.*: \([0-9]*\) requests\/s.*/\1/p' <<< "$service")
+  service_rates+=("$service_rate")
+  process_rates+=("$process_rate")
+  p99s+=("$(sed -n 's/.*p99 \([0-9]*\) us.*/\1/p' <<< "$service")")
+  ratios+=("$(awk -v s="$service_rate" -v p="$process_rate" 'BEGIN { print s / p }')")
+done
+echo "medians of $runs turns: service" \
+  "$(printf '%s\n' "${service_rates[@]}" | median %.0f) requests/s," \
+  "p99 $(printf '%s\n' "${p99s[@]}" | median %.0f) us;" \
+  "processes $(printf '%s\n' "${process_rates[@]}" | median %.0f) requests/s;" \
+  "service / processes: $(printf '%s\n' "${ratios[@]}" | median %.1f)x"

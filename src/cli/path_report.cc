@@ -54,17 +54,20 @@ PathReport MakePathReport(const Place& from, const Place& to, const Date& date,
     r.max_hops = std::max(r.max_hops, in.hop_count);
     if (station != nullptr) {
       out.station_luf_mhz = in.station_luf_mhz;
-      // The engine judged the station's bands, those of kBands.
-      for (size_t b = 0; b < kBandCount && b < in.bands.size(); ++b) {
+      // The engine judged the station's bands, those of kBands; the best
+      // is the one of highest reliability, the higher band on a tie.
+      const size_t bands = std::min(kBandCount, in.bands.size());
+      size_t best = 0;
+      float best_rel = bands > 0 ? in.bands[0].rel : 0.0f;
+      for (size_t b = 0; b < bands; ++b) {
         const BandFigures& f = in.bands[b];
         out.band_figures[b] = f;
         out.bands[b] = !f.open                          ? BandState::kClosed
                        : kBands[b].freq_mhz <= out.fot_mhz ? BandState::kGood
                                                         : BandState::kOpen;
-        if (!out.best_band || f.rel >= out.band_figures[*out.best_band].rel) {
-          out.best_band = b;
-        }
+        if (f.rel >= best_rel) best = b, best_rel = f.rel;
       }
+      if (bands > 0) out.best_band = best;
       continue;
     }
     for (size_t b = 0; b < kBandCount; ++b) {

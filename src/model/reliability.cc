@@ -43,16 +43,30 @@ double MufShare(double freq_mhz, double muf_mhz,
   return NormalCdf((muf_mhz - freq_mhz) / width);
 }
 
-double SnrShare(double margin_db, const ReliabilitySpread& spread) {
+namespace {
+
+// SnrShare's z.
+double SnrZ(double margin_db, const ReliabilitySpread& spread) {
   const double width = margin_db >= 0.0 ? spread.snr_below_db : spread.snr_above_db;
-  return NormalCdf(margin_db / width);
+  return margin_db / width;
+}
+
+}  // namespace
+
+double SnrShare(double margin_db, const ReliabilitySpread& spread) {
+  return NormalCdf(SnrZ(margin_db, spread));
 }
 
 double Reliability(double margin_db, double freq_mhz, double muf_mhz,
                    const ReliabilitySpread& spread) {
+  // A share of 0 makes the product 0, the other share being a number of
+  // 0..1 (so where the MUF is finite): an SNR far below the one asked for
+  // is told before the MUF's share is worked out.
+  const double snr_z = SnrZ(margin_db, spread);
+  if (snr_z <= -kSaturatedZ && std::isfinite(muf_mhz)) return 0.0;
   const double muf_share = MufShare(freq_mhz, muf_mhz, spread);
   if (muf_share == 0.0) return 0.0;
-  return muf_share * SnrShare(margin_db, spread);
+  return muf_share * NormalCdf(snr_z);
 }
 
 }  // namespace hfpath

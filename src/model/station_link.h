@@ -190,18 +190,11 @@ class PathLink {
     double elevation_deg = 0.0;
     double fixed_db = 0.0;  // M less its terms in f, the gains and K
     // Only the first band_count() are set; own_db and far_db not where
-    // the link's same_antennas().
+    // the link's same_antennas(): each end's gain is then half the sum.
     std::array<double, kMaxLinkBands> gain_db;  // G + Gf at each band
     std::array<double, kMaxLinkBands> own_db;   // G
     std::array<double, kMaxLinkBands> far_db;   // Gf
   };
-  // G and Gf of a mode at band `band`.
-  double OwnDb(const Mode& mode, std::size_t band) const {
-    return link_.same_antennas() ? 0.5 * mode.gain_db[band] : mode.own_db[band];
-  }
-  double FarDb(const Mode& mode, std::size_t band) const {
-    return link_.same_antennas() ? 0.5 * mode.gain_db[band] : mode.far_db[band];
-  }
   // The absorption strengths of the modes in an hour.
   void Strengths(float AbsorptionSum, double* k) const;
   // The best mode's M(f) and dM/df.
@@ -240,8 +233,12 @@ void PathLink::ForEachBand(const double* k, float PathMuf, Put put) const {
     BandFigure figure;
     figure.snr_dbhz = margin + link.station().snr_dbhz;
     figure.rel = Reliability(margin, f, muf, link.spread());
-    figure.gain_dbi = OwnDb(mode, b);
-    figure.far_gain_dbi = FarDb(mode, b);
+    if (link.same_antennas()) {
+      figure.gain_dbi = figure.far_gain_dbi = 0.5 * mode.gain_db[b];
+    } else {
+      figure.gain_dbi = mode.own_db[b];
+      figure.far_gain_dbi = mode.far_db[b];
+    }
     put(b, figure);
   }
 }

@@ -26,6 +26,11 @@ TEST(Reliability, SharesOfTheTwoSpreads) {
   EXPECT_NEAR(Reliability(10.0, 9.0, 10.0, kRound), 0.84134 * 0.84134, 1e-5);
   EXPECT_EQ(SnrShare(1000.0, kRound), 1.0);
   EXPECT_EQ(SnrShare(-1000.0, kRound), 0.0);
+  // Either share 0, the reliability is 0.
+  EXPECT_EQ(Reliability(-1000.0, 9.0, 10.0, kRound), 0.0);
+  EXPECT_EQ(Reliability(-1000.0, 12.0, 10.0, kRound), 0.0);
+  EXPECT_EQ(Reliability(10.0, 200.0, 10.0, kRound), 0.0);
+  EXPECT_EQ(Reliability(10.0, 9.0, 0.0, kRound), 0.0);
 }
 
 // An hour as the engine hands it over.
