@@ -364,8 +364,9 @@ constexpr std::size_t kAreaHoursBytes = std::size_t{24} << 20;
 // The sheet of 24 maps keeps no records, and its first map is not out
 // before the sheet is whole, so its hours come in larger runs, from the
 // first on: the itu model's paths cost more to work out afresh than the
-// classic model's (a 1-degree sheet: two runs of 16 and 8 hours).
-constexpr std::size_t kSheetHoursBytes = std::size_t{24} << 20;
+// classic model's (a 1-degree sheet: two runs of 12 hours, 31 MB of
+// figures).
+constexpr std::size_t kSheetHoursBytes = std::size_t{32} << 20;
 
 // Grid points a thread turns into a picture's figures at a time.
 constexpr std::size_t kPointsPerRun = 4096;
