@@ -585,12 +585,40 @@ void AppendHeader(std::string* out, const MapDescription& description,
   AppendText(out, kMapLeft, 46.0, 12, under);
 }
 
-// The legend from (left, top); returns the y below its last line.
+// `text` in lines of at most `room` pixels in bold at `size`, broken at
+// blanks (a word wider than `room` stands alone on its line).
+std::vector<std::string> BoldLines(const std::string& text, int size,
+                                   double room) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && BoldTextWidth(line + " " + word, size) > room) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line += (line.empty() ? "" : " ") + word;
+    }
+    start = end + 1;
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+// The legend from (left, top), its heading in lines of at most `room`
+// pixels; returns the y below its last line.
 double AppendLegend(std::string* out, const MapDescription& description,
-                    double left, double top) {
-  AppendText(out, left, top, 14, LegendHeading(description),
-             " font-weight=\"bold\"");
-  double y = top + kLegendLine;
+                    double left, double top, double room) {
+  const std::vector<std::string> heading =
+      BoldLines(LegendHeading(description), 14, room);
+  constexpr double kHeadingLine = 17.0;  // pixels between its lines
+  for (std::size_t i = 0; i < heading.size(); ++i) {
+    AppendText(out, left, top + kHeadingLine * static_cast<double>(i), 14,
+               heading[i], " font-weight=\"bold\"");
+  }
+  double y = top + kLegendLine +
+             kHeadingLine * static_cast<double>(heading.size() - 1);
   for (const auto& entry : LegendEntries(description)) {
     const double mid = y - 4.0;  // the middle of a line of 12-pixel text
     std::string swatch;
@@ -733,7 +761,8 @@ std::string RenderSvg(const MapDescription& description,
                    placement.scale);
   std::string legend;
   const double legend_bottom =
-      AppendLegend(&legend, description, kLegendLeft, kLegendTop);
+      AppendLegend(&legend, description, kLegendLeft, kLegendTop,
+                   kWidth - kLegendLeft - kMapLeft);
   const int height = static_cast<int>(
       std::ceil(std::max(kMapTop + map_height + 30.0, legend_bottom + 10.0)));
 
@@ -802,7 +831,8 @@ std::string SvgSheet::Begin() {
   const int width = static_cast<int>(kMapLeft * 2 + l.across * l.cell_width);
   legend_.clear();
   const double legend_bottom =
-      AppendLegend(&legend_, l.description, kMapLeft, legend_top);
+      AppendLegend(&legend_, l.description, kMapLeft, legend_top,
+                   width - 2.0 * kMapLeft);
   const int height = static_cast<int>(std::ceil(legend_bottom + 10.0));
 
   std::string out;

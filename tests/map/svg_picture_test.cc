@@ -166,6 +166,47 @@ TEST(SvgPicture, KeepsTheTitleInsideThePage) {
   }
 }
 
+TEST(SvgPicture, BreaksALongLegendHeadingInsideThePage) {
+  // With a station the headings name the reliability; at 14 pixels in bold
+  // they are wider than the legend's column beside the one-hour map.
+  struct Case {
+    int band;
+    std::vector<const char*> lines;
+  } cases[] = {
+      {-1, {"text Highest band of", "text reliability >= 0.5"}},
+      {5, {"text 20m band (14.1 MHz):", "text reliability"}},
+  };
+  const SvgFile file;
+  for (const auto& c : cases) {
+    MapDescription d = SyntheticDescription(Projection::kAzimuthal);
+    d.by_reliability = true;
+    d.band = c.band;
+    const std::string text = RenderSvg(d, SyntheticFigures(d.grid, d.station));
+    const auto summary = file.Summary(text);
+    for (const char* line : c.lines) EXPECT_TRUE(Has(summary, line)) << line;
+    const std::string svg = file.Write("legend.svg", text);
+    const std::string png = file.dir() + "/legend.png";
+    int status = -1;
+    const std::string converted =
+        RunShell("rsvg-convert -o " + png + " " + svg + " 2>&1", &status);
+    ASSERT_EQ(0, status) << converted;
+    // The last 12 pixels of the page beside the heading are page white.
+    std::string points, expected;
+    for (int x = 1000 - 12; x < 1000; ++x) {
+      for (int y = 68; y < 106; y += 2) {
+        points += std::to_string(x) + "," + std::to_string(y) + "\n";
+        expected += "#ffffff\n";
+      }
+    }
+    const std::string pixels = RunShell(
+        "/usr/bin/python3 " + (kHere / "png_pixels.py").string() + " " + png +
+            " - < " + file.Write("points.txt", points) + " 2>&1",
+        &status);
+    ASSERT_EQ(0, status) << pixels;
+    EXPECT_EQ(expected, pixels) << c.band;
+  }
+}
+
 TEST(SvgPicture, MergesNeighbouringCellsOfOneColour) {
   // Every point the same: 20m is the highest open band everywhere, so the
   // cells make three colours (20m by day, by night, the antipode mask) and a
