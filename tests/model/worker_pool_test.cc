@@ -46,16 +46,23 @@ TEST(WorkerPool, HandsOutEveryIndexOnce) {
 }
 
 TEST(WorkerPool, WhatEscapesARunReachesTheCallerAndThePoolGoesOn) {
-  WorkerPool pool(4);
-  std::atomic<int> runs{0};
-  EXPECT_THROW(pool.ForEachRun(10000, 1,
-                               [&](std::size_t begin, std::size_t) {
-                                 ++runs;
-                                 if (begin == 5) throw std::bad_alloc();
-                               }),
-               std::bad_alloc);
-  EXPECT_LT(runs.load(), 10000);  // the runs not begun were left out
-  EXPECT_EQ(Coverage(pool, 500, 3), std::vector<int>(500, 1));
+  for (const int threads : {1, 4}) {
+    WorkerPool pool(threads);
+    std::atomic<int> runs{0};
+    EXPECT_THROW(pool.ForEachRun(10000, 1,
+                                 [&](std::size_t begin, std::size_t) {
+                                   ++runs;
+                                   if (begin == 5) throw std::bad_alloc();
+                                 }),
+                 std::bad_alloc);
+    // On the calling thread alone the runs are taken in order, so those
+    // after the one that threw are left out (with more threads, how many
+    // others began meanwhile depends on the machine).
+    if (threads == 1) {
+      EXPECT_EQ(runs.load(), 6);
+    }
+    EXPECT_EQ(Coverage(pool, 500, 3), std::vector<int>(500, 1)) << threads;
+  }
 }
 
 TEST(WorkerPool, CallersOnSeveralThreadsTakeTurns) {
