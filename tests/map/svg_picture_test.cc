@@ -118,6 +118,38 @@ TEST(SvgPicture, IsWellFormedSvgWithTitleAndLegendAsText) {
   }
 }
 
+// Whether the last 12 pixels of the 1000-pixel page from y_from to y_to
+// are page white once `svg` is drawn by rsvg-convert: no letter runs into
+// the page's right edge.
+::testing::AssertionResult RightEdgeIsWhite(const SvgFile& file,
+                                            const std::string& svg,
+                                            int y_from, int y_to) {
+  const std::string path = file.Write("edge.svg", svg);
+  const std::string png = file.dir() + "/edge.png";
+  int status = -1;
+  const std::string converted =
+      RunShell("rsvg-convert -o " + png + " " + path + " 2>&1", &status);
+  if (status != 0) {
+    return ::testing::AssertionFailure()
+           << "rsvg-convert (Debian's librsvg2-bin): " << converted;
+  }
+  std::string points, expected;
+  for (int x = 1000 - 12; x < 1000; ++x) {
+    for (int y = y_from; y < y_to; y += 2) {
+      points += std::to_string(x) + "," + std::to_string(y) + "\n";
+      expected += "#ffffff\n";
+    }
+  }
+  const std::string pixels = RunShell(
+      "/usr/bin/python3 " + (kHere / "png_pixels.py").string() + " " + png +
+          " - < " + file.Write("points.txt", points) + " 2>&1",
+      &status);
+  if (status != 0 || pixels != expected) {
+    return ::testing::AssertionFailure() << "pixels at the edge: " << pixels;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(SvgPicture, KeepsTheTitleInsideThePage) {
   // The settings of a station in effect, and a long label of one's own.
   struct Case {
@@ -138,29 +170,9 @@ TEST(SvgPicture, KeepsTheTitleInsideThePage) {
       std::vector<PointFigures> day;
       for (int h = 0; h < 24; ++h)
         day.insert(day.end(), hour.begin(), hour.end());
-      const std::string svg = file.Write(
-          "map.svg", sheet ? Sheet(d, day) : RenderSvg(d, hour));
-      const std::string png = file.dir() + "/map.png";
-      int status = -1;
-      const std::string converted =
-          RunShell("rsvg-convert -o " + png + " " + svg + " 2>&1", &status);
-      ASSERT_EQ(0, status) << "rsvg-convert (Debian's librsvg2-bin): "
-                           << converted;
-      // The last 12 pixels of the page across the two lines of the title
-      // are page white: no letter runs into the edge.
-      std::string points, expected;
-      for (int x = 1000 - 12; x < 1000; ++x) {
-        for (int y = 4; y < 52; y += 2) {
-          points += std::to_string(x) + "," + std::to_string(y) + "\n";
-          expected += "#ffffff\n";
-        }
-      }
-      const std::string pixels = RunShell(
-          "/usr/bin/python3 " + (kHere / "png_pixels.py").string() + " " + png +
-              " - < " + file.Write("points.txt", points) + " 2>&1",
-          &status);
-      ASSERT_EQ(0, status) << pixels;
-      EXPECT_EQ(expected, pixels)
+      // Across the two lines of the title.
+      EXPECT_TRUE(RightEdgeIsWhite(
+          file, sheet ? Sheet(d, day) : RenderSvg(d, hour), 4, 52))
           << c.label << (sheet ? ", sheet" : ", one hour");
     }
   }
@@ -184,26 +196,8 @@ TEST(SvgPicture, BreaksALongLegendHeadingInsideThePage) {
     const std::string text = RenderSvg(d, SyntheticFigures(d.grid, d.station));
     const auto summary = file.Summary(text);
     for (const char* line : c.lines) EXPECT_TRUE(Has(summary, line)) << line;
-    const std::string svg = file.Write("legend.svg", text);
-    const std::string png = file.dir() + "/legend.png";
-    int status = -1;
-    const std::string converted =
-        RunShell("rsvg-convert -o " + png + " " + svg + " 2>&1", &status);
-    ASSERT_EQ(0, status) << converted;
-    // The last 12 pixels of the page beside the heading are page white.
-    std::string points, expected;
-    for (int x = 1000 - 12; x < 1000; ++x) {
-      for (int y = 68; y < 106; y += 2) {
-        points += std::to_string(x) + "," + std::to_string(y) + "\n";
-        expected += "#ffffff\n";
-      }
-    }
-    const std::string pixels = RunShell(
-        "/usr/bin/python3 " + (kHere / "png_pixels.py").string() + " " + png +
-            " - < " + file.Write("points.txt", points) + " 2>&1",
-        &status);
-    ASSERT_EQ(0, status) << pixels;
-    EXPECT_EQ(expected, pixels) << c.band;
+    // Beside the heading's lines.
+    EXPECT_TRUE(RightEdgeIsWhite(file, text, 68, 106)) << c.band;
   }
 }
 
