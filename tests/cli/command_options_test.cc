@@ -368,6 +368,32 @@ TEST(CommandOptions, HelpWinsOverBadValues) {
   EXPECT_FALSE(std::filesystem::exists(run.dir() + "/map.png"));
 }
 
+// Each format of --format F is described under it, before the next option
+// of the help: an option put in the middle of the list would take the
+// formats after it for its own.
+TEST(CommandOptions, HelpListsEveryFormatUnderFormat) {
+  test_support::InProcess run;
+  const struct {
+    std::string command;
+    std::vector<std::string> formats;
+  } cases[] = {
+      {"predict", {"table (the default)", "bands:", "chart:", "csv:", "json:", "jsonl:"}},
+      {"map", {"term:", "svg:", "csv, json, jsonl:"}},
+  };
+  for (const auto& c : cases) {
+    const std::string help = run.Run({c.command, "--help"}).out;
+    const size_t begin = help.find("\n  --format F ");
+    ASSERT_NE(begin, std::string::npos) << c.command;
+    // The next line that starts an option ends the entry.
+    const size_t end = help.find("\n  -", begin + 1);
+    const std::string entry = help.substr(begin, end - begin);
+    for (const std::string& format : c.formats) {
+      EXPECT_NE(entry.find(format), std::string::npos)
+          << c.command << ": " << format << " not under --format:" << entry;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hfpath
 
