@@ -394,6 +394,22 @@ TEST(CommandOptions, HelpListsEveryFormatUnderFormat) {
   }
 }
 
+// With the default station the map colours by reliability (its legend says
+// so); the help's summary and --band must say it too, not only the rule
+// of --no-station.
+TEST(MapOptions, HelpSaysTheDefaultStationColoursByReliability) {
+  test_support::InProcess run;
+  const std::string help = run.Run({"map", "--help"}).out;
+  const std::string summary = help.substr(0, help.find("\n\n", help.find("Draws")));
+  const size_t band = help.find("\n  --band ");
+  ASSERT_NE(band, std::string::npos);
+  const std::string entry = help.substr(band, help.find("\n  -", band + 1) - band);
+  for (const std::string& text : {summary, entry}) {
+    EXPECT_NE(text.find("reliability"), std::string::npos) << text;
+    EXPECT_NE(text.find("--no-station"), std::string::npos) << text;
+  }
+}
+
 }  // namespace
 }  // namespace hfpath
 
