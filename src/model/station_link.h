@@ -219,9 +219,14 @@ template <typename Put>
 void PathLink::ForEachBand(const double* k, float PathMuf, Put put) const {
   const double muf = static_cast<double>(PathMuf);
   const StationLink& link = link_;
-  for (std::size_t b = 0; b < link.band_count(); ++b) {
-    const double f = link.band_mhz(b);
-    const double u = f + 1.0;
+  const std::size_t bands = link.band_count();
+  // The margins of all bands first, then their reliabilities: the margins
+  // are arithmetic the processor overlaps band with band, which a call of
+  // the reliability between them would hold up.
+  double margins[kMaxLinkBands];
+  int best_modes[kMaxLinkBands];
+  for (std::size_t b = 0; b < bands; ++b) {
+    const double u = link.band_mhz(b) + 1.0;
     int best = 0;
     double margin = -std::numeric_limits<double>::infinity();
     for (int m = 0; m < mode_count_; ++m) {
@@ -229,10 +234,15 @@ void PathLink::ForEachBand(const double* k, float PathMuf, Put put) const {
       const double x = mode.fixed_db + mode.gain_db[b] + link.band_db(b) - k[m] / (u * u);
       if (x > margin) margin = x, best = m;
     }
-    const Mode& mode = modes_[static_cast<std::size_t>(best)];
+    margins[b] = margin;
+    best_modes[b] = best;
+  }
+  for (std::size_t b = 0; b < bands; ++b) {
+    const double margin = margins[b];
+    const Mode& mode = modes_[static_cast<std::size_t>(best_modes[b])];
     BandFigure figure;
     figure.snr_dbhz = margin + link.station().snr_dbhz;
-    figure.rel = Reliability(margin, f, muf, link.spread());
+    figure.rel = Reliability(margin, link.band_mhz(b), muf, link.spread());
     if (link.same_antennas()) {
       figure.gain_dbi = figure.far_gain_dbi = 0.5 * mode.gain_db[b];
     } else {
