@@ -49,6 +49,7 @@ StationLink::StationLink(const LinkStation& station,
     noise_fa_db_.push_back(fa);
     log_band_.push_back(std::log(f));
     band_db_.push_back(-20.0 * std::log10(f) - fa);
+    band_absorption_scale_.push_back(1.0 / ((f + 1.0) * (f + 1.0)));
   }
   // The same antenna at both ends (the default station's dipoles) has
   // the same gains at both: one table serves both ends.
@@ -240,12 +241,11 @@ void PathLink::Strengths(float AbsorptionSum, double* k) const {
 double PathLink::BandMarginDb(std::size_t band, float AbsorptionSum) const {
   double k[kMaxLinkModes];
   Strengths(AbsorptionSum, k);
-  const double u = link_.band_mhz(band) + 1.0;
   double best = -std::numeric_limits<double>::infinity();
   for (int m = 0; m < mode_count_; ++m) {
     const Mode& mode = modes_[static_cast<std::size_t>(m)];
     best = std::max(best, mode.fixed_db + mode.gain_db[band] + link_.band_db(band) -
-                              k[m] / (u * u));
+                              k[m] * link_.band_absorption_scale(band));
   }
   return best;
 }

@@ -77,6 +77,11 @@ class StationLink {
   // -20 log10 f - Fa(f) at band `band`: the part of M that depends on the
   // band's frequency alone.
   double band_db(std::size_t band) const { return band_db_[band]; }
+  // 1 / (f + 1)^2 at band `band`: M's absorption term there is K times
+  // this, made once for the band rather than divided out each hour.
+  double band_absorption_scale(std::size_t band) const {
+    return band_absorption_scale_[band];
+  }
   const ReliabilitySpread& spread() const { return spread_; }
 
   // The gain of one end's antenna toward `elevation_deg` at band `band`.
@@ -111,6 +116,7 @@ class StationLink {
   std::vector<double> noise_fa_db_;
   std::vector<double> log_band_;
   std::vector<double> band_db_;
+  std::vector<double> band_absorption_scale_;
   ReliabilitySpread spread_;
   std::vector<double> own_table_;  // empty: not tabulated
   std::vector<double> far_table_;
@@ -226,12 +232,13 @@ void PathLink::ForEachBand(const double* k, float PathMuf, Put put) const {
   double margins[kMaxLinkBands];
   int best_modes[kMaxLinkBands];
   for (std::size_t b = 0; b < bands; ++b) {
-    const double u = link.band_mhz(b) + 1.0;
+    const double absorption_scale = link.band_absorption_scale(b);
     int best = 0;
     double margin = -std::numeric_limits<double>::infinity();
     for (int m = 0; m < mode_count_; ++m) {
       const Mode& mode = modes_[static_cast<std::size_t>(m)];
-      const double x = mode.fixed_db + mode.gain_db[b] + link.band_db(b) - k[m] / (u * u);
+      const double x = mode.fixed_db + mode.gain_db[b] + link.band_db(b) -
+                       k[m] * absorption_scale;
       if (x > margin) margin = x, best = m;
     }
     margins[b] = margin;
