@@ -64,6 +64,34 @@ std::vector<int> ElementLines(std::string_view text) {
   return lines;
 }
 
+// The byte after which the parse of `text` stops, for an error the parse
+// throws without its place (a number beyond a double, 1e999): only where
+// it stops is looked at.
+std::size_t ErrorPosition(std::string_view text) {
+  struct Place final : nlohmann::json::json_sax_t {
+    std::size_t position = 0;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t at, const std::string&,
+                     const nlohmann::json::exception&) override {
+      position = at;
+      return false;
+    }
+  } place;
+  nlohmann::json::sax_parse(text.begin(), text.end(), &place);
+  return place.position;
+}
+
 bool ParseMonthTag(std::string_view tag, int* year, int* month) {
   if (tag.size() != 7 || tag[4] != '-') return false;
   for (size_t i = 0; i < tag.size(); ++i) {
@@ -100,6 +128,11 @@ bool ParseJsonTable(const std::string& where, std::string_view text,
   } catch (const nlohmann::json::parse_error& e) {
     const size_t byte = e.byte == 0 ? 0 : e.byte - 1;
     *err = where + std::to_string(LineAt(text, byte)) + ": not valid JSON";
+    return false;
+  } catch (const nlohmann::json::out_of_range&) {
+    const size_t position = ErrorPosition(text);
+    const size_t byte = position == 0 ? 0 : position - 1;
+    *err = where + std::to_string(LineAt(text, byte)) + ": a number too large";
     return false;
   }
   if (!rows.is_array()) {

@@ -53,6 +53,35 @@ void SetError(int status, std::string_view message, httplib::Response& res) {
   res.set_content(ErrorJson(message), kJsonType);
 }
 
+// The parameters of the query of `req`'s target, each split at its first
+// '=' and decoded as the library decodes them.  The library's own parse
+// keeps what follows the last '=' of a pair as its value, which would drop
+// the label of from=Home=FN20 without a word.
+httplib::Params QueryParams(const httplib::Request& req) {
+  httplib::Params params;
+  const size_t mark = req.target.find('?');
+  if (mark == std::string::npos) return params;
+  std::string_view query = std::string_view(req.target).substr(mark + 1);
+  while (!query.empty()) {
+    const size_t amp = query.find('&');
+    const std::string_view pair = query.substr(0, amp);
+    query.remove_prefix(amp == std::string_view::npos ? query.size() : amp + 1);
+    if (pair.empty()) continue;
+    const size_t equals = pair.find('=');
+    const std::string_view value =
+        equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
+    params.emplace(httplib::detail::decode_url(std::string(pair.substr(0, equals)), true),
+                   httplib::detail::decode_url(std::string(value), true));
+  }
+  return params;
+}
+
+// The value of the parameter `name`, or "" when the query has none.
+std::string ParamValue(const httplib::Params& params, const std::string& name) {
+  const auto it = params.find(name);
+  return it == params.end() ? std::string() : it->second;
+}
+
 // The options of the query's parameters ("--name=value"), each checked to
 // be one of `allowed` and given once; false with *err naming the parameter.
 bool QueryOptions(const httplib::Params& params,
@@ -89,21 +118,21 @@ struct CommandAnswer {
 };
 
 // The table's option when the query gives no solar level of its own.
-void AddSsnTable(const ServeSettings& settings, const httplib::Request& req,
+void AddSsnTable(const ServeSettings& settings, const httplib::Params& params,
                  std::vector<std::string>* args) {
-  if (!settings.ssn_table.empty() && !req.has_param("ssn") &&
-      !req.has_param("flux")) {
+  if (!settings.ssn_table.empty() && !params.contains("ssn") &&
+      !params.contains("flux")) {
     args->push_back("--ssn-table=" + settings.ssn_table);
   }
 }
 
 // The predict options of a query for one far end: false, with the message
 // of its 400, for a bad parameter or fixed=all.
-bool OneFarEndOptions(const httplib::Request& req, std::vector<std::string>* args,
+bool OneFarEndOptions(const httplib::Params& params, std::vector<std::string>* args,
                       std::string* message) {
   *args = {"predict"};
-  if (!QueryOptions(req.params, kPredictParameters, args, message)) return false;
-  if (req.get_param_value("fixed") == "all") {
+  if (!QueryOptions(params, kPredictParameters, args, message)) return false;
+  if (ParamValue(params, "fixed") == "all") {
     *message = "fixed 'all': one far end a request here";
     return false;
   }
@@ -259,12 +288,13 @@ void Service::AddTo(httplib::Server* server) {
 
   server->Get("/v1/predict", [this](const httplib::Request& req,
                                     httplib::Response& res) {
+    const httplib::Params params = QueryParams(req);
     std::vector<std::string> args;
     std::string message;
-    if (!OneFarEndOptions(req, &args, &message)) {
+    if (!OneFarEndOptions(params, &args, &message)) {
       return SetError(400, message, res);
     }
-    AddSsnTable(settings_, req, &args);
+    AddSsnTable(settings_, params, &args);
     args.push_back("--format=json");
     CommandAnswer answer = RunCommand(settings_, stations_, std::move(args));
     if (answer.status != kExitOk) {
@@ -279,15 +309,16 @@ void Service::AddTo(httplib::Server* server) {
   // band, hour by hour, and the bands of the hour it is now.
   server->Get("/v1/bands", [this](const httplib::Request& req,
                                   httplib::Response& res) {
+    const httplib::Params params = QueryParams(req);
     std::vector<std::string> args;
     std::string message;
-    if (!OneFarEndOptions(req, &args, &message)) {
+    if (!OneFarEndOptions(params, &args, &message)) {
       return SetError(400, message, res);
     }
-    if (req.get_param_value("path") == "both") {
+    if (ParamValue(params, "path") == "both") {
       return SetError(400, "path 'both': one path a request here", res);
     }
-    AddSsnTable(settings_, req, &args);
+    AddSsnTable(settings_, params, &args);
     args.push_back("--format=json");
     const std::time_t now = std::time(nullptr);
     const CommandAnswer answer = RunCommand(settings_, stations_, std::move(args), now);
@@ -299,21 +330,22 @@ void Service::AddTo(httplib::Server* server) {
 
   server->Get("/v1/map", [this](const httplib::Request& req,
                                 httplib::Response& res) {
+    const httplib::Params params = QueryParams(req);
     std::vector<std::string> args = {"map", "--jobs=1"};
     std::string message;
-    if (!QueryOptions(req.params, kMapParameters, &args, &message)) {
+    if (!QueryOptions(params, kMapParameters, &args, &message)) {
       return SetError(400, message, res);
     }
-    if (req.get_param_value("utc") == "all") {
+    if (ParamValue(params, "utc") == "all") {
       return SetError(400, "utc 'all': one hour a request here", res);
     }
     const std::string format =
-        req.has_param("format") ? req.get_param_value("format") : "json";
+        params.contains("format") ? ParamValue(params, "format") : "json";
     if (format != "json" && format != "svg") {
       return SetError(400, "format " + Quoted(format) + ": not json or svg", res);
     }
-    if (!req.has_param("format")) args.push_back("--format=json");
-    AddSsnTable(settings_, req, &args);
+    if (!params.contains("format")) args.push_back("--format=json");
+    AddSsnTable(settings_, params, &args);
     // A place among the maps running, held until the answer is written (or
     // its client gone): a client that reads slowly keeps its map's memory.
     if (maps_running_.fetch_add(1) >= settings_.max_maps) {

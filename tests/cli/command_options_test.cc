@@ -368,6 +368,48 @@ TEST(CommandOptions, HelpWinsOverBadValues) {
   EXPECT_FALSE(std::filesystem::exists(run.dir() + "/map.png"));
 }
 
+// Each format of --format F is described under it, before the next option
+// of the help: an option put in the middle of the list would take the
+// formats after it for its own.
+TEST(CommandOptions, HelpListsEveryFormatUnderFormat) {
+  test_support::InProcess run;
+  const struct {
+    std::string command;
+    std::vector<std::string> formats;
+  } cases[] = {
+      {"predict", {"table (the default)", "bands:", "chart:", "csv:", "json:", "jsonl:"}},
+      {"map", {"term:", "svg:", "csv, json, jsonl:"}},
+  };
+  for (const auto& c : cases) {
+    const std::string help = run.Run({c.command, "--help"}).out;
+    const size_t begin = help.find("\n  --format F ");
+    ASSERT_NE(begin, std::string::npos) << c.command;
+    // The next line that starts an option ends the entry.
+    const size_t end = help.find("\n  -", begin + 1);
+    const std::string entry = help.substr(begin, end - begin);
+    for (const std::string& format : c.formats) {
+      EXPECT_NE(entry.find(format), std::string::npos)
+          << c.command << ": " << format << " not under --format:" << entry;
+    }
+  }
+}
+
+// With the default station the map colours by reliability (its legend says
+// so); the help's summary and --band must say it too, not only the rule
+// of --no-station.
+TEST(MapOptions, HelpSaysTheDefaultStationColoursByReliability) {
+  test_support::InProcess run;
+  const std::string help = run.Run({"map", "--help"}).out;
+  const std::string summary = help.substr(0, help.find("\n\n", help.find("Draws")));
+  const size_t band = help.find("\n  --band ");
+  ASSERT_NE(band, std::string::npos);
+  const std::string entry = help.substr(band, help.find("\n  -", band + 1) - band);
+  for (const std::string& text : {summary, entry}) {
+    EXPECT_NE(text.find("reliability"), std::string::npos) << text;
+    EXPECT_NE(text.find("--no-station"), std::string::npos) << text;
+  }
+}
+
 }  // namespace
 }  // namespace hfpath
 

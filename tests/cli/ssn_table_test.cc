@@ -68,6 +68,10 @@ TEST(SsnTable, NamesTheFileAndLineOfABadRow) {
       {"[{\"time-tag\":\"2026-05\",\"predicted_ssn\":-1}]",
        "t:1: predicted_ssn: not a sunspot number of 0 or more"},
       {"[\n{\"time-tag\":\"2026-05\",\n\"predicted_ssn\":96.3\n", "t:4: not valid JSON"},
+      // Valid JSON whose number no double holds.
+      {"[{\"time-tag\":\"2026-05\",\"predicted_ssn\":96.3},\n"
+       " {\"time-tag\":\"2026-06\",\n  \"predicted_ssn\":1e999}]",
+       "t:3: a number too large"},
       {"[\n 7\n]", "t:2: not a row {\"time-tag\": ..., \"predicted_ssn\": ...}"},
       {"[]", "t:1: no month in the table"},
       {"2026 5 2026.371 96.3 9.8\n2026 6 2026.453 92,8 10.4\n",

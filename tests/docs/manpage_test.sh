@@ -59,6 +59,43 @@ for command in "" predict map serve; do
   fi
 done
 
+# The page's FORMATS names every CSV column (with --per-band too) and every
+# key of a JSON path object (its hours, band figures, station and sun
+# included), and its FILES every key of the station file that the help
+# lists.
+section() { awk -v s="$1" '$0 == s { on = 1; next } /^\.S[HS] / { on = 0 } on' "$WORK/page"; }
+section '.SS FORMATS' > "$WORK/formats"
+section '.SH FILES' > "$WORK/files"
+printf '2026 6 2026.458 100 10\n' > "$WORK/table.txt"
+base=(predict --from FN20 --to JO01 --date 2026-06-21 --station /dev/null)
+names=$( {
+  "$HFPATH" "${base[@]}" --ssn 100 --format csv | head -1
+  "$HFPATH" "${base[@]}" --ssn 100 --format csv --per-band | head -1
+  "$HFPATH" "${base[@]}" --ssn-table "$WORK/table.txt" --format json |
+    /usr/bin/python3 -c 'import json, sys
+p = json.load(sys.stdin)[0]
+h = p["hours"][0]
+for o in (p, p["from"], p["ssn_table"], p["station"], p["sun"]["from"], h,
+          h["band_figures"][0]):
+    print(",".join(o))'
+} 2> "$WORK/names.err" | tr -d '\r' | tr ',' '\n' | sort -u)
+keys=$("$HFPATH" predict --help | tr '\n' ' ' |
+  sed -n "s/.*lines 'key = value' with the keys \(.*\) model, values as.*/\1 model/p" |
+  tr -s ', ' '\n\n' | grep -v '^and$')
+[ -n "$names" ] && [ -n "$keys" ] || { fail "no CSV columns, JSON keys or station keys read"; sed 's/^/  | /' "$WORK/names.err"; }
+absent=
+for name in $names; do
+  grep -qE -- "(^|[^a-z0-9_])$name([^a-z0-9_]|\$)" "$WORK/formats" || absent+=" $name"
+done
+[ -z "$absent" ] && pass "FORMATS names every CSV column and JSON key" ||
+  fail "FORMATS lacks CSV columns or JSON keys:$absent"
+absent=
+for key in $keys; do
+  grep -qE -- "(^|[^a-z0-9-])$key([^a-z0-9-]|\$)" "$WORK/files" || absent+=" $key"
+done
+[ -z "$absent" ] && pass "FILES names every key of the station file:" $keys ||
+  fail "FILES lacks keys of the station file:$absent"
+
 # Every command of EXAMPLES runs and ends with status 0, with hfpath first
 # on PATH and the far-end file an example reads.
 awk '/^\.SH EXAMPLES/ { on = 1; next } /^\.SH/ { on = 0 }

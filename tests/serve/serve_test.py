@@ -122,15 +122,17 @@ class Service(unittest.TestCase):
         assert rest == "", "more than the one line on stderr: %r" % rest
 
     def test_predict_is_the_command_lines_json_byte_for_byte(self):
+        # A value's '=' escaped or left as typed (from=Home=40.7,-74).
         for query in PATH_QUERIES:
-            with self.subTest(query=query):
-                status, body, res = self.server.get(
-                    "/v1/predict?" + urllib.parse.urlencode(query))
-                code, expected = predict_json(query)
-                self.assertEqual(code, 0)
-                self.assertEqual(status, 200, body)
-                self.assertEqual(res.getheader("Content-Type"), "application/json")
-                self.assertEqual(body, expected)
+            code, expected = predict_json(query)
+            self.assertEqual(code, 0)
+            for safe in ("", "=,"):
+                with self.subTest(query=query, safe=safe):
+                    status, body, res = self.server.get(
+                        "/v1/predict?" + urllib.parse.urlencode(query, safe=safe))
+                    self.assertEqual(status, 200, body)
+                    self.assertEqual(res.getheader("Content-Type"), "application/json")
+                    self.assertEqual(body, expected)
 
     def test_no_station_is_a_flag(self):
         query = "/v1/predict?from=FN20&to=JO01&ssn=100&date=2026-06-21"
