@@ -56,12 +56,13 @@ PathReport MakePathReport(const Place& from, const Place& to, const Date& date,
       out.station_luf_mhz = in.station_luf_mhz;
       // The engine judged the station's bands, those of kBands; the best
       // is the one of highest reliability, the higher band on a tie.
-      const size_t bands = std::min(kBandCount, in.bands.size());
+      out.band_figures =
+          std::span(in.bands).first(std::min(kBandCount, in.bands.size()));
+      const size_t bands = out.band_figures.size();
       size_t best = 0;
       float best_rel = bands > 0 ? in.bands[0].rel : 0.0f;
       for (size_t b = 0; b < bands; ++b) {
         const BandFigures& f = in.bands[b];
-        out.band_figures[b] = f;
         out.bands[b] = !f.open                          ? BandState::kClosed
                        : kBands[b].freq_mhz <= out.fot_mhz ? BandState::kGood
                                                         : BandState::kOpen;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "hfpath/hfpath.h"
@@ -35,8 +36,10 @@ struct HourReport {
   // The hour's hops and radiation angle (the itu model's change by hour).
   int hops = 0;
   float elevation_deg = 0.0f;
-  // With a station: each band's figures, in the order of kBands.
-  std::array<BandFigures, kBandCount> band_figures{};
+  // With a station: each band's figures, in the order of kBands, as the
+  // engine gave them (the report points into the prediction); empty
+  // without one.
+  std::span<const BandFigures> band_figures;
   // The highest reliability of the hour's bands and its band (the highest
   // band of that reliability); none without a station.
   std::optional<size_t> best_band;
@@ -77,8 +80,10 @@ struct PathReport {
 
 // The record of `prediction`, which the engine made from `input` for the
 // places `from` and `to` on `date`, with `station` (null: none) in effect;
-// points to the places, `station` and `input`.  REQUIRES: prediction.ok();
-// input.station set from `station`.
+// points to the places, `station`, `input` and the prediction's band
+// figures, so `prediction` must stay as it is while the record is read.
+// REQUIRES: prediction.ok(); input.station set from `station`, with the
+// bands of kBands.
 PathReport MakePathReport(const Place& from, const Place& to, const Date& date,
                           const PredictionInput& input,
                           const PathPrediction& prediction,

@@ -69,4 +69,10 @@ double Reliability(double margin_db, double freq_mhz, double muf_mhz,
   return muf_share * NormalCdf(snr_z);
 }
 
+double UnreliableMarginDb(const ReliabilitySpread& spread) {
+  // Below -kSaturatedZ snr_above_db the margin's z is below -kSaturatedZ;
+  // the bound stands off by far more than the rounding of z.
+  return -kSaturatedZ * spread.snr_above_db * (1.0 + 1e-9);
+}
+
 }  // namespace hfpath

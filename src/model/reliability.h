@@ -50,6 +50,11 @@ double SnrShare(double margin_db, const ReliabilitySpread& spread);
 double Reliability(double margin_db, double freq_mhz, double muf_mhz,
                    const ReliabilitySpread& spread = kFittedSpread);
 
+// A margin, dB, below which Reliability is 0 wherever the MUF is finite:
+// the SNR share is 0 there, and Reliability tells so without the MUF's
+// share.  A caller that judges many margins can test this first.
+double UnreliableMarginDb(const ReliabilitySpread& spread = kFittedSpread);
+
 }  // namespace hfpath
 
 #endif  // MODEL_RELIABILITY_H_

@@ -14,6 +14,11 @@ namespace hfpath {
 namespace {
 
 constexpr double kLn10 = 2.30258509299404568402;
+// 20 log10 x = (20 / ln 10) ln x: the budget's decibels of a length or a
+// frequency are taken from the natural logarithm, which the C library
+// works out in about half the time of log10 (a path of 24 hours takes
+// three of them an hour).
+constexpr double kDbPerNeper = 20.0 / kLn10;
 
 // The gain tables: elevation 0 to 90 degrees in steps of 0.1 degree.
 constexpr double kTableStepDeg = 0.1;
@@ -38,12 +43,14 @@ StationLink::StationLink(const LinkStation& station,
     : station_(station),
       power_dbw_(10.0 * std::log10(station.power_w)),
       band_mhz_(std::move(band_mhz)),
-      spread_(spread) {
+      spread_(spread),
+      unreliable_margin_db_(UnreliableMarginDb(spread)) {
   for (const double f : band_mhz_) {
     const double fa = NoiseFaDb(station_.noise, f);
     noise_fa_db_.push_back(fa);
     log_band_.push_back(std::log(f));
     band_db_.push_back(-20.0 * std::log10(f) - fa);
+    band_absorption_scale_.push_back(1.0 / ((f + 1.0) * (f + 1.0)));
   }
   // The same antenna at both ends (the default station's dipoles) has
   // the same gains at both: one table serves both ends.
@@ -214,7 +221,7 @@ void PathLink::SetElevation(float ElevationDeg) {
     // model/station_luf.h, whose man-made noise line is here the noise of
     // the station's environment.
     mode.fixed_db = link.power_dbw() - 0.6 - 32.45 -
-                    20.0 * std::log10(p) -
+                    kDbPerNeper * std::log(p) -
                     2.0 * (static_cast<double>(mode.hops) - 1.0) - 9.14 + 204.0 -
                     s.snr_dbhz;
     link.GainsAt(mode.elevation_deg, mode.own_db.data(), mode.far_db.data(),
@@ -235,12 +242,11 @@ void PathLink::Strengths(float AbsorptionSum, double* k) const {
 double PathLink::BandMarginDb(std::size_t band, float AbsorptionSum) const {
   double k[kMaxLinkModes];
   Strengths(AbsorptionSum, k);
-  const double u = link_.band_mhz(band) + 1.0;
   double best = -std::numeric_limits<double>::infinity();
   for (int m = 0; m < mode_count_; ++m) {
     const Mode& mode = modes_[static_cast<std::size_t>(m)];
     best = std::max(best, mode.fixed_db + mode.gain_db[band] + link_.band_db(band) -
-                              k[m] / (u * u));
+                              k[m] * link_.band_absorption_scale(band));
   }
   return best;
 }
@@ -278,10 +284,10 @@ double PathLink::Margin(double f, const double* k, double* slope) const {
   double t_gain = 0.0;
   double gain_per_log = 0.0;  // of the segment f lies in, 0 outside
   bool inside = false;
+  const double log_f = std::log(f);
   if (n == 1) {
     noise = NoiseFaDb(link.station().noise, f, &noise_slope);
   } else {
-    const double log_f = std::log(f);
     if (f >= link.band_mhz(n - 1)) {
       seg = n - 2;
       t_gain = 1.0;
@@ -298,7 +304,7 @@ double PathLink::Margin(double f, const double* k, double* slope) const {
     gain_per_log = 1.0 / width;
   }
   const double u = f + 1.0;
-  const double common = -20.0 * std::log10(f) - noise;
+  const double common = -kDbPerNeper * log_f - noise;
   const double common_slope = -20.0 / (f * kLn10) - noise_slope;
   double best = -std::numeric_limits<double>::infinity();
   for (int m = 0; m < mode_count_; ++m) {

@@ -18,6 +18,7 @@
 #define MODEL_STATION_LINK_H_
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -77,7 +78,14 @@ class StationLink {
   // -20 log10 f - Fa(f) at band `band`: the part of M that depends on the
   // band's frequency alone.
   double band_db(std::size_t band) const { return band_db_[band]; }
+  // 1 / (f + 1)^2 at band `band`: M's absorption term there is K times
+  // this, made once for the band rather than divided out each hour.
+  double band_absorption_scale(std::size_t band) const {
+    return band_absorption_scale_[band];
+  }
   const ReliabilitySpread& spread() const { return spread_; }
+  // UnreliableMarginDb(spread()).
+  double unreliable_margin_db() const { return unreliable_margin_db_; }
 
   // The gain of one end's antenna toward `elevation_deg` at band `band`.
   double OwnGainDbi(std::size_t band, double elevation_deg) const {
@@ -111,7 +119,9 @@ class StationLink {
   std::vector<double> noise_fa_db_;
   std::vector<double> log_band_;
   std::vector<double> band_db_;
+  std::vector<double> band_absorption_scale_;
   ReliabilitySpread spread_;
+  double unreliable_margin_db_;
   std::vector<double> own_table_;  // empty: not tabulated
   std::vector<double> far_table_;
   std::vector<double> sum_table_;  // own + far where same_antennas_
@@ -219,20 +229,35 @@ template <typename Put>
 void PathLink::ForEachBand(const double* k, float PathMuf, Put put) const {
   const double muf = static_cast<double>(PathMuf);
   const StationLink& link = link_;
-  for (std::size_t b = 0; b < link.band_count(); ++b) {
-    const double f = link.band_mhz(b);
-    const double u = f + 1.0;
+  const std::size_t bands = link.band_count();
+  // The margins of all bands first, then their reliabilities: the margins
+  // are arithmetic the processor overlaps band with band, which a call of
+  // the reliability between them would hold up.
+  double margins[kMaxLinkBands];
+  int best_modes[kMaxLinkBands];
+  for (std::size_t b = 0; b < bands; ++b) {
+    const double absorption_scale = link.band_absorption_scale(b);
     int best = 0;
     double margin = -std::numeric_limits<double>::infinity();
     for (int m = 0; m < mode_count_; ++m) {
       const Mode& mode = modes_[static_cast<std::size_t>(m)];
-      const double x = mode.fixed_db + mode.gain_db[b] + link.band_db(b) - k[m] / (u * u);
+      const double x = mode.fixed_db + mode.gain_db[b] + link.band_db(b) -
+                       k[m] * absorption_scale;
       if (x > margin) margin = x, best = m;
     }
-    const Mode& mode = modes_[static_cast<std::size_t>(best)];
+    margins[b] = margin;
+    best_modes[b] = best;
+  }
+  for (std::size_t b = 0; b < bands; ++b) {
+    const double margin = margins[b];
+    const Mode& mode = modes_[static_cast<std::size_t>(best_modes[b])];
     BandFigure figure;
     figure.snr_dbhz = margin + link.station().snr_dbhz;
-    figure.rel = Reliability(margin, f, muf, link.spread());
+    // Most bands of most hours are far below the SNR asked for (absorbed
+    // by day, above the MUF by night): their 0 is told here.
+    figure.rel = margin < link.unreliable_margin_db() && std::isfinite(muf)
+                     ? 0.0
+                     : Reliability(margin, link.band_mhz(b), muf, link.spread());
     if (link.same_antennas()) {
       figure.gain_dbi = figure.far_gain_dbi = 0.5 * mode.gain_db[b];
     } else {

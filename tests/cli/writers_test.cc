@@ -5,6 +5,7 @@
 #include "cli/json_text.h"
 #include "cli/writers.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -26,7 +27,10 @@ struct Record {
   Place from{"Home, \"the shack\"", 40.5f, -75.0f, ""};
   Place to{"JO01", 51.5f, 1.0f, ""};
   PathReport report;
+  // The band figures a station's hours point to.
+  std::array<std::array<BandFigures, kBandCount>, 24> figures{};
 
+  Record(const Record&) = delete;
   Record() {
     PathReport& r = report;
     r.from = &from;
@@ -74,6 +78,7 @@ void MakeLongWithStation(Record& r, const Station& station) {
     hour.station_luf_mhz.reset();
     if (h % 2 == 0) hour.station_luf_mhz = 1.0f + 0.3f * static_cast<float>(h);
     hour.open = hour.station_luf_mhz.has_value();
+    hour.band_figures = r.figures[h];
   }
 }
 
@@ -180,7 +185,7 @@ TEST(CsvWriter, ReliabilitiesToTheHundredth) {
     HourReport& hour = r.report.hours[h];
     hour.best_band = h % kBandCount;
     for (size_t b = 0; b < kBandCount; ++b) {
-      hour.band_figures[b].rel = rels[(h + b) % rels.size()];
+      r.figures[h][b].rel = rels[(h + b) % rels.size()];
     }
   }
   const auto text_of = [](float rel) {
@@ -322,7 +327,7 @@ TEST(JsonWriter, WritesWhatNlohmannWritesForTheSameDocument) {
   station.settings.from_antenna = Antenna{AntennaKind::kYagi, 15.0f};
   station.settings.to_antenna = Antenna{AntennaKind::kIsotrope, 0.0f};
   MakeLongWithStation(b, station);
-  b.report.hours[0].band_figures[2] = {5.36f, -12.34f, 0.456f, false, 7.25f, 0.0f};
+  b.figures[0][2] = {5.36f, -12.34f, 0.456f, false, 7.25f, 0.0f};
   for (const bool lines : {false, true}) {
     const std::unique_ptr<PathWriter> writer = MakeJsonWriter(lines);
     const std::string text = Write(*writer, {&a.report, &b.report});

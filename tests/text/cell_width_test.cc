@@ -92,7 +92,9 @@ TEST(CellWidth, NamesShowComposed) {
   Screen screen;
   screen.PlaceCursor(1, 72);
   screen.WriteItem(decomposed);
-  EXPECT_EQ(screen.RowText(1), std::string(71, ' ') + "S\xC3\xA3o Paulo");
+  std::string row(71, ' ');
+  row += "S\xC3\xA3o Paulo";
+  EXPECT_EQ(screen.RowText(1), row);
   EXPECT_EQ(ComposedUtf8(decomposed), "S\xC3\xA3o Paulo");
   EXPECT_EQ(ComposedText(U"Sa\u0303o"), U"S\u00E3o");
 }
