@@ -12,7 +12,9 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -123,6 +125,14 @@ bool ParseListen(std::string_view text, std::string* host, int* port) {
   return true;
 }
 
+// Writes `text` on standard output: 0, or 1 with the reason on standard
+// error when it cannot be written (a full disk, a closed descriptor).
+int WriteOut(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "hfpath: standard output: %s\n", std::strerror(errno));
+  return 1;
+}
+
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "hfpath: %s\nTry 'hfpath serve --help'.\n", message.c_str());
   return 2;
@@ -187,11 +197,9 @@ int Serve(int argc, char** argv) {
   for (const OptionArg& arg : args) {
     switch (arg.id) {
       case kHelpId:
-        std::fputs(kHelp, stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return WriteOut(kHelp);
       case kVersionId:
-        std::printf("hfpath-serve %s\n", HFPATH_VERSION);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return WriteOut(std::string("hfpath-serve ") + HFPATH_VERSION + "\n");
       case kListenId:
         if (!ParseListen(arg.value, &settings.host, &settings.port)) {
           return UsageError(BadValue(arg, "not ADDR:PORT, a numeric address and "

@@ -509,6 +509,14 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(run.returncode, 0)
         for option in ("--listen", "--threads", "--max-maps", "/v1/predict"):
             self.assertIn(option, run.stdout.decode())
+        # An answer that cannot be written is a failure that says why.
+        for args in (["--help"], ["--version"]):
+            with open("/dev/full", "wb") as full:
+                run = subprocess.run([HFPATH, "serve", *args], stdout=full,
+                                     stderr=subprocess.PIPE, timeout=BOUND)
+            self.assertEqual(run.returncode, 1, args)
+            self.assertEqual(run.stderr.decode(),
+                             "hfpath: standard output: No space left on device\n")
 
 
 if __name__ == "__main__":
