@@ -61,48 +61,34 @@ std::string Hex(Rgb color) {
 }
 
 // `text` for an XML text node or attribute: the five special characters
-// escaped, and any byte that is not part of valid UTF-8 shown as '?'.
+// escaped, and '?' for any byte that is not part of valid UTF-8 and for
+// the characters an XML document may not hold (the controls, U+FFFE and
+// U+FFFF), so that every reader parses the file.
 std::string XmlText(const std::string& text) {
   std::string out;
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80         ? 1
-                         : (lead >> 5) == 6  ? 2
-                         : (lead >> 4) == 14 ? 3
-                         : (lead >> 3) == 30 ? 4
-                                             : 0;
-    for (std::size_t k = 1; length != 0 && k < length; ++k) {
-      if (i + k >= text.size() ||
-          (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-        length = 0;
-    }
-    if (length == 0 || (length == 1 && lead < 0x20)) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    switch (text[i]) {
-      case '&':
+    const char32_t c = NextChar(text, &i);
+    switch (c) {
+      case U'&':
         out += "&amp;";
         break;
-      case '<':
+      case U'<':
         out += "&lt;";
         break;
-      case '>':
+      case U'>':
         out += "&gt;";
         break;
-      case '"':
+      case U'"':
         out += "&quot;";
         break;
-      case '\'':
+      case U'\'':
         out += "&apos;";
         break;
       default:
-        out.append(text, i, length);
+        AppendUtf8(c < 0x20 || c == 0xFFFE || c == 0xFFFF ? U'?' : c, &out);
         break;
     }
-    i += length;
   }
   return out;
 }

@@ -116,6 +116,15 @@ TEST(SvgPicture, IsWellFormedSvgWithTitleAndLegendAsText) {
       EXPECT_TRUE(Has(summary, label)) << label;
     }
   }
+  // What an XML document may not hold (U+FFFE, U+FFFF, bytes that are no
+  // UTF-8: an overlong '/', a surrogate) comes out as '?'; the rest stays.
+  MapDescription d = SyntheticDescription(Projection::kAzimuthal);
+  d.station_label = "A\xEF\xBF\xBE" "B\xEF\xBF\xBF" "C\xC0\xAF" "D\xED\xA0\x80" "E\xC3\xA9";
+  const auto summary = file.Summary(RenderSvg(d, SyntheticFigures(d.grid, d.station)));
+  ASSERT_FALSE(summary.empty());
+  EXPECT_TRUE(Has(summary, "text From A?B?C??D???E\xC3\xA9 (40.70 N, 74.00 W)  "
+                           "2026-06-21  18:00 UTC  SSN 100"))
+      << summary[1];
 }
 
 // Whether the last 12 pixels of the 1000-pixel page from y_from to y_to
