@@ -13,6 +13,7 @@ Usage: serve_test.py HFPATH
 import http.client
 import json
 import os
+import re
 import select
 import signal
 import socket
@@ -232,6 +233,30 @@ class Service(unittest.TestCase):
         self.assertEqual(status, 200)
         self.assertEqual(len(records), 180 * 360)
         self.assertEqual(records[0]["utc"], 14)
+
+    def test_the_manual_names_every_parameter_taken(self):
+        # Each option of the command that the endpoint takes as a parameter
+        # (its bad value answered otherwise than "unknown parameter") stands
+        # in the endpoint's paragraph of the man page, or among the station
+        # options of the help when the paragraph names those.
+        page_path = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                 "..", "..", "docs", "hfpath.1")
+        with open(page_path, encoding="utf-8") as page_file:
+            page = page_file.read().replace("\\-", "-")
+        for endpoint, command in (("/v1/predict", "predict"), ("/v1/map", "map")):
+            paragraph = page.split("\n.B " + endpoint + "\n", 1)[1].split("\n.TP", 1)[0]
+            words = set(re.findall(r"[a-z][a-z0-9-]*", paragraph))
+            help_text = subprocess.run([HFPATH, command, "--help"], capture_output=True,
+                                       timeout=BOUND).stdout.decode()
+            if "the station options" in paragraph:
+                station = help_text.split("\nStation (", 1)[1].split("\n\n", 1)[0]
+                words |= set(re.findall(r"--([a-z][a-z0-9-]*)", station))
+            for option in sorted(set(re.findall(r"--([a-z][a-z0-9-]*)", help_text))):
+                status, body, _ = self.server.get(
+                    "%s?from=FN20&ssn=100&%s=%%01" % (endpoint, option))
+                error = json.loads(body).get("error", "") if status == 400 else ""
+                if not error.startswith("unknown parameter"):
+                    self.assertIn(option, words, "%s takes %s" % (endpoint, option))
 
     def test_64_clients_at_once(self):
         target = "/v1/predict?" + urllib.parse.urlencode(PATH_QUERIES[0])
