@@ -25,18 +25,28 @@ cpu_line() {
   sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1
 }
 
+# seconds_of COMMAND...: runs COMMAND once, its standard output to
+# /dev/null, and prints its wall time in seconds.
+seconds_of() {
+  local start=$EPOCHREALTIME
+  "$@" > /dev/null
+  awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.6f", b - a }'
+}
+
+# spread_of SECONDS...: "best B, median M, worst W" of the times given.
+spread_of() {
+  printf '%s\n' "$@" | sort -n | awk '
+    { t[NR] = $1 }
+    END { printf "best %.3f, median %.3f, worst %.3f", t[1], t[int((NR + 1) / 2)], t[NR] }'
+}
+
 # wall_seconds RUNS COMMAND...: runs COMMAND RUNS times, its standard output
 # to /dev/null, and prints "best B, median M, worst W" in seconds.
 wall_seconds() {
-  local runs=$1 start end i times=()
+  local runs=$1 i times=()
   shift
   for ((i = 0; i < runs; i++)); do
-    start=$EPOCHREALTIME
-    "$@" > /dev/null
-    end=$EPOCHREALTIME
-    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')")
+    times+=("$(seconds_of "$@")")
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk '
-    { t[NR] = $1 }
-    END { printf "best %.3f, median %.3f, worst %.3f", t[1], t[int((NR + 1) / 2)], t[NR] }'
+  spread_of "${times[@]}"
 }

@@ -80,11 +80,6 @@ print("%.3f %.3f" % (at_first, time.monotonic() - start))'
 # cores and eight on eight (where the machine has them), best of `runs`
 # each, the three interleaved run by run so that a change in the machine's
 # load falls on all three alike; and the speed-ups (targets 1.85 and 5).
-seconds_of() {
-  local start=$EPOCHREALTIME
-  "$@" > /dev/null
-  awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.6f", b - a }'
-}
 scaling() {
   local model=$1 cpus one=() two=() eight=() i
   cpus=$(nproc)

@@ -6,12 +6,13 @@
 #
 #   bash bench/predict_csv.sh [BUILD_DIR] [--runs N] [--ends N] [-- EXTRA PREDICT OPTIONS]
 #
-# Without EXTRA PREDICT OPTIONS it times three runs side by side: the plain
-# prediction (--no-station), the same with the default station (dipoles at
-# both ends: each band's SNR and reliability, and the station LUF, of every
-# hour), and with 1 kW CW between isotropes.  With them, it times the one
-# run they make (add --no-station or --station FILE to keep out a saved
-# station).
+# Without EXTRA PREDICT OPTIONS it times three runs side by side, in turns
+# run by run: the plain prediction (--no-station), the same with the
+# default station (dipoles at both ends: each band's SNR and reliability,
+# and the station LUF, of every hour), and with 1 kW CW between isotropes;
+# and gives the default station's time against the plain one's (target at
+# most 1.5 times).  With them, it times the one run they make (add
+# --no-station or --station FILE to keep out a saved station).
 #
 # BUILD_DIR defaults to build/ at the top of the source tree.  A measurement,
 # not a test: exits 0 whatever the figures, non-zero only when the program
@@ -55,22 +56,37 @@ args=(predict --from FN20 --to-file "$work/ends.txt" --ssn 100 --date 2026-06-21
       --format csv)
 echo "cpu: $(cpu_line); ${pin[*]:-no taskset}"
 
-# Times the run of `args` plus the options given, with a title.
-measure() {
+# The run of `args` plus the options given, with a title: its line count.
+count_rows() {
   local title=$1
   shift
-  local run_args=("${args[@]}" "$@")
-  local rows
-  rows=$("$hfpath" "${run_args[@]}" | wc -l)
-  echo "$title: far ends: $ends, CSV lines: $rows (header included)"
-  echo "  seconds over $runs runs: $(wall_seconds "$runs" "${pin[@]}" "$hfpath" "${run_args[@]}")"
+  echo "$title: far ends: $ends, output lines: $("$hfpath" "${args[@]}" "$@" | wc -l) (header included)"
 }
 
 if [[ ${#extra[@]} -gt 0 ]]; then
-  measure "with ${extra[*]}" "${extra[@]}"
-else
-  measure "no station" --no-station
-  measure "the default station" --station /dev/null
-  measure "station 1 kW CW, isotropes" --no-station --power 1000 --mode cw \
-    --antenna isotrope --far-antenna isotrope
+  count_rows "with ${extra[*]}" "${extra[@]}"
+  echo "  seconds over $runs runs: $(wall_seconds "$runs" "${pin[@]}" "$hfpath" "${args[@]}" "${extra[@]}")"
+  exit 0
 fi
+
+# The three runs in turns, run by run, so that a change in the machine's
+# load falls on all three alike.
+plain=(--no-station)
+default_station=(--station /dev/null)
+strong=(--no-station --power 1000 --mode cw --antenna isotrope --far-antenna isotrope)
+count_rows "no station" "${plain[@]}"
+count_rows "the default station" "${default_station[@]}"
+count_rows "station 1 kW CW, isotropes" "${strong[@]}"
+plain_s=() default_s=() strong_s=()
+for ((i = 0; i < runs; i++)); do
+  plain_s+=("$(seconds_of "${pin[@]}" "$hfpath" "${args[@]}" "${plain[@]}")")
+  default_s+=("$(seconds_of "${pin[@]}" "$hfpath" "${args[@]}" "${default_station[@]}")")
+  strong_s+=("$(seconds_of "${pin[@]}" "$hfpath" "${args[@]}" "${strong[@]}")")
+done
+echo "seconds over $runs runs in turns:"
+echo "  no station: $(spread_of "${plain_s[@]}")"
+echo "  the default station: $(spread_of "${default_s[@]}")"
+echo "  station 1 kW CW, isotropes: $(spread_of "${strong_s[@]}")"
+best() { printf '%s\n' "$@" | sort -n | head -n 1; }
+awk -v a="$(best "${plain_s[@]}")" -v b="$(best "${default_s[@]}")" 'BEGIN {
+  printf "the default station against no station, best against best: %.3fx (target at most 1.5)\n", b / a }'

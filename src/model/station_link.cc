@@ -52,6 +52,11 @@ StationLink::StationLink(const LinkStation& station,
     band_db_.push_back(-20.0 * std::log10(f) - fa);
     band_absorption_scale_.push_back(1.0 / ((f + 1.0) * (f + 1.0)));
   }
+  for (std::size_t seg = 0; seg + 1 < band_mhz_.size(); ++seg) {
+    const double width = log_band_[seg + 1] - log_band_[seg];
+    inverse_log_width_.push_back(1.0 / width);
+    noise_per_log_.push_back((noise_fa_db_[seg + 1] - noise_fa_db_[seg]) / width);
+  }
   // The same antenna at both ends (the default station's dipoles) has
   // the same gains at both: one table serves both ends.
   same_antennas_ = SameAntenna(station_.own, station_.far);
@@ -285,6 +290,7 @@ double PathLink::Margin(double f, const double* k, double* slope) const {
   double gain_per_log = 0.0;  // of the segment f lies in, 0 outside
   bool inside = false;
   const double log_f = std::log(f);
+  const double inverse_f = 1.0 / f;
   if (n == 1) {
     noise = NoiseFaDb(link.station().noise, f, &noise_slope);
   } else {
@@ -295,17 +301,20 @@ double PathLink::Margin(double f, const double* k, double* slope) const {
       while (link.band_mhz(seg + 1) <= f) ++seg;
       inside = true;
     }
-    const double width = link.log_band(seg + 1) - link.log_band(seg);
-    const double t = (log_f - link.log_band(seg)) / width;
+    const double t = (log_f - link.log_band(seg)) * link.inverse_log_width(seg);
     if (inside) t_gain = t;
-    const double noise_per_log = (link.noise_fa_db(seg + 1) - link.noise_fa_db(seg)) / width;
-    noise = link.noise_fa_db(seg) + noise_per_log * (log_f - link.log_band(seg));
-    noise_slope = noise_per_log / f;
-    gain_per_log = 1.0 / width;
+    noise = link.noise_fa_db(seg) +
+            link.noise_per_log(seg) * (log_f - link.log_band(seg));
+    noise_slope = link.noise_per_log(seg) * inverse_f;
+    gain_per_log = link.inverse_log_width(seg);
   }
-  const double u = f + 1.0;
+  // The root's steps ask for M and M' at many f: the divisions by f and
+  // f + 1 are made once here, those by the segments' widths once for the
+  // link.
+  const double inverse_u = 1.0 / (f + 1.0);
+  const double absorption_scale = inverse_u * inverse_u;
   const double common = -kDbPerNeper * log_f - noise;
-  const double common_slope = -20.0 / (f * kLn10) - noise_slope;
+  const double common_slope = -kDbPerNeper * inverse_f - noise_slope;
   double best = -std::numeric_limits<double>::infinity();
   for (int m = 0; m < mode_count_; ++m) {
     const Mode& mode = modes_[static_cast<std::size_t>(m)];
@@ -314,12 +323,13 @@ double PathLink::Margin(double f, const double* k, double* slope) const {
     if (n > 1) {
       const double step = mode.gain_db[seg + 1] - mode.gain_db[seg];
       gain += step * t_gain;
-      if (inside) gain_slope = step * gain_per_log / f;
+      if (inside) gain_slope = step * gain_per_log * inverse_f;
     }
-    const double x = mode.fixed_db + gain + common - k[m] / (u * u);
+    const double absorption = k[m] * absorption_scale;
+    const double x = mode.fixed_db + gain + common - absorption;
     if (x > best) {
       best = x;
-      *slope = gain_slope + common_slope + 2.0 * k[m] / (u * u * u);
+      *slope = gain_slope + common_slope + 2.0 * absorption * inverse_u;
     }
   }
   return best;

@@ -75,6 +75,10 @@ class StationLink {
   double band_mhz(std::size_t band) const { return band_mhz_[band]; }
   double noise_fa_db(std::size_t band) const { return noise_fa_db_[band]; }
   double log_band(std::size_t band) const { return log_band_[band]; }
+  // Of the segment between bands seg and seg + 1: 1 over its width in
+  // ln f, and the slope of the noise figure in ln f along it.
+  double inverse_log_width(std::size_t seg) const { return inverse_log_width_[seg]; }
+  double noise_per_log(std::size_t seg) const { return noise_per_log_[seg]; }
   // -20 log10 f - Fa(f) at band `band`: the part of M that depends on the
   // band's frequency alone.
   double band_db(std::size_t band) const { return band_db_[band]; }
@@ -118,6 +122,8 @@ class StationLink {
   std::vector<double> band_mhz_;
   std::vector<double> noise_fa_db_;
   std::vector<double> log_band_;
+  std::vector<double> inverse_log_width_;
+  std::vector<double> noise_per_log_;
   std::vector<double> band_db_;
   std::vector<double> band_absorption_scale_;
   ReliabilitySpread spread_;
