@@ -127,13 +127,18 @@ void AddSsnTable(const ServeSettings& settings, const httplib::Params& params,
 }
 
 // The predict options of a query for one far end: false, with the message
-// of its 400, for a bad parameter or fixed=all.
+// of its 400, for a bad parameter, fixed=all or both to and fixed (whose
+// two paths /v1/bands would answer with the first alone).
 bool OneFarEndOptions(const httplib::Params& params, std::vector<std::string>* args,
                       std::string* message) {
   *args = {"predict"};
   if (!QueryOptions(params, kPredictParameters, args, message)) return false;
   if (ParamValue(params, "fixed") == "all") {
     *message = "fixed 'all': one far end a request here";
+    return false;
+  }
+  if (params.contains("to") && params.contains("fixed")) {
+    *message = "to and fixed: one far end a request here";
     return false;
   }
   return true;

@@ -193,6 +193,8 @@ class Service(unittest.TestCase):
             ("/v1/predict?" + ok + "&ssn=90", 400,
              "parameter 'ssn' given more than once"),
             ("/v1/predict?from=FN20&fixed=all&ssn=100", 400, "fixed 'all'"),
+            ("/v1/predict?" + ok + "&fixed=9", 400, "to and fixed: one far end"),
+            ("/v1/bands?" + ok + "&fixed=9", 400, "to and fixed: one far end"),
             ("/v1/map?from=FN20&ssn=100&utc=all", 400, "utc 'all'"),
             ("/v1/map?from=FN20&ssn=100&format=term", 400,
              "format 'term': not json or svg"),
