@@ -352,8 +352,9 @@ TEST_F(OutputFileTest, NamesOfTheLongestLengthAreWritten) {
 TEST(OutputFileProgram, FileSizeLimitIsReportedAsFileTooLarge) {
   test_support::TempDir dir;
   test_support::ProgramSetup setup;
+  // The classic model: without the ITU-R files a notice would come first.
   setup.args = {"map", "--from", "FN20", "--ssn", "100", "--utc", "3",
-                "--format", "csv", "-o", "out.csv"};
+                "--model", "classic", "--format", "csv", "-o", "out.csv"};
   setup.env = {"XDG_CONFIG_HOME=" + dir.path()};
   setup.file_size_limit = 100000;
   const test_support::ProgramRun run = test_support::RunProgram("", dir.path(), setup);
