@@ -57,7 +57,8 @@ void PredictTarget(const AreaRequest& request, const ClassicInput& input,
   if (link != nullptr) {
     station.emplace(*link, request.path.station->band_mhz.size());
   }
-  const HopGeometry geometry{g.HopCount, g.HopAngleDeg, g.ElevationDeg};
+  const HopGeometry geometry{g.HopCount, g.HopAngleDeg, g.ElevationDeg,
+                             g.LayerHeightKm};
   PathModel model(path, g, k);
   std::optional<ItuPathModel> itu;
   if (itu_maps) itu.emplace(*itu_maps, ItuPathInputOf(request.path, request.to[i]));

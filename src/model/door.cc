@@ -346,7 +346,8 @@ void PredictPath(const PredictionInput& input, PathPrediction* out) {
     // hour's lowest-order mode in the itu model.
     std::array<HopGeometry, kHoursPerDay> geometry;
     geometry.fill(HopGeometry{static_cast<float>(result.hop_count),
-                              result.diagnostics.hop_angle_deg, result.elevation_deg});
+                              result.diagnostics.hop_angle_deg, result.elevation_deg,
+                              result.diagnostics.layer_height_km});
     if (input.model == IonosphereModel::kItuR) ApplyItuModel(input, &result, &geometry);
     if (input.station) AddStationFigures(input, geometry, out, &result);
   }

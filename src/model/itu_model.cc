@@ -46,12 +46,13 @@ ItuHourFigures ItuHourOf(ItuPathModel& model, int utc_hour) {
   f.elevation_deg = static_cast<float>(h.elevation_deg);
   f.hop_angle_deg =
       static_cast<float>(h.hop_km / kItuEarthRadiusKm * 180.0 / std::numbers::pi);
+  f.mirror_height_km = static_cast<float>(h.mirror_height_km);
   return f;
 }
 
 HopGeometry ItuHopGeometry(const ItuHourFigures& hour) {
   return HopGeometry{static_cast<float>(hour.hop_count), hour.hop_angle_deg,
-                     hour.elevation_deg};
+                     hour.elevation_deg, hour.mirror_height_km};
 }
 
 void ApplyItuModel(const PredictionInput& input, PathPrediction* prediction,

@@ -39,6 +39,7 @@ struct ItuHourFigures {
   int hop_count;
   float elevation_deg;
   float hop_angle_deg;  // great-circle angle of one hop
+  float mirror_height_km;  // the F2 mirror height the hops reflect at
 };
 
 // ItuPathInput of a public input (to: the far end).

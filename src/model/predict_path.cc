@@ -50,7 +50,8 @@ bool PredictHoursInOrder(const PathInputs& path, const PathGeometry& g,
   PathModel model(path, g, k);
   std::optional<StationBudget> budget;
   if (station) {
-    budget.emplace(*station, g.HopCount, g.HopAngleDeg, g.ElevationDeg);
+    budget.emplace(*station, g.HopCount, g.HopAngleDeg, g.ElevationDeg,
+                   g.LayerHeightKm);
   }
   for (int hour = 0; hour < kHoursPerDay; ++hour) {
     PredictionFailure failure;

@@ -26,9 +26,13 @@ StationLink MakeStationLink(const StationSettings& settings, bool tabulate) {
 const PathLink& StationPath::LinkAt(const HopGeometry& g) {
   if (path_ && path_->hop_count() == g.HopCount &&
       path_->hop_angle_deg() == g.HopAngleDeg) {
-    if (!(path_->elevation_deg() == g.ElevationDeg)) path_->SetElevation(g.ElevationDeg);
+    if (!(path_->elevation_deg() == g.ElevationDeg &&
+          path_->reflection_height_km() == g.ReflectionHeightKm)) {
+      path_->SetElevation(g.ElevationDeg, g.ReflectionHeightKm);
+    }
   } else {
-    path_.emplace(link_, g.HopCount, g.HopAngleDeg, g.ElevationDeg);
+    path_.emplace(link_, g.HopCount, g.HopAngleDeg, g.ElevationDeg,
+                  g.ReflectionHeightKm);
   }
   return *path_;
 }

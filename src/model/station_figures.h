@@ -20,6 +20,7 @@ struct HopGeometry {
   float HopCount = 1.0f;
   float HopAngleDeg = 0.0f;
   float ElevationDeg = 0.0f;
+  float ReflectionHeightKm = 0.0f;  // used where HopAngleDeg is 0
   bool operator==(const HopGeometry&) const = default;
 };
 

@@ -176,7 +176,7 @@ constexpr double kRad = std::numbers::pi / 180.0;
 }  // namespace
 
 PathLink::PathLink(const StationLink& link, float HopCount, float HopAngleDeg,
-                   float ElevationDeg)
+                   float ElevationDeg, float ReflectionHeightKm)
     : link_(link), hop_angle_deg_(HopAngleDeg) {
   const LinkStation& s = link.station();
   const double half_hop = 0.5 * static_cast<double>(HopAngleDeg) * kRad;
@@ -197,13 +197,14 @@ PathLink::PathLink(const StationLink& link, float HopCount, float HopAngleDeg,
     mode.slant = SlantHopsOf(mode.hops, hop_angle_deg);
     mode.cos_half_hop = std::cos(mode.slant.half_hop_rad);
   }
-  SetElevation(ElevationDeg);
+  SetElevation(ElevationDeg, ReflectionHeightKm);
 }
 
-void PathLink::SetElevation(float ElevationDeg) {
+void PathLink::SetElevation(float ElevationDeg, float ReflectionHeightKm) {
   const StationLink& link = link_;
   const LinkStation& s = link.station();
   elevation_deg_ = ElevationDeg;
+  reflection_height_km_ = ReflectionHeightKm;
   mode_count_ = ElevationDeg < 90.0f ? hop_modes_ : 1;
   // The ratio R / (R + h) of the reflecting height, from the path's own
   // hop: tan(elevation) = (cos(hop / 2) - ratio) / sin(hop / 2).
@@ -218,7 +219,11 @@ void PathLink::SetElevation(float ElevationDeg) {
     mode.elevation_deg =
         m == 0 ? static_cast<double>(ElevationDeg)
                : std::atan((mode.cos_half_hop - ratio) / mode.slant.sin_half_hop) / kRad;
-    const double p = SlantRangeKm(mode.slant, static_cast<float>(mode.elevation_deg));
+    // A path of no length has one mode, straight up and down.
+    const double p =
+        mode.slant.half_hop_rad > 0.0
+            ? SlantRangeKm(mode.slant, static_cast<float>(mode.elevation_deg))
+            : VerticalSlantRangeKm(mode.hops, ReflectionHeightKm);
     // Power from 1 kW to field strength to received power (136.6 - 107.2
     // - 30), the free-space loss at the slant range, 2 dB for each ground
     // reflection, the 9.14 dB of losses not otherwise counted, the noise

@@ -149,18 +149,20 @@ inline constexpr int kMaxLinkModes = 3;
 class PathLink {
  public:
   // REQUIRES: HopCount >= 1, the geometry of a path the engine predicted;
-  // `link` outlives this.
+  // `link` outlives this.  ReflectionHeightKm, the height the hops reflect
+  // at, matters only where HopAngleDeg is 0 (a path of no length).
   PathLink(const StationLink& link, float HopCount, float HopAngleDeg,
-           float ElevationDeg);
+           float ElevationDeg, float ReflectionHeightKm = 0.0f);
 
   float hop_count() const { return modes_[0].hops; }
   float hop_angle_deg() const { return hop_angle_deg_; }
   float elevation_deg() const { return elevation_deg_; }
+  float reflection_height_km() const { return reflection_height_km_; }
 
   // Makes this the budget of the same hops at another elevation, as the
   // constructor would make it, keeping what depends on the hops alone (the
   // itu model's hours keep their hops and move their elevation).
-  void SetElevation(float ElevationDeg);
+  void SetElevation(float ElevationDeg, float ReflectionHeightKm = 0.0f);
 
   // M at band `band` in an hour with this absorption sum, dB.
   double BandMarginDb(std::size_t band, float AbsorptionSum) const;
@@ -224,6 +226,7 @@ class PathLink {
   const StationLink& link_;
   float hop_angle_deg_ = 0.0f;
   float elevation_deg_ = 0.0f;
+  float reflection_height_km_ = 0.0f;
   // The modes whose hops are set: kMaxLinkModes where an antenna's gain
   // depends on the angle and the hop has one, else 1.
   int hop_modes_ = 1;

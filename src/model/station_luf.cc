@@ -53,16 +53,23 @@ double SlantRangeKm(const SlantHops& hops, float ElevationDeg) {
   return hops.hops_factor_km / std::cos(elevation_rad + hops.half_hop_rad);
 }
 
+double VerticalSlantRangeKm(float HopCount, float ReflectionHeightKm) {
+  return static_cast<double>(HopCount) * 2.0 * static_cast<double>(ReflectionHeightKm);
+}
+
 double AbsorptionStrength(float AbsorptionSum, float HopCount) {
   return 1374.0 * std::pow(static_cast<double>(AbsorptionSum), 0.73) +
          197.0 * static_cast<double>(HopCount);
 }
 
 StationBudget::StationBudget(const StationSettings& station, float HopCount,
-                             float HopAngleDeg, float ElevationDeg)
+                             float HopAngleDeg, float ElevationDeg,
+                             float ReflectionHeightKm)
     : hop_count_(HopCount) {
   const double power_dbw = 10.0 * std::log10(static_cast<double>(station.power_w));
-  const double p = SlantRangeKm(HopCount, HopAngleDeg, ElevationDeg);
+  const double p = HopAngleDeg > 0.0f
+                       ? SlantRangeKm(HopCount, HopAngleDeg, ElevationDeg)
+                       : VerticalSlantRangeKm(HopCount, ReflectionHeightKm);
   // Power from 1 kW to field strength to received power (136.6 - 107.2 -
   // 30), the free-space loss at the path's slant range, 2 dB for each
   // ground reflection, the 9.14 dB of losses not otherwise counted, the

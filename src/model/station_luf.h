@@ -38,6 +38,11 @@ struct SlantHops {
 SlantHops SlantHopsOf(float HopCount, float HopAngleDeg);
 double SlantRangeKm(const SlantHops& hops, float ElevationDeg);
 
+// The slant range of hops of no ground range, which go straight up to the
+// reflecting height and down again: n * 2 * h, km.  (SlantRangeKm gives 0
+// there, the limit of its formula at theta = 0 being lost to 0 / 0.)
+double VerticalSlantRangeKm(float HopCount, float ReflectionHeightKm);
+
 // Absorption strength of an hour, dB MHz^2: 1374 * S^0.73 + 197 * n.
 double AbsorptionStrength(float AbsorptionSum, float HopCount);
 
@@ -46,9 +51,12 @@ double AbsorptionStrength(float AbsorptionSum, float HopCount);
 // hours of a path cost one root each.
 class StationBudget {
  public:
-  // REQUIRES: HopCount >= 1, the geometry of a path the engine predicted.
+  // REQUIRES: HopCount >= 1, the geometry of a path the engine predicted;
+  // ReflectionHeightKm, the height the hops reflect at, matters only where
+  // HopAngleDeg is 0 (a path of no length).
   StationBudget(const StationSettings& station, float HopCount,
-                float HopAngleDeg, float ElevationDeg);
+                float HopAngleDeg, float ElevationDeg,
+                float ReflectionHeightKm = 0.0f);
 
   // M(f) in dB for an hour with this absorption sum.  REQUIRES: freq_mhz > 0.
   double MarginDb(double freq_mhz, float AbsorptionSum) const;

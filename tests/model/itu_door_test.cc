@@ -1,5 +1,6 @@
 // The itu model through the public header: loading, the checks at the
 // door, the figures it changes and those it keeps, and the area call.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -88,6 +89,49 @@ TEST(ItuDoor, ChangesTheMufAndKeepsTheRest) {
   // 15 m opens from New England to Europe in March at sunspot number 80.
   EXPECT_GT(highest, 21.45f);
   EXPECT_EQ(itu.hop_count, itu.hours[0].hop_count);
+}
+
+// A path of no length (the far end at the station) goes straight up and
+// down: its station figures are those of a path of 1 km, not an endless
+// SNR.  Both models: the classic one's layer height and the itu one's
+// mirror height.
+TEST(ItuDoor, APathOfNoLengthIsJudgedAsAVeryShortOne) {
+  const std::string folder = DataFolder();
+  for (const IonosphereModel model : {IonosphereModel::kClassic, IonosphereModel::kItuR}) {
+    PredictionInput input = NewEnglandToEurope(3);
+    if (model == IonosphereModel::kItuR) {
+      if (folder.empty()) GTEST_SKIP() << "no ITU-R coefficient files in HFPATH_DATA";
+      input.model = model;
+      input.model_data = LoadModelData(folder, 3).data;
+    }
+    StationSettings station;
+    station.from_antenna = station.to_antenna = Antenna{AntennaKind::kDipole, 10.0f};
+    station.band_mhz = {3.6f, 7.1f, 14.1f};
+    for (const float power_w : {100.0f, 1.0f}) {
+      station.power_w = power_w;
+      input.station = station;
+      input.to = input.from;
+      const PathPrediction here = PredictPath(input);
+      input.to.lat_deg += 0.009f;  // 1 km North
+      const PathPrediction near = PredictPath(input);
+      ASSERT_TRUE(here.ok()) << here.message;
+      ASSERT_TRUE(near.ok()) << near.message;
+      EXPECT_EQ(here.distance_km, 0.0f);
+      for (int h = 0; h < kHoursPerDay; ++h) {
+        const PathHour& a = here.hours[static_cast<std::size_t>(h)];
+        const PathHour& b = near.hours[static_cast<std::size_t>(h)];
+        for (std::size_t band = 0; band < station.band_mhz.size(); ++band) {
+          EXPECT_TRUE(std::isfinite(a.bands[band].snr_dbhz)) << h;
+          EXPECT_NEAR(a.bands[band].snr_dbhz, b.bands[band].snr_dbhz, 0.5f) << h;
+          EXPECT_NEAR(a.bands[band].rel, b.bands[band].rel, 0.02f) << h;
+        }
+        ASSERT_EQ(a.station_luf_mhz.has_value(), b.station_luf_mhz.has_value()) << h;
+        if (a.station_luf_mhz) {
+          EXPECT_NEAR(*a.station_luf_mhz, *b.station_luf_mhz, 0.1f) << h;
+        }
+      }
+    }
+  }
 }
 
 TEST(ItuDoor, AreaGivesPredictPathsFigures) {
