@@ -105,10 +105,13 @@ StationTexts MergeStationTexts(const StationTexts& file,
 
 std::optional<std::string> DefaultStationPath(const char* xdg_config_home,
                                               const char* home) {
-  if (xdg_config_home != nullptr && *xdg_config_home != '\0') {
+  // Only absolute folders count: a relative path in XDG_CONFIG_HOME is
+  // ignored, as the XDG base directory rules say, and one in HOME with it.
+  auto absolute = [](const char* path) { return path != nullptr && path[0] == '/'; };
+  if (absolute(xdg_config_home)) {
     return std::string(xdg_config_home) + "/hfpath/station";
   }
-  if (home != nullptr && *home != '\0') {
+  if (absolute(home)) {
     return std::string(home) + "/.config/hfpath/station";
   }
   return std::nullopt;

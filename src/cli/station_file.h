@@ -3,7 +3,7 @@
 // that options on the command line win over it.
 //
 // The file is $XDG_CONFIG_HOME/hfpath/station, or ~/.config/hfpath/station
-// when XDG_CONFIG_HOME is unset or empty.  Its keys are those of the
+// when XDG_CONFIG_HOME is unset, empty or not an absolute path.  Its keys are those of the
 // command line's options without "--"; a UTF-8 byte-order mark at the start,
 // blank lines and lines starting with '#' are skipped.  This unit reads the
 // texts only; the values are checked as the command line's are, with the
@@ -68,7 +68,8 @@ struct StationFileChoice {
 };
 
 // The default file from the values of XDG_CONFIG_HOME and HOME (null when
-// unset); none when both are unset or empty.
+// unset), each counted only when it is an absolute path; none when neither
+// is.
 std::optional<std::string> DefaultStationPath(const char* xdg_config_home,
                                               const char* home);
 

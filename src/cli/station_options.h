@@ -74,7 +74,7 @@ inline constexpr const char kStationOptionsHelp[] =
     "  --snr DBHZ       the required SNR in dB-Hz, -20 to 100, instead of a mode\n"
     "  --station FILE   read the saved station from FILE instead of\n"
     "                   $XDG_CONFIG_HOME/hfpath/station (~/.config/hfpath/station\n"
-    "                   when XDG_CONFIG_HOME is unset or empty)\n"
+    "                   when XDG_CONFIG_HOME is unset, empty or relative)\n"
     "  --no-station     read no station file and assume no station: hours open\n"
     "                   by the plain LUF alone (with station options given, the\n"
     "                   station is those alone on top of the defaults)\n"

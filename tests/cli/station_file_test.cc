@@ -134,6 +134,9 @@ TEST(DefaultStationPath, XdgConfigHomeFirstThenHome) {
   EXPECT_EQ(DefaultStationPath("", "/h"), "/h/.config/hfpath/station");
   EXPECT_EQ(DefaultStationPath(nullptr, "/h"), "/h/.config/hfpath/station");
   EXPECT_EQ(DefaultStationPath(nullptr, ""), std::nullopt);
+  // Relative folders are ignored, as the XDG base directory rules say.
+  EXPECT_EQ(DefaultStationPath("config", "/h"), "/h/.config/hfpath/station");
+  EXPECT_EQ(DefaultStationPath("config", "home"), std::nullopt);
   EXPECT_EQ(DefaultStationPath(nullptr, nullptr), std::nullopt);
 }
 
