@@ -234,6 +234,9 @@ bool ParseTextTable(const std::string& where, std::string_view text,
 bool ParseSsnTable(std::string_view name, std::string_view text,
                    SsnTable* table, std::string* err) {
   const std::string where = Shown(name) + ":";
+  // A UTF-8 byte-order mark, as some editors save, is skipped, as the
+  // far-end and station files skip it.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   size_t first = 0;
   while (first < text.size() && (IsBlank(text[first]) || text[first] == '\n')) {
     ++first;

@@ -38,7 +38,9 @@ constexpr char kSilsoText[] =
     "2026   7 2026.538   89.5  11.0\n";
 
 TEST(SsnTable, ReadsBothPublishedForms) {
-  for (const char* text : {kSwpcJson, kSilsoText}) {
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const std::string& text : {std::string(kSwpcJson), std::string(kSilsoText),
+                                 bom + kSwpcJson, bom + kSilsoText}) {
     SsnTable table;
     std::string err;
     ASSERT_TRUE(ParseSsnTable("t", text, &table, &err)) << err;
