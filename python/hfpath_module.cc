@@ -238,8 +238,8 @@ void ModelOf(const py::object& model, const py::object& data, int month,
     }
     throw py::value_error("--model itu: no ITU-R coefficient files in " +
                           (places.empty() ? std::string("any folder") : places) +
-                          " (the README's section \"Getting the ITU-R data\" tells "
-                          "how to get them)");
+                          " (hfpath-get-itu-r-data or the source tree's "
+                          "scripts/get-itu-r-data.sh fetches them)");
   }
   std::shared_ptr<const hfpath::ModelData>& kept = g_loaded[{*search.folder, month}];
   if (!kept) {

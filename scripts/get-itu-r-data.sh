@@ -6,19 +6,24 @@
 #
 #   scripts/get-itu-r-data.sh [--base-url URL] [DIR]
 #
+# Installed, it is hfpath-get-itu-r-data, its sums in ../share/hfpath.
+#
 # All twelve are fetched into a scratch folder beside DIR and checked first;
 # only then are they moved in, each by a rename, so DIR never holds a file cut
 # short or one that fails its sum.  Needs curl and md5sum.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+me=$(basename "$0")
+# Beside the script in the source tree; installed, under share/hfpath.
 sums="$here/itu-r.md5"
+[ -f "$sums" ] || sums="$here/../share/hfpath/itu-r.md5"
 # Where ITU-R Study Group 3 publishes them with its P.533 software.
 base_url="https://raw.githubusercontent.com/ITU-R-Study-Group-3/ITU-R-HF/master/P533/Data"
 
 usage() {
   cat <<USAGE
-Usage: get-itu-r-data.sh [--base-url URL] [DIR]
+Usage: $me [--base-url URL] [DIR]
 Downloads the ITU-R P.1239 coefficient files COEFF01W.txt .. COEFF12W.txt,
 checks their MD5 sums and puts them in DIR
 (default: \${XDG_DATA_HOME:-~/.local/share}/hfpath/itu-r).
@@ -30,8 +35,8 @@ USAGE
 }
 
 usage_error() {
-  echo "get-itu-r-data.sh: $1" >&2
-  echo "Try 'get-itu-r-data.sh --help' for more information." >&2
+  echo "$me: $1" >&2
+  echo "Try '$me --help' for more information." >&2
   exit 2
 }
 
@@ -63,7 +68,7 @@ fi
 
 for tool in curl md5sum; do
   command -v "$tool" >/dev/null || {
-    echo "get-itu-r-data.sh: needs $tool (Debian: apt-get install ${tool/md5sum/coreutils})" >&2
+    echo "$me: needs $tool (Debian: apt-get install ${tool/md5sum/coreutils})" >&2
     exit 1
   }
 done
@@ -83,13 +88,13 @@ while read -r sum name; do
   echo "fetching $url" >&2
   if ! curl --fail --silent --show-error --location --proto '=http,https' \
       --connect-timeout 20 --max-time 300 --output "$scratch/$name" -- "$url"; then
-    echo "get-itu-r-data.sh: could not fetch $url; $dir is unchanged" >&2
+    echo "$me: could not fetch $url; $dir is unchanged" >&2
     exit 1
   fi
   got=$(md5sum < "$scratch/$name")
   got=${got%% *}
   if [ "$got" != "$sum" ]; then
-    echo "get-itu-r-data.sh: $name from $url has MD5 $got, not $sum; $dir is unchanged" >&2
+    echo "$me: $name from $url has MD5 $got, not $sum; $dir is unchanged" >&2
     exit 1
   fi
 done < "$sums"

@@ -67,9 +67,9 @@ std::string NoItuDataMessage(const DataSearch& search, bool itu_asked) {
   std::string message = itu_asked ? "--model itu: no ITU-R coefficient files in "
                                   : "using the classic model: no ITU-R coefficient files in ";
   message += places.empty() ? std::string("any folder") : places;
-  message += " (the README's section \"";
-  message += kItuDataReadmeSection;
-  message += "\" tells how to get them)";
+  message += " (";
+  message += kItuDataFetcher;
+  message += ")";
   return message;
 }
 

@@ -62,13 +62,16 @@ inline constexpr const char kModelOptionsHelp[] =
     "                   COEFF12W.txt; without it HFPATH_DATA, then\n"
     "                   $XDG_DATA_HOME/hfpath/itu-r (~/.local/share/hfpath/itu-r),\n"
     "                   then hfpath/itu-r under each of $XDG_DATA_DIRS\n"
-    "                   (/usr/local/share:/usr/share); scripts/get-itu-r-data.sh\n"
-    "                   fetches them\n"
+    "                   (/usr/local/share:/usr/share); hfpath-get-itu-r-data\n"
+    "                   (scripts/get-itu-r-data.sh in the source tree) fetches\n"
+    "                   them\n"
     "  The LUF is the classic model's in both.\n"
     "\n";
 
-// The README section that tells how to get the files.
-inline constexpr const char kItuDataReadmeSection[] = "Getting the ITU-R data";
+// What fetches the files: the installed command, and the script it is in
+// the source tree.
+inline constexpr const char kItuDataFetcher[] =
+    "hfpath-get-itu-r-data or the source tree's scripts/get-itu-r-data.sh fetches them";
 
 // The one stderr line when nothing was found, without "hfpath: " and the
 // line feed: for the default model, that the classic model is used; for

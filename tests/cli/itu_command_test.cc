@@ -34,7 +34,9 @@ TEST(ItuCommand, WithoutDataTheClassicModelAndOneLine) {
   InProcess run;
   const std::string home = run.dir() + "/.local/share/hfpath/itu-r";
   const std::string dirs = run.dir() + "/share/hfpath/itu-r";
-  const std::string where = " (the README's section \"Getting the ITU-R data\" tells how to get them)\n";
+  const std::string where =
+      " (hfpath-get-itu-r-data or the source tree's scripts/get-itu-r-data.sh fetches "
+      "them)\n";
   // The default: classic, said once on standard error.
   CommandRun r = run.Run(With(kPredict, {"--data", run.dir() + "/none"}));
   EXPECT_EQ(r.status, 0);

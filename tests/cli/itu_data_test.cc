@@ -66,18 +66,20 @@ TEST(FindItuData, NothingFoundSaysWhereItLooked) {
   EXPECT_EQ(NoItuDataMessage(search, false),
             "using the classic model: no ITU-R coefficient files in "
             "/nonexistent/home/.local/share/hfpath/itu-r, /nonexistent/a/hfpath/itu-r, "
-            "/nonexistent/b/hfpath/itu-r (the README's section \"Getting the ITU-R data\" "
-            "tells how to get them)");
+            "/nonexistent/b/hfpath/itu-r (hfpath-get-itu-r-data or the source tree's "
+            "scripts/get-itu-r-data.sh fetches them)");
   const std::string given = "/nonexistent/given";
   EXPECT_EQ(NoItuDataMessage(FindItuData(&given, env), true),
-            "--model itu: no ITU-R coefficient files in /nonexistent/given (the README's "
-            "section \"Getting the ITU-R data\" tells how to get them)");
+            "--model itu: no ITU-R coefficient files in /nonexistent/given "
+            "(hfpath-get-itu-r-data or the source tree's scripts/get-itu-r-data.sh "
+            "fetches them)");
   // A folder's name reaches the terminal as every quoted name does: no
   // escape sequence, no byte that is not UTF-8 (found by the fuzz target).
   const std::string hostile = "/nonexistent/\x1b]0;title\x07x\xff\r";
   EXPECT_EQ(NoItuDataMessage(FindItuData(&hostile, env), true),
-            "--model itu: no ITU-R coefficient files in /nonexistent/x?\\r (the "
-            "README's section \"Getting the ITU-R data\" tells how to get them)");
+            "--model itu: no ITU-R coefficient files in /nonexistent/x?\\r "
+            "(hfpath-get-itu-r-data or the source tree's scripts/get-itu-r-data.sh "
+            "fetches them)");
   // Unset XDG_DATA_DIRS means /usr/local/share:/usr/share.
   env.xdg_data_dirs = nullptr;
   env.home = nullptr;

@@ -48,6 +48,7 @@ done
 
 dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./|/|' > "$WORK/files"
 for file in /usr/bin/hfpath /usr/bin/hfpath-serve /usr/share/man/man1/hfpath.1 \
+    /usr/bin/hfpath-get-itu-r-data /usr/share/hfpath/itu-r.md5 \
     /usr/include/hfpath/hfpath.h /usr/lib/libhfpath.a \
     /usr/lib/cmake/hfpath/hfpathConfig.cmake /usr/lib/cmake/hfpath/hfpathTargets.cmake; do
   grep -qxF "$file" "$WORK/files" && pass "the package holds $file" ||
@@ -70,6 +71,17 @@ json=$("$ROOT/usr/bin/hfpath" predict --from FN20 --to JO01 --ssn 100 \
   fail "the extracted hfpath predict failed"
 [[ $json == *'"distance_km"'* && $json == *'"hours"'* ]] &&
   pass "the extracted hfpath predicts a path" || fail "the prediction: $json"
+
+# The fetcher the notice names runs from the package and finds its sums.
+fetch_help=$("$ROOT/usr/bin/hfpath-get-itu-r-data" --help 2>&1)
+[[ $fetch_help == "Usage: hfpath-get-itu-r-data "* ]] &&
+  pass "the extracted hfpath-get-itu-r-data --help names itself" ||
+  fail "hfpath-get-itu-r-data --help says '$fetch_help'"
+fetched=$(HOME=$WORK "$ROOT/usr/bin/hfpath-get-itu-r-data" --base-url http://127.0.0.1:9 \
+  "$WORK/itu" 2>&1)
+[[ $fetched == *"could not fetch http://127.0.0.1:9/COEFF01W.txt"* ]] &&
+  pass "the extracted hfpath-get-itu-r-data reads its sums and fetches" ||
+  fail "hfpath-get-itu-r-data without a server says '$fetched'"
 
 if [ $FAILURES -ne 0 ]; then
   echo "$FAILURES check(s) failed"
