@@ -2,7 +2,7 @@
 // to VOACAP's reliability table, and measures how close the model comes.
 //
 //   gzip -dc ../shared/data/voacap/voacap-rel.csv.gz |
-//     build/bench/hfpath_calibrate_reliability [--muf classic|voacap] [--fit]
+//     build/hfpath_calibrate_reliability [--muf classic|itu|voacap] [--fit]
 //     [--fit-on R1,R2]
 //
 // Every row of the table is one circuit, month, sunspot number, station

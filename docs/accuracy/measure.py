@@ -305,6 +305,8 @@ def main():
                         default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                              "voacap-rel.csv.gz"),
                         help="voacap-rel.csv.gz (default: the one beside this script)")
+    parser.add_argument("--calibrate",
+                        help="hfpath_calibrate_reliability, for the held-out receivers")
     parser.add_argument("--data", default=os.environ.get("HFPATH_DATA", ""),
                         help="the ITU-R coefficient files (default: $HFPATH_DATA)")
     args = parser.parse_args()
@@ -319,7 +321,9 @@ def main():
     rel_table = reliability.read_table(args.rel_table)
     rel = {model: reliability.measure(args.hfpath, model, args.data, rel_table)
            for model in MODELS}
-    text += "\n".join(reliability.section(rel, MODELS))
+    held = (reliability.held_out(args.calibrate, args.data, args.rel_table)
+            if args.calibrate else None)
+    text += "\n" + "\n".join(reliability.section(rel, MODELS, held))
     if args.plot_data:
         write_plot_data(joined, args.plot_data)
         reliability.write_plot_data(rel, MODELS, rel_table, args.plot_data)

@@ -106,8 +106,36 @@ def scores(results, keep):
     return agree, n, diff
 
 
-def section(results_by_model, models):
-    """The Markdown lines of the reliability section."""
+def held_out(calibrate, data, table_path):
+    """Each receiver against a spread fitted on the other two: for R1, R2
+    and R3, hfpath_calibrate_reliability --muf itu --fit --fit-on (the
+    others), and its figures on the rows not fitted on.  A list of
+    (receiver, agreement share, mean absolute difference, band-hours)."""
+    with open(table_path, "rb") as f:
+        table = gzip.decompress(f.read())
+    out = []
+    receivers = ("R1", "R2", "R3")
+    for rx in receivers:
+        others = ",".join(r for r in receivers if r != rx)
+        done = subprocess.run([calibrate, "--muf", "itu", "--data", data, "--fit",
+                               "--fit-on", others], input=table,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+        if done.returncode != 0:
+            sys.exit("reliability.py: %s failed: %s" % (calibrate, done.stderr.decode()))
+        for line in done.stdout.decode().splitlines():
+            if line.startswith("not fitted on: agreement "):
+                # "not fitted on: agreement 91.1 %, MAD 0.079 (70560 band-hours)"
+                words = line.replace(",", " ").replace("(", " ").split()
+                out.append((rx, float(words[4]) / 100.0, float(words[7]), int(words[8])))
+                break
+        else:
+            sys.exit("reliability.py: no held-out figures from %s" % calibrate)
+    return out
+
+
+def section(results_by_model, models, held=None):
+    """The Markdown lines of the reliability section; `held`: held_out's
+    figures, when measured."""
     out = [
         "## Reliability",
         "",
@@ -117,6 +145,10 @@ def section(results_by_model, models):
         "points x January and June x sunspot numbers 60 and 160 x seven stations x 24 "
         "hours; isotropes at both ends, residential noise), VOACAP's read between its "
         "whole MHz at each band's frequency. A band is open at 0.5 or more. The spread "
+        "of the reliability (four widths) was fitted on this table with the itu model, "
+        "so the itu figures show how well the fit holds. No receiver outside the table "
+        "was available; instead each receiver is checked against a spread fitted on the "
+        "other two (below)." if held else
         "of the reliability (four widths) was fitted on this table with the itu model, "
         "so the itu figures show how well the fit holds; receivers outside the table "
         "were not available to check it.",
@@ -149,6 +181,18 @@ def section(results_by_model, models):
             agree, n, diff = scores(results_by_model[m], lambda s, row, rx=rx: row["rx"] == rx)
             cells += ["%.1f %%" % (100.0 * agree / n), "%.3f" % (diff / n)]
         out.append("| %s | %s |" % (rx, " | ".join(cells)))
+    if held:
+        out += [
+            "",
+            "Each receiver against the spread fitted on the other two "
+            "(`hfpath_calibrate_reliability --muf itu --fit --fit-on`, the itu model, all "
+            "seven stations; the fit starts from the published spread):",
+            "",
+            "| receiver held out | agree | MAD | band-hours |",
+            "|---|---:|---:|---:|",
+        ]
+        for rx, agree, mad, n in held:
+            out.append("| %s | %.1f %% | %.3f | %d |" % (rx, 100.0 * agree, mad, n))
     out += [
         "",
         "`rel-vs-voacap.svg`: reliability against frequency for four circuits, VOACAP's "
