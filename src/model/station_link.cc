@@ -219,11 +219,8 @@ void PathLink::SetElevation(float ElevationDeg, float ReflectionHeightKm) {
     mode.elevation_deg =
         m == 0 ? static_cast<double>(ElevationDeg)
                : std::atan((mode.cos_half_hop - ratio) / mode.slant.sin_half_hop) / kRad;
-    // A path of no length has one mode, straight up and down.
-    const double p =
-        mode.slant.half_hop_rad > 0.0
-            ? SlantRangeKm(mode.slant, static_cast<float>(mode.elevation_deg))
-            : VerticalSlantRangeKm(mode.hops, ReflectionHeightKm);
+    const double p = SlantRangeKm(mode.slant, static_cast<float>(mode.elevation_deg),
+                                  ReflectionHeightKm);
     // Power from 1 kW to field strength to received power (136.6 - 107.2
     // - 30), the free-space loss at the slant range, 2 dB for each ground
     // reflection, the 9.14 dB of losses not otherwise counted, the noise

@@ -35,12 +35,15 @@ double MarginSlope(double k, double f) {
 
 }  // namespace
 
-double SlantRangeKm(float HopCount, float HopAngleDeg, float ElevationDeg) {
-  return SlantRangeKm(SlantHopsOf(HopCount, HopAngleDeg), ElevationDeg);
+double SlantRangeKm(float HopCount, float HopAngleDeg, float ElevationDeg,
+                    float ReflectionHeightKm) {
+  return SlantRangeKm(SlantHopsOf(HopCount, HopAngleDeg), ElevationDeg,
+                      ReflectionHeightKm);
 }
 
 SlantHops SlantHopsOf(float HopCount, float HopAngleDeg) {
   SlantHops out;
+  out.hop_count = HopCount;
   out.half_hop_rad = 0.5 * static_cast<double>(HopAngleDeg) * kDegToRad;
   out.sin_half_hop = std::sin(out.half_hop_rad);
   out.hops_factor_km =
@@ -48,13 +51,14 @@ SlantHops SlantHopsOf(float HopCount, float HopAngleDeg) {
   return out;
 }
 
-double SlantRangeKm(const SlantHops& hops, float ElevationDeg) {
+double SlantRangeKm(const SlantHops& hops, float ElevationDeg,
+                    float ReflectionHeightKm) {
+  if (!(hops.half_hop_rad > 0.0)) {
+    return static_cast<double>(hops.hop_count) * 2.0 *
+           static_cast<double>(ReflectionHeightKm);
+  }
   const double elevation_rad = static_cast<double>(ElevationDeg) * kDegToRad;
   return hops.hops_factor_km / std::cos(elevation_rad + hops.half_hop_rad);
-}
-
-double VerticalSlantRangeKm(float HopCount, float ReflectionHeightKm) {
-  return static_cast<double>(HopCount) * 2.0 * static_cast<double>(ReflectionHeightKm);
 }
 
 double AbsorptionStrength(float AbsorptionSum, float HopCount) {
@@ -67,9 +71,8 @@ StationBudget::StationBudget(const StationSettings& station, float HopCount,
                              float ReflectionHeightKm)
     : hop_count_(HopCount) {
   const double power_dbw = 10.0 * std::log10(static_cast<double>(station.power_w));
-  const double p = HopAngleDeg > 0.0f
-                       ? SlantRangeKm(HopCount, HopAngleDeg, ElevationDeg)
-                       : VerticalSlantRangeKm(HopCount, ReflectionHeightKm);
+  const double p =
+      SlantRangeKm(HopCount, HopAngleDeg, ElevationDeg, ReflectionHeightKm);
   // Power from 1 kW to field strength to received power (136.6 - 107.2 -
   // 30), the free-space loss at the path's slant range, 2 dB for each
   // ground reflection, the 9.14 dB of losses not otherwise counted, the

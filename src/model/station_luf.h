@@ -25,23 +25,24 @@ namespace hfpath {
 inline constexpr float kStationLufFloorMhz = 1.0f;
 
 // Slant range of the path's hops, km: n * 2 * 6371 * sin(theta / 2) /
-// cos(delta + theta / 2), angles in degrees.
-double SlantRangeKm(float HopCount, float HopAngleDeg, float ElevationDeg);
+// cos(delta + theta / 2), angles in degrees.  Hops of no ground range
+// (theta = 0, a path of no length) go straight up to the reflecting height
+// h and down again: n * 2 * h, the limit the formula loses to 0 / 0 there;
+// ReflectionHeightKm serves only them.
+double SlantRangeKm(float HopCount, float HopAngleDeg, float ElevationDeg,
+                    float ReflectionHeightKm = 0.0f);
 
 // SlantRangeKm in two steps, for many elevations of the same hops: the
 // part of the hops, then the range at an elevation, to the same bits.
 struct SlantHops {
+  float hop_count = 1.0f;       // n
   double half_hop_rad = 0.0;    // theta / 2
   double sin_half_hop = 0.0;    // sin(theta / 2)
   double hops_factor_km = 0.0;  // n * 2 * 6371 * sin(theta / 2)
 };
 SlantHops SlantHopsOf(float HopCount, float HopAngleDeg);
-double SlantRangeKm(const SlantHops& hops, float ElevationDeg);
-
-// The slant range of hops of no ground range, which go straight up to the
-// reflecting height and down again: n * 2 * h, km.  (SlantRangeKm gives 0
-// there, the limit of its formula at theta = 0 being lost to 0 / 0.)
-double VerticalSlantRangeKm(float HopCount, float ReflectionHeightKm);
+double SlantRangeKm(const SlantHops& hops, float ElevationDeg,
+                    float ReflectionHeightKm = 0.0f);
 
 // Absorption strength of an hour, dB MHz^2: 1374 * S^0.73 + 197 * n.
 double AbsorptionStrength(float AbsorptionSum, float HopCount);
