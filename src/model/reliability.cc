@@ -22,10 +22,6 @@ const ReliabilitySpread kFittedSpread = {
 
 namespace {
 
-// Beyond this many standard deviations the share is 0 or 1 to better than
-// 3e-7, far finer than the two decimals shown; the tail is not worked out.
-constexpr double kSaturatedZ = 5.0;
-
 // The standard normal distribution function.
 double NormalCdf(double z) {
   if (z >= kSaturatedZ) return 1.0;
@@ -57,8 +53,8 @@ double SnrShare(double margin_db, const ReliabilitySpread& spread) {
   return NormalCdf(SnrZ(margin_db, spread));
 }
 
-double Reliability(double margin_db, double freq_mhz, double muf_mhz,
-                   const ReliabilitySpread& spread) {
+double ProductOfShares(double margin_db, double freq_mhz, double muf_mhz,
+                       const ReliabilitySpread& spread) {
   // A share of 0 makes the product 0, the other share being a number of
   // 0..1 (so where the MUF is finite): an SNR far below the one asked for
   // is told before the MUF's share is worked out.
@@ -67,12 +63,6 @@ double Reliability(double margin_db, double freq_mhz, double muf_mhz,
   const double muf_share = MufShare(freq_mhz, muf_mhz, spread);
   if (muf_share == 0.0) return 0.0;
   return muf_share * NormalCdf(snr_z);
-}
-
-double UnreliableMarginDb(const ReliabilitySpread& spread) {
-  // Below -kSaturatedZ snr_above_db the margin's z is below -kSaturatedZ;
-  // the bound stands off by far more than the rounding of z.
-  return -kSaturatedZ * spread.snr_above_db * (1.0 + 1e-9);
 }
 
 }  // namespace hfpath

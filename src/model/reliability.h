@@ -16,6 +16,8 @@
 #ifndef MODEL_RELIABILITY_H_
 #define MODEL_RELIABILITY_H_
 
+#include <cmath>
+
 #include "hfpath/hfpath.h"
 
 namespace hfpath {
@@ -46,14 +48,29 @@ double MufShare(double freq_mhz, double muf_mhz, const ReliabilitySpread& spread
 // required one reaches it, 0..1.
 double SnrShare(double margin_db, const ReliabilitySpread& spread);
 
-// MufShare * SnrShare.
-double Reliability(double margin_db, double freq_mhz, double muf_mhz,
-                   const ReliabilitySpread& spread = kFittedSpread);
+// Beyond this many standard deviations a share is 0 or 1 to better than
+// 3e-7, far finer than the two decimals shown; the tail is not worked out.
+inline constexpr double kSaturatedZ = 5.0;
 
-// A margin, dB, below which Reliability is 0 wherever the MUF is finite:
-// the SNR share is 0 there, and Reliability tells so without the MUF's
-// share.  A caller that judges many margins can test this first.
-double UnreliableMarginDb(const ReliabilitySpread& spread = kFittedSpread);
+// A margin, dB, below which the SNR share is 0, and so the reliability
+// wherever the MUF is finite: kSaturatedZ widths of the spread below, with
+// a guard far larger than the rounding of the margin's z.
+inline double UnreliableMarginDb(const ReliabilitySpread& spread = kFittedSpread) {
+  return -kSaturatedZ * spread.snr_above_db * (1.0 + 1e-9);
+}
+
+// MufShare * SnrShare, worked out.
+double ProductOfShares(double margin_db, double freq_mhz, double muf_mhz,
+                       const ReliabilitySpread& spread);
+
+// MufShare * SnrShare.  Most margins a station meets lie far below the SNR
+// asked for (absorbed by day, above the MUF by night): their 0 is told here
+// without the call.
+inline double Reliability(double margin_db, double freq_mhz, double muf_mhz,
+                          const ReliabilitySpread& spread = kFittedSpread) {
+  if (margin_db < UnreliableMarginDb(spread) && std::isfinite(muf_mhz)) return 0.0;
+  return ProductOfShares(margin_db, freq_mhz, muf_mhz, spread);
+}
 
 }  // namespace hfpath
 

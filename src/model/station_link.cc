@@ -43,8 +43,7 @@ StationLink::StationLink(const LinkStation& station,
     : station_(station),
       power_dbw_(10.0 * std::log10(station.power_w)),
       band_mhz_(std::move(band_mhz)),
-      spread_(spread),
-      unreliable_margin_db_(UnreliableMarginDb(spread)) {
+      spread_(spread) {
   for (const double f : band_mhz_) {
     const double fa = NoiseFaDb(station_.noise, f);
     noise_fa_db_.push_back(fa);

@@ -18,7 +18,6 @@
 #define MODEL_STATION_LINK_H_
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -88,8 +87,6 @@ class StationLink {
     return band_absorption_scale_[band];
   }
   const ReliabilitySpread& spread() const { return spread_; }
-  // UnreliableMarginDb(spread()).
-  double unreliable_margin_db() const { return unreliable_margin_db_; }
 
   // The gain of one end's antenna toward `elevation_deg` at band `band`.
   double OwnGainDbi(std::size_t band, double elevation_deg) const {
@@ -127,7 +124,6 @@ class StationLink {
   std::vector<double> band_db_;
   std::vector<double> band_absorption_scale_;
   ReliabilitySpread spread_;
-  double unreliable_margin_db_;
   std::vector<double> own_table_;  // empty: not tabulated
   std::vector<double> far_table_;
   std::vector<double> sum_table_;  // own + far where same_antennas_
@@ -262,11 +258,7 @@ void PathLink::ForEachBand(const double* k, float PathMuf, Put put) const {
     const Mode& mode = modes_[static_cast<std::size_t>(best_modes[b])];
     BandFigure figure;
     figure.snr_dbhz = margin + link.station().snr_dbhz;
-    // Most bands of most hours are far below the SNR asked for (absorbed
-    // by day, above the MUF by night): their 0 is told here.
-    figure.rel = margin < link.unreliable_margin_db() && std::isfinite(muf)
-                     ? 0.0
-                     : Reliability(margin, link.band_mhz(b), muf, link.spread());
+    figure.rel = Reliability(margin, link.band_mhz(b), muf, link.spread());
     if (link.same_antennas()) {
       figure.gain_dbi = figure.far_gain_dbi = 0.5 * mode.gain_db[b];
     } else {

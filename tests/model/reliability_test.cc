@@ -34,8 +34,9 @@ TEST(Reliability, SharesOfTheTwoSpreads) {
   EXPECT_EQ(Reliability(10.0, 9.0, 0.0, kRound), 0.0);
 }
 
-// Below UnreliableMarginDb the reliability is 0 at any finite MUF, so a
-// caller may skip it there; just above the saturated tail it is not.
+// Below UnreliableMarginDb the worked-out product of the shares is 0 at
+// any finite MUF, so Reliability may skip it there; just above the
+// saturated tail it is not.
 TEST(Reliability, ZeroBelowTheUnreliableMargin) {
   for (const ReliabilitySpread& spread : {kRound, kFittedSpread}) {
     const double bound = UnreliableMarginDb(spread);
@@ -43,12 +44,15 @@ TEST(Reliability, ZeroBelowTheUnreliableMargin) {
          {std::nextafter(bound, -1e9), bound - 1e-6, 2.0 * bound, -1e300}) {
       for (const double muf : {0.5, 9.0, 14.1, 30.0, 1e6}) {
         for (const double f : {1.8, 14.1, 50.1}) {
-          EXPECT_EQ(Reliability(margin, f, muf, spread), 0.0)
+          EXPECT_EQ(ProductOfShares(margin, f, muf, spread), 0.0)
               << margin << " " << f << " " << muf;
+          EXPECT_EQ(Reliability(margin, f, muf, spread), 0.0);
         }
       }
     }
-    EXPECT_GT(Reliability(0.999 * bound, 14.1, 14.1, spread), 0.0);
+    EXPECT_GT(ProductOfShares(0.999 * bound, 14.1, 14.1, spread), 0.0);
+    EXPECT_EQ(Reliability(0.999 * bound, 14.1, 14.1, spread),
+              ProductOfShares(0.999 * bound, 14.1, 14.1, spread));
   }
 }
 
