@@ -21,7 +21,6 @@ struct HopGeometry {
   float HopAngleDeg = 0.0f;
   float ElevationDeg = 0.0f;
   float ReflectionHeightKm = 0.0f;  // used where HopAngleDeg is 0
-  bool operator==(const HopGeometry&) const = default;
 };
 
 // One path's station figures, hour after hour.  The budget of the path is

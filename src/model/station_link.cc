@@ -248,13 +248,8 @@ void PathLink::Strengths(float AbsorptionSum, double* k) const {
 double PathLink::BandMarginDb(std::size_t band, float AbsorptionSum) const {
   double k[kMaxLinkModes];
   Strengths(AbsorptionSum, k);
-  double best = -std::numeric_limits<double>::infinity();
-  for (int m = 0; m < mode_count_; ++m) {
-    const Mode& mode = modes_[static_cast<std::size_t>(m)];
-    best = std::max(best, mode.fixed_db + mode.gain_db[band] + link_.band_db(band) -
-                              k[m] * link_.band_absorption_scale(band));
-  }
-  return best;
+  int best = 0;
+  return BestModeMargin(band, k, &best);
 }
 
 double PathLink::MarginDb(double freq_mhz, float AbsorptionSum) const {

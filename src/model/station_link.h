@@ -194,6 +194,9 @@ class PathLink {
   template <typename Put>
   void ForEachBand(const double* k, float PathMuf, Put put) const;
   std::optional<float> LufWith(const double* k, float PathMuf) const;
+  // M at band `band` of the mode that serves it best, and that mode (the
+  // first of the highest M) in *best.
+  double BestModeMargin(std::size_t band, const double* k, int* best) const;
   struct Mode {
     // Of the hops alone.
     float hops = 1.0f;
@@ -230,6 +233,22 @@ class PathLink {
   std::array<Mode, kMaxLinkModes> modes_;  // the first mode_count_ are set
 };
 
+inline double PathLink::BestModeMargin(std::size_t band, const double* k,
+                                      int* best) const {
+  const double absorption_scale = link_.band_absorption_scale(band);
+  // The best in a local: kept in a register through the loop.
+  int best_mode = 0;
+  double margin = -std::numeric_limits<double>::infinity();
+  for (int m = 0; m < mode_count_; ++m) {
+    const Mode& mode = modes_[static_cast<std::size_t>(m)];
+    const double x = mode.fixed_db + mode.gain_db[band] + link_.band_db(band) -
+                     k[m] * absorption_scale;
+    if (x > margin) margin = x, best_mode = m;
+  }
+  *best = best_mode;
+  return margin;
+}
+
 template <typename Put>
 void PathLink::ForEachBand(const double* k, float PathMuf, Put put) const {
   const double muf = static_cast<double>(PathMuf);
@@ -241,17 +260,7 @@ void PathLink::ForEachBand(const double* k, float PathMuf, Put put) const {
   double margins[kMaxLinkBands];
   int best_modes[kMaxLinkBands];
   for (std::size_t b = 0; b < bands; ++b) {
-    const double absorption_scale = link.band_absorption_scale(b);
-    int best = 0;
-    double margin = -std::numeric_limits<double>::infinity();
-    for (int m = 0; m < mode_count_; ++m) {
-      const Mode& mode = modes_[static_cast<std::size_t>(m)];
-      const double x = mode.fixed_db + mode.gain_db[b] + link.band_db(b) -
-                       k[m] * absorption_scale;
-      if (x > margin) margin = x, best = m;
-    }
-    margins[b] = margin;
-    best_modes[b] = best;
+    margins[b] = BestModeMargin(b, k, &best_modes[b]);
   }
   for (std::size_t b = 0; b < bands; ++b) {
     const double margin = margins[b];
